@@ -1,0 +1,15 @@
+#pragma once
+
+#include <array>
+
+namespace talvor {
+
+// Drawing units throughout. A line of length at least thresholds[k-1] and below
+// thresholds[k] gets k bridges; the outer bridges' centres sit edgeDistance from the ends.
+struct BridgeSettings {
+    double bridgeWidth = 5;
+    std::array<double, 5> thresholds{100, 200, 400, 600, 800};
+    double edgeDistance = 40;
+};
+
+}  // namespace talvor

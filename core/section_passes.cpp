@@ -1,0 +1,130 @@
+#include "section_passes.h"
+
+#include <cmath>
+
+namespace talvor {
+
+SectionPasses::SectionPasses(PairReader& in, PairWriter* out, const BridgeSettings& settings,
+                             std::string_view fileName)
+    : in_(in), out_(out), settings_(settings), fileName_(fileName) {}
+
+bool SectionPasses::fail(ErrorKind kind, std::string detail) {
+    error_ = ConversionError{kind, std::string(fileName_), in_.linesRead(), std::move(detail)};
+    return false;
+}
+
+bool SectionPasses::readPair(ErrorKind endsEarly) {
+    if (out_ && out_->failed()) return fail(ErrorKind::CannotWriteOutput, out_->errorText());
+    switch (in_.next(pair_)) {
+        case PairReader::Status::Pair: break;
+        case PairReader::Status::End: return fail(endsEarly);
+        case PairReader::Status::Error: {
+            const ErrorKind kind = in_.errorKind();
+            // The reader has not consumed the line it failed on.
+            error_ = ConversionError{kind, std::string(fileName_), in_.linesRead() + 1, in_.errorDetail()};
+            return false;
+        }
+    }
+    if (in_.linesRead() == 2 && pair_.code.ends_with("Binary DXF")) {
+        error_ = ConversionError{ErrorKind::BinaryDxf, std::string(fileName_), 1, {}};
+        return false;
+    }
+    if (tracker_ && !tracker_->see(pair_)) return fail(ErrorKind::HandleTooLarge, std::string(pair_.value));
+    return true;
+}
+
+void SectionPasses::writePair() {
+    if (out_) out_->pair(pair_);
+}
+
+// The header's handle seed must stay above every handle in the file, the new ones included.
+void SectionPasses::writeHeadPair() {
+    const bool seedValue = seedValueNext_ && pair_.code == "  5";
+    seedValueNext_ = pair_.is("  9", "$HANDSEED");
+    std::uint64_t seed = 0;
+    if (!out_ || !seed_ || !seedValue || parseHandle(pair_.value, seed) != HandleParse::Ok || seed > *seed_) {
+        writePair();
+        return;
+    }
+    char text[kNumberTextSize];
+    out_->pair(pair_.code, std::string_view(text, formatHandle(*seed_ + 1, text)));
+}
+
+bool SectionPasses::copyHead() {
+    for (;;) {
+        if (!readPair(ErrorKind::NoEntitiesSection)) return false;
+        writeHeadPair();
+        if (isSectionStart(pair_)) {
+            if (!readPair(ErrorKind::NoEntitiesSection)) return false;
+            writePair();
+            if (pair_.value == "ENTITIES") return true;
+        }
+    }
+}
+
+bool SectionPasses::convertEntities() {
+    if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
+    for (;;) {
+        if (isSectionEnd(pair_)) break;
+        if (isLineStart(pair_)) {
+            if (!bridgeLine()) return false;
+            continue;
+        }
+        if (pair_.code == kCode0) ++stats_.entitiesCopied;
+        writePair();
+        if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
+    }
+    writePair();
+    return true;
+}
+
+bool SectionPasses::copyTail() {
+    do {
+        if (!readPair(ErrorKind::NoEndOfFile)) return false;
+        writePair();
+    } while (!isEndOfFile(pair_));
+    return true;
+}
+
+namespace {
+
+// Every value the segment formulas form stays below this sum times a small factor,
+// so a finite sum means finite points.
+double magnitude(const LineEntity& line, const BridgeSettings& settings) {
+    return 8 * (std::abs(line.x1) + std::abs(line.y1) + std::abs(line.x2) + std::abs(line.y2) + line.length +
+                settings.bridgeWidth + settings.edgeDistance);
+}
+
+}  // namespace
+
+bool SectionPasses::bridgeLine() {
+    line_.reset();
+    for (;;) {
+        if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
+        if (pair_.code == kCode0) break;
+        if (!takeLineGroup(line_, pair_)) {
+            return fail(ErrorKind::BadCoordinate,
+                        "group " + std::string(pair_.code) + " has \"" + std::string(pair_.value) + "\"");
+        }
+    }
+    computeDirection(line_);
+    if (!std::isfinite(magnitude(line_, settings_))) return fail(ErrorKind::CoordinateOverflow);
+    const SegmentPlan plan = planSegments(line_.length, settings_);
+    for (int i = 0; i < plan.count; ++i) {
+        ++nextHandle_;
+        if (out_) writeSegment(*out_, line_, nextHandle_, plan.segments[static_cast<std::size_t>(i)]);
+    }
+    ++stats_.linesBridged;
+    stats_.segmentsWritten += static_cast<std::uint64_t>(plan.count);
+    stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
+    return true;
+}
+
+bool SectionPasses::run() {
+    const bool ok = copyHead() && convertEntities() && copyTail();
+    stats_.linesRead = in_.linesRead();
+    if (ok && out_ && !out_->flush()) return fail(ErrorKind::CannotWriteOutput, out_->errorText());
+    return ok;
+}
+
+}  // namespace talvor

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bridge_settings.h"
+#include "conversion_error.h"
+#include "group_pair.h"
+#include "handle_tracker.h"
+#include "line_bridge.h"
+#include "pair_stream.h"
+
+namespace talvor {
+
+struct ConversionStats {
+    std::uint64_t linesRead = 0;
+    std::uint64_t linesBridged = 0;     // LINE entities of the ENTITIES section
+    std::uint64_t segmentsWritten = 0;  // LINE records written in their place
+    std::uint64_t bridgesMade = 0;
+    std::uint64_t entitiesCopied = 0;  // other entities of the ENTITIES section
+};
+
+// The three passes over one input: the head up to the ENTITIES section's name,
+// the entity loop that bridges each LINE, the tail up to the end-of-file marker.
+// Without a writer the passes only count, and a tracker sees every pair read.
+class SectionPasses {
+public:
+    SectionPasses(PairReader& in, PairWriter* out, const BridgeSettings& settings, std::string_view fileName);
+
+    // The handle given to the first new segment is lastHandle + 1.
+    void setLastHandle(std::uint64_t lastHandle) { nextHandle_ = lastHandle; }
+    // When the header's $HANDSEED is not above `lastNewHandle`, it is written as lastNewHandle + 1.
+    void setHandleSeed(std::uint64_t lastNewHandle) { seed_ = lastNewHandle; }
+    void setTracker(HandleTracker* tracker) { tracker_ = tracker; }
+
+    // All three passes; false with error() set when the input is not a whole drawing.
+    bool run();
+
+    const std::optional<ConversionError>& error() const { return error_; }
+    const ConversionStats& stats() const { return stats_; }
+    std::uint64_t lastHandle() const { return nextHandle_; }
+
+private:
+    bool copyHead();
+    bool convertEntities();
+    bool copyTail();
+    bool bridgeLine();
+
+    bool readPair(ErrorKind endsEarly);
+    void writePair();
+    void writeHeadPair();
+    bool fail(ErrorKind kind, std::string detail = {});
+
+    PairReader& in_;
+    PairWriter* out_;
+    const BridgeSettings& settings_;
+    std::string_view fileName_;
+    HandleTracker* tracker_ = nullptr;
+    std::optional<std::uint64_t> seed_;
+    bool seedValueNext_ = false;
+
+    GroupPair pair_;
+    LineEntity line_;
+    std::uint64_t nextHandle_ = 0;
+    ConversionStats stats_;
+    std::optional<ConversionError> error_;
+};
+
+}  // namespace talvor
