@@ -1,0 +1,104 @@
+#include "cli_options.h"
+
+namespace talvor {
+namespace {
+
+bool fail(std::string& problem, std::string text) {
+    problem = std::move(text);
+    return false;
+}
+
+bool splitThresholds(std::string_view text, SettingsTexts& settings) {
+    std::size_t k = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        if (k == settings.thresholds.size()) return false;
+        settings.thresholds[k++] = std::string(text.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return k == settings.thresholds.size();
+}
+
+bool isOption(std::string_view arg, std::string_view name) {
+    return arg.starts_with(name) && (arg.size() == name.size() || arg[name.size()] == '=');
+}
+
+// "--name=value" or "--name value"; false when the value is missing.
+bool optionValue(std::string_view arg, std::string_view name, const std::vector<std::string_view>& args,
+                 std::size_t& i, std::string_view& value) {
+    if (arg.size() > name.size()) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= args.size()) return false;
+    value = args[++i];
+    return true;
+}
+
+}  // namespace
+
+std::string_view cliUsage() {
+    return "Usage: talvor-cli [OPTIONS] INPUT OUTPUT\n"
+           "\n"
+           "Puts bridges (short gaps that keep a cut part attached to the sheet) into the\n"
+           "LINE entities of the ENTITIES section of the text DXF drawing INPUT, and writes\n"
+           "the result to OUTPUT. Everything else is copied unchanged; lines end in CR LF.\n"
+           "OUTPUT is replaced only when the conversion succeeds; it may not be INPUT.\n"
+           "\n"
+           "Options (lengths in drawing units):\n"
+           "  --width W              width of every bridge (default 5)\n"
+           "  --thresholds T1,...,T5 a line at least Tk long and shorter than Tk+1 gets\n"
+           "                         k bridges (default 100,200,400,600,800)\n"
+           "  --edge E               distance of the outer bridges from the line's ends\n"
+           "                         (default 40)\n"
+           "  --quiet                print nothing on success\n"
+           "  --help                 show this help\n"
+           "  --version              show the version\n"
+           "\n"
+           "Exit status: 0 converted; 1 the conversion failed (the message names the file\n"
+           "and line); 2 wrong usage or settings, or OUTPUT is INPUT.\n"
+           "\n"
+           "Example: talvor-cli --width 3 --edge 20 part.dxf part-bridged.dxf\n";
+}
+
+bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& options, std::string& problem) {
+    std::vector<std::string_view> files;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        std::string_view value;
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            files.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--quiet" || arg == "-q") {
+            options.quiet = true;
+        } else if (isOption(arg, "--width") || isOption(arg, "--edge") || isOption(arg, "--thresholds")) {
+            const std::string_view name = arg.substr(0, arg.find('='));
+            if (!optionValue(arg, name, args, i, value)) return fail(problem, std::string(name) + " needs a value");
+            if (name == "--width") {
+                options.settings.width = std::string(value);
+            } else if (name == "--edge") {
+                options.settings.edge = std::string(value);
+            } else if (!splitThresholds(value, options.settings)) {
+                return fail(problem, "--thresholds needs five values separated by commas");
+            }
+        } else {
+            return fail(problem, "unknown option '" + std::string(arg) + "'");
+        }
+    }
+    if (options.help || options.version) return true;
+    if (files.size() != 2) {
+        return fail(problem, files.size() < 2 ? "INPUT and OUTPUT are needed" : "too many file names");
+    }
+    options.input = std::string(files[0]);
+    options.output = std::string(files[1]);
+    return true;
+}
+
+}  // namespace talvor

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings_texts.h"
+
+namespace talvor {
+
+struct CliOptions {
+    SettingsTexts settings;
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+    std::string input;
+    std::string output;
+};
+
+// Reads the command line (without the program name); false with `problem` set
+// when it cannot be understood.
+bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& options, std::string& problem);
+
+std::string_view cliUsage();
+
+}  // namespace talvor

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "bridge_settings.h"
+#include "conversion_error.h"
+#include "section_passes.h"
+
+namespace talvor {
+
+// One conversion of an input file into an output file. The input is read through
+// once before the output is created, so a faulty input never touches the output;
+// the output appears only complete.
+class ConversionRun {
+public:
+    ConversionRun(const BridgeSettings& settings, std::string inputPath, std::string outputPath);
+
+    std::optional<ConversionError> run();
+    const ConversionStats& stats() const { return stats_; }
+
+private:
+    ConversionError error(ErrorKind kind, const std::string& file, std::string detail) const;
+    std::optional<ConversionError> checkOutputPath() const;
+
+    BridgeSettings settings_;
+    std::string input_;
+    std::string output_;
+    ConversionStats stats_;
+};
+
+}  // namespace talvor

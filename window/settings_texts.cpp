@@ -1,0 +1,94 @@
+#include "settings_texts.h"
+
+#include "number_text.h"
+
+namespace talvor {
+namespace {
+
+// UTF-8 forms of the full-width characters a Japanese input method types for numbers.
+struct Wide {
+    std::string_view utf8;
+    char ascii;
+};
+constexpr Wide kWide[] = {
+    {"\xEF\xBC\x90", '0'}, {"\xEF\xBC\x91", '1'}, {"\xEF\xBC\x92", '2'}, {"\xEF\xBC\x93", '3'},
+    {"\xEF\xBC\x94", '4'}, {"\xEF\xBC\x95", '5'}, {"\xEF\xBC\x96", '6'}, {"\xEF\xBC\x97", '7'},
+    {"\xEF\xBC\x98", '8'}, {"\xEF\xBC\x99", '9'}, {"\xEF\xBC\x8B", '+'}, {"\xEF\xBC\x8D", '-'},
+    {"\xEF\xBC\x8E", '.'}, {"\xE3\x80\x80", ' '},
+};
+
+// Longer than any number worth typing; longer texts are not numbers.
+constexpr std::size_t kMaxEntry = 64;
+
+}  // namespace
+
+std::optional<double> parseEntryNumber(std::string_view text) {
+    char ascii[kMaxEntry];
+    std::size_t n = 0;
+    while (!text.empty()) {
+        if (n == kMaxEntry) return std::nullopt;
+        char c = text.front();
+        std::size_t used = 1;
+        for (const Wide& wide : kWide) {
+            if (text.starts_with(wide.utf8)) {
+                c = wide.ascii;
+                used = wide.utf8.size();
+                break;
+            }
+        }
+        ascii[n++] = c;
+        text.remove_prefix(used);
+    }
+    return parseNumber(std::string_view(ascii, n));
+}
+
+namespace {
+
+constexpr std::string_view kWidthTitle = "ブリッジ幅エラー";
+constexpr std::string_view kConditionTitle = "ブリッジ条件エラー";
+constexpr std::string_view kEdgeTitle = "端からの条件エラー";
+
+std::optional<SettingsFault> readNumbers(const SettingsTexts& texts, BridgeSettings& s) {
+    const auto width = parseEntryNumber(texts.width);
+    if (!width) return SettingsFault{"ブリッジ幅の値に誤りがあります。", kWidthTitle};
+    s.bridgeWidth = *width;
+    if (s.bridgeWidth <= 0) return SettingsFault{"ブリッジ幅が0以下です。", kWidthTitle};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const auto threshold = parseEntryNumber(texts.thresholds[k]);
+        if (!threshold) return SettingsFault{"ブリッジ条件の値に誤りがあります。", kConditionTitle};
+        s.thresholds[k] = *threshold;
+    }
+    for (double threshold : s.thresholds) {
+        if (threshold < 0) return SettingsFault{"ブリッジ条件に負の値があります。", kConditionTitle};
+    }
+    const auto edge = parseEntryNumber(texts.edge);
+    if (!edge) return SettingsFault{"端からの値に誤りがあります。", kEdgeTitle};
+    s.edgeDistance = *edge;
+    if (s.edgeDistance < 0) return SettingsFault{"端からの値が負です。", kEdgeTitle};
+    return std::nullopt;
+}
+
+std::optional<SettingsFault> checkRelations(const BridgeSettings& s) {
+    for (std::size_t k = 0; k + 1 < 5; ++k) {
+        if (s.thresholds[k + 1] < s.thresholds[k]) return SettingsFault{"ブリッジ条件に誤りがあります。", kConditionTitle};
+    }
+    if (s.thresholds[0] < s.bridgeWidth) {
+        return SettingsFault{"ブリッジ条件1は、ブリッジ幅よりも大きくしてください。", kConditionTitle};
+    }
+    if (s.edgeDistance < s.bridgeWidth / 2) return SettingsFault{"端からの距離が小さすぎます。", kConditionTitle};
+    if (s.edgeDistance > (s.thresholds[1] - s.bridgeWidth) / 2) {
+        return SettingsFault{"端からの距離が大きすぎます。", kConditionTitle};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<BridgeSettings, SettingsFault> validateSettings(const SettingsTexts& texts) {
+    BridgeSettings settings;
+    if (auto fault = readNumbers(texts, settings)) return *fault;
+    if (auto fault = checkRelations(settings)) return *fault;
+    return settings;
+}
+
+}  // namespace talvor

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "bridge_settings.h"
+
+namespace talvor {
+
+// The texts of the settings boxes, UTF-8, as the user typed them.
+struct SettingsTexts {
+    std::string width = "5";                                     // Text1
+    std::array<std::string, 5> thresholds{"100", "200", "400", "600", "800"};  // Text3(1..5)
+    std::string edge = "40";                                     // Text4
+};
+
+// The first fault found, worded for the user, as its warning box shows it.
+struct SettingsFault {
+    std::string_view message;
+    std::string_view title;
+
+    bool operator==(const SettingsFault&) const = default;
+};
+
+// Reads the texts into settings, checking them in a fixed order; the first fault wins.
+std::variant<BridgeSettings, SettingsFault> validateSettings(const SettingsTexts& texts);
+
+// A number typed into a box: what the converter reads, with full-width digits,
+// signs, point and blanks (as a Japanese input method types them) taken as ASCII.
+std::optional<double> parseEntryNumber(std::string_view text);
+
+}  // namespace talvor
