@@ -98,17 +98,21 @@ double magnitude(const LineEntity& line, const BridgeSettings& settings) {
 }  // namespace
 
 bool SectionPasses::bridgeLine() {
+    const std::uint64_t startLine = in_.linesRead() - 1;
     line_.reset();
     for (;;) {
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
         if (pair_.code == kCode0) break;
         if (!takeLineGroup(line_, pair_)) {
             return fail(ErrorKind::BadCoordinate,
-                        "group " + std::string(pair_.code) + " has \"" + std::string(pair_.value) + "\"");
+                        "group \"" + std::string(pair_.code) + "\" has \"" + std::string(pair_.value) + "\"");
         }
     }
     computeDirection(line_);
-    if (!std::isfinite(magnitude(line_, settings_))) return fail(ErrorKind::CoordinateOverflow);
+    if (!std::isfinite(magnitude(line_, settings_))) {
+        error_ = ConversionError{ErrorKind::CoordinateOverflow, std::string(fileName_), startLine, {}};
+        return false;
+    }
     const SegmentPlan plan = planSegments(line_.length, settings_);
     for (int i = 0; i < plan.count; ++i) {
         ++nextHandle_;

@@ -1,1 +1,55 @@
+#include "cli_options.h"
+
 #include <gtest/gtest.h>
+
+namespace talvor {
+namespace {
+
+TEST(CliOptions, ReadsSettingsAndFiles) {
+    CliOptions options;
+    std::string problem;
+    ASSERT_TRUE(parseCliOptions({"--width", "3", "--thresholds=10,20,30,40,50", "--edge=2", "-q", "a.dxf", "b.dxf"},
+                                options, problem))
+        << problem;
+    EXPECT_EQ(options.settings.width, "3");
+    EXPECT_EQ(options.settings.thresholds, (std::array<std::string, 5>{"10", "20", "30", "40", "50"}));
+    EXPECT_EQ(options.settings.edge, "2");
+    EXPECT_TRUE(options.quiet);
+    EXPECT_EQ(options.input, "a.dxf");
+    EXPECT_EQ(options.output, "b.dxf");
+}
+
+TEST(CliOptions, DefaultsAndDashedFileNames) {
+    CliOptions options;
+    std::string problem;
+    ASSERT_TRUE(parseCliOptions({"--", "-in.dxf", "--out.dxf"}, options, problem));
+    EXPECT_EQ(options.settings.width, "5");
+    EXPECT_EQ(options.settings.edge, "40");
+    EXPECT_EQ(options.input, "-in.dxf");
+    EXPECT_EQ(options.output, "--out.dxf");
+}
+
+TEST(CliOptions, UsageProblems) {
+    const struct {
+        std::vector<std::string_view> args;
+        const char* problem;
+    } cases[] = {
+        {{}, "INPUT and OUTPUT are needed"},
+        {{"a.dxf"}, "INPUT and OUTPUT are needed"},
+        {{"a", "b", "c"}, "too many file names"},
+        {{"--width"}, "--width needs a value"},
+        {{"--widthx=3", "a", "b"}, "unknown option '--widthx=3'"},
+        {{"--thresholds", "1,2,3,4", "a", "b"}, "--thresholds needs five values separated by commas"},
+        {{"--thresholds", "1,2,3,4,5,6", "a", "b"}, "--thresholds needs five values separated by commas"},
+        {{"--frobnicate", "a", "b"}, "unknown option '--frobnicate'"},
+    };
+    for (const auto& c : cases) {
+        CliOptions options;
+        std::string problem;
+        EXPECT_FALSE(parseCliOptions(c.args, options, problem));
+        EXPECT_EQ(problem, c.problem);
+    }
+}
+
+}  // namespace
+}  // namespace talvor

@@ -1,1 +1,155 @@
+#include "conversion_run.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dxf_builder.h"
+#include "file_identity.h"
+
+namespace talvor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConversionRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("talvor-run-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    static void write(const std::string& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    static std::string read(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::optional<ConversionError> run(const std::string& in, const std::string& out) {
+        return ConversionRun({}, in, out).run();
+    }
+
+    fs::path dir_;
+    const std::string good_ = test::drawingWith(test::Dxf().line(0, 0, 300, 0).text());
+};
+
+TEST_F(ConversionRunTest, WritesTheOutputAndLeavesNoTemporaryFile) {
+    write(path("in.dxf"), good_);
+    write(path("out.dxf"), "old");
+    ConversionRun conversion({}, path("in.dxf"), path("out.dxf"));
+    ASSERT_FALSE(conversion.run());
+    EXPECT_EQ(read(path("out.dxf")), test::convert(good_).output);
+    EXPECT_EQ(conversion.stats().segmentsWritten, 3u);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.dxf", "out.dxf"}));
+}
+
+TEST_F(ConversionRunTest, AFailedRunLeavesTheOldOutputAndNoTemporaryFile) {
+    const struct {
+        const char* name;
+        std::string input;
+        ErrorKind kind;
+    } cases[] = {
+        {"truncated", good_.substr(0, good_.size() - 10), ErrorKind::NoEndOfFile},
+        {"bad coordinate", test::drawingWith(test::Dxf().pair(0, "LINE").pair(20, "x").text()),
+         ErrorKind::BadCoordinate},
+        {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), ErrorKind::BinaryDxf},
+    };
+    for (const auto& c : cases) {
+        write(path("in.dxf"), c.input);
+        write(path("out.dxf"), "old");
+        const auto error = run(path("in.dxf"), path("out.dxf"));
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_EQ(error->kind, c.kind) << c.name;
+        EXPECT_EQ(error->file, path("in.dxf"));
+        EXPECT_EQ(read(path("out.dxf")), "old") << c.name;
+        EXPECT_EQ(entries(), (std::vector<std::string>{"in.dxf", "out.dxf"})) << c.name;
+    }
+}
+
+TEST_F(ConversionRunTest, FilesThatCannotBeOpened) {
+    write(path("in.dxf"), good_);
+    fs::create_directory(path("sub"));
+    const struct {
+        const char* name;
+        std::string in, out;
+        ErrorKind kind;
+        std::string file;
+    } cases[] = {
+        {"missing input", path("none.dxf"), path("out.dxf"), ErrorKind::CannotOpenInput, path("none.dxf")},
+        {"input is a directory", path("sub"), path("out.dxf"), ErrorKind::CannotReadInput, path("sub")},
+        {"missing output folder", path("in.dxf"), path("no/out.dxf"), ErrorKind::CannotCreateOutput,
+         path("no/out.dxf")},
+        {"output is a directory", path("in.dxf"), path("sub"), ErrorKind::CannotCreateOutput, path("sub")},
+    };
+    for (const auto& c : cases) {
+        const auto error = run(c.in, c.out);
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_EQ(error->kind, c.kind) << c.name << ": " << error->text();
+        EXPECT_EQ(error->file, c.file) << c.name;
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.dxf", "sub"}));
+}
+
+TEST_F(ConversionRunTest, ReadOnlyFolderFailsWithoutTouchingTheOutput) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+    write(path("in.dxf"), good_);
+    fs::create_directory(path("ro"));
+    write(path("ro/out.dxf"), "old");
+    fs::permissions(path("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+    const auto error = run(path("in.dxf"), path("ro/out.dxf"));
+    fs::permissions(path("ro"), fs::perms::owner_all);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, ErrorKind::CannotCreateOutput);
+    EXPECT_EQ(read(path("ro/out.dxf")), "old");
+}
+
+TEST_F(ConversionRunTest, TheInputUnderAnotherNameIsRefused) {
+    write(path("in.dxf"), good_);
+    fs::create_symlink(path("in.dxf"), path("link.dxf"));
+    fs::create_hard_link(path("in.dxf"), path("hard.dxf"));
+    for (const std::string& out : {path("in.dxf"), path("link.dxf"), path("hard.dxf"), dir_.string() + "/./in.dxf"}) {
+        EXPECT_TRUE(sameFile(path("in.dxf"), out)) << out;
+        const auto error = run(path("in.dxf"), out);
+        ASSERT_TRUE(error) << out;
+        EXPECT_EQ(error->kind, ErrorKind::SameFile) << out;
+    }
+    EXPECT_EQ(read(path("in.dxf")), good_);
+    EXPECT_FALSE(sameFile(path("in.dxf"), path("other.dxf")));
+}
+
+TEST_F(ConversionRunTest, ReplacingKeepsPermissionsAndSymlinks) {
+    write(path("in.dxf"), good_);
+    write(path("target.dxf"), "old");
+    fs::permissions(path("target.dxf"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(path("target.dxf"), path("out.dxf"));
+    ASSERT_FALSE(run(path("in.dxf"), path("out.dxf")));
+    EXPECT_TRUE(fs::is_symlink(path("out.dxf")));
+    EXPECT_EQ(read(path("target.dxf")), test::convert(good_).output);
+    EXPECT_EQ(fs::status(path("target.dxf")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+}  // namespace
+}  // namespace talvor

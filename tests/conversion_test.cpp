@@ -1,1 +1,213 @@
+#include "conversion.h"
+
 #include <gtest/gtest.h>
+
+#include "dxf_builder.h"
+
+namespace talvor {
+namespace {
+
+using test::convert;
+using test::crlfLines;
+using test::drawingWith;
+using test::Dxf;
+using test::lineRecords;
+
+// HEADER, TABLES, BLOCKS (with a LINE of its own), ENTITIES, OBJECTS.
+Dxf fullHead(std::string_view seed = "50") {
+    Dxf d;
+    d.section("HEADER").pair(9, "$ACADVER").pair(1, "AC1015").pair(9, "$HANDSEED").pair(5, seed).endsec();
+    d.section("TABLES").pair(0, "TABLE").pair(2, "LAYER").pair(5, "2").pair(0, "LAYER").pair(5, "10");
+    d.pair(2, "CUT").pair(0, "ENDTAB").endsec();
+    d.section("BLOCKS").pair(0, "BLOCK").pair(5, "20").pair(2, "B").line(0, 0, 500, 0, "21");
+    d.pair(0, "ENDBLK").pair(5, "22").endsec();
+    return d.section("ENTITIES");
+}
+
+std::string fullDrawing(const std::string& entities, std::string_view seed = "50") {
+    return fullHead(seed)
+        .raw(entities)
+        .endsec()
+        .section("OBJECTS")
+        .pair(0, "DICTIONARY")
+        .pair(5, "C")
+        .endsec()
+        .eof()
+        .text();
+}
+
+TEST(SectionPasses, HeadTailAndOtherEntitiesAreCopiedUnchanged) {
+    const std::string others = Dxf()
+                                   .pair(0, "CIRCLE").pair(5, "30").pair(8, "CUT").pair(10, "1").pair(40, "2")
+                                   .pair(0, "POLYLINE").pair(5, "31").pair(66, "1")
+                                   .pair(0, "VERTEX").pair(5, "32").pair(0, "SEQEND").pair(5, "33")
+                                   .pair(0, "line").pair(5, "34").pair(10, "1")
+                                   .raw("0\r\nLINE\r\n 10\r\n1\r\n")
+                                   .text();
+    const std::string input = fullDrawing(others);
+    const auto result = convert(input);
+    ASSERT_FALSE(result.error) << result.error->text();
+    EXPECT_EQ(result.output, input);
+    EXPECT_EQ(result.stats.entitiesCopied, 5u);
+    EXPECT_EQ(result.stats.linesBridged, 0u);
+}
+
+TEST(SectionPasses, OnlyTheFirstEntitiesSectionIsConverted) {
+    const std::string second = Dxf().section("ENTITIES").line(0, 0, 500, 0, "99").endsec().text();
+    const std::string input =
+        Dxf().section("ENTITIES").line(0, 0, 10, 0).endsec().raw(second).eof().raw("  0\r\nJUNK\r\n").text();
+    const auto result = convert(input);
+    ASSERT_FALSE(result.error);
+    const std::string head = Dxf().section("ENTITIES").text();
+    EXPECT_TRUE(result.output.starts_with(head));
+    // The second section and the end marker as they were; what follows EOF is dropped.
+    EXPECT_TRUE(result.output.ends_with(Dxf().endsec().raw(second).eof().text()));
+    EXPECT_EQ(result.stats.linesBridged, 1u);
+    // A BLOCKS LINE, like the second section's, is left alone.
+    const auto withBlocks = convert(fullDrawing(Dxf().line(0, 0, 10, 0).text()));
+    EXPECT_TRUE(withBlocks.output.starts_with(fullHead().text()));
+}
+
+TEST(SectionPasses, AnyInputLineEndComesOutAsCrLf) {
+    for (const char* end : {"\n", "\r", "\r\n"}) {
+        const std::string input = Dxf(end).section("ENTITIES").pair(0, "CIRCLE").pair(8, "\x83\x8C\x83\x43\x83\x84")
+                                      .endsec().eof().text();
+        const auto result = convert(input);
+        ASSERT_FALSE(result.error) << result.error->text();
+        EXPECT_EQ(result.output, Dxf().section("ENTITIES").pair(0, "CIRCLE").pair(8, "\x83\x8C\x83\x43\x83\x84")
+                                     .endsec().eof().text());
+    }
+}
+
+// The handle given to the first new segment of each input.
+std::string firstNewHandle(const std::string& input) {
+    const auto result = convert(input);
+    if (result.error) return "error: " + result.error->text();
+    const auto records = lineRecords(result.output);
+    return records.empty() ? "none" : records.front().handle;
+}
+
+TEST(HandleScan, NewHandlesStartAboveEveryHandleOfTheFile) {
+    const struct {
+        const char* name;
+        std::string input;
+        const char* first;
+    } cases[] = {
+        {"entities 1F 2A 10",
+         drawingWith(Dxf().pair(0, "POINT").pair(5, "1F").pair(0, "POINT").pair(5, "2A").line(0, 0, 1, 1, "10").text()),
+         "2B"},
+        {"lower case", drawingWith(Dxf().pair(0, "POINT").pair(5, "2a").line(0, 0, 1, 1).text()), "2B"},
+        {"no handles", drawingWith(Dxf().line(0, 0, 1, 1).text()), "1"},
+        {"3E8", drawingWith(Dxf().pair(0, "POINT").pair(5, "3E8").line(0, 0, 300, 0).text()), "3E9"},
+        {"a table handle above the entities'", fullDrawing(Dxf().line(0, 0, 1, 1, "3").text()), "23"},
+        {"group 105 counts", fullDrawing(Dxf().pair(0, "DIMSTYLE").pair(105, "FFF").line(0, 0, 1, 1).text()), "1000"},
+        {"the header's seed is no handle", fullDrawing(Dxf().line(0, 0, 1, 1).text(), "FFFF"), "23"},
+        {"blanks around a handle",
+         drawingWith(Dxf().pair(0, "POINT").pair(5, "  7F ").line(0, 0, 1, 1).text()), "80"},
+        {"not hexadecimal", drawingWith(Dxf().pair(0, "POINT").pair(5, "7G").line(0, 0, 1, 1).text()), "1"},
+        {"above 32 bits",
+         drawingWith(Dxf().pair(0, "POINT").pair(5, "1FFFFFFFF").line(0, 0, 1, 1).text()), "200000000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(firstNewHandle(c.input), c.first) << c.name;
+}
+
+TEST(HandleScan, HandlesAreConsecutiveInWritingOrder) {
+    const auto result =
+        convert(drawingWith(Dxf().pair(0, "POINT").pair(5, "3E8").line(0, 0, 300, 0).line(0, 0, 10, 0).text()));
+    std::vector<std::string> handles;
+    for (const auto& r : lineRecords(result.output)) handles.push_back(r.handle);
+    EXPECT_EQ(handles, (std::vector<std::string>{"3E9", "3EA", "3EB", "3EC"}));
+}
+
+TEST(HandleScan, ASecondRunNumbersAboveTheFirst) {
+    const auto first = convert(fullDrawing(Dxf().line(0, 0, 300, 0).text()));
+    const auto second = convert(first.output);
+    ASSERT_FALSE(second.error);
+    const auto before = lineRecords(first.output);
+    const auto after = lineRecords(second.output);
+    // The pieces 37.5, 215 and 37.5 long: the middle one gets two bridges.
+    EXPECT_EQ(after.size(), 5u);
+    EXPECT_EQ(after.front().handle, "26");
+    EXPECT_EQ(before.back().handle, "25");
+}
+
+TEST(HandleScan, SeedIsRaisedAboveTheLastNewHandle) {
+    const struct {
+        const char* seed;
+        const char* written;
+    } cases[] = {
+        {"10", "26"},    // below: 22 is the highest handle, three new ones end at 25
+        {"25", "26"},    // equal to the last new handle
+        {"26", "26"},    // already above
+        {"FFFF", "FFFF"},
+        {"xyz", "xyz"},  // not a handle: left as it was
+    };
+    for (const auto& c : cases) {
+        const auto result = convert(fullDrawing(Dxf().line(0, 0, 300, 0).text(), c.seed));
+        const auto lines = crlfLines(result.output);
+        EXPECT_EQ(lines[9], "$HANDSEED");
+        EXPECT_EQ(lines[11], c.written) << c.seed;
+    }
+    // Without new segments the header is not touched.
+    const std::string input = fullDrawing(Dxf().pair(0, "POINT").text(), "1");
+    EXPECT_EQ(convert(input).output, input);
+}
+
+TEST(ConversionErrors, SayWhatAndWhere) {
+    const std::string bad = Dxf().pair(0, "LINE").pair(10, "1,5").text();
+    const struct {
+        const char* name;
+        std::string input;
+        ErrorKind kind;
+        std::uint64_t line;
+    } cases[] = {
+        {"empty file", "", ErrorKind::NoEntitiesSection, 0},
+        {"no entities section", Dxf().section("HEADER").endsec().eof().text(), ErrorKind::NoEntitiesSection, 8},
+        {"no ENDSEC", Dxf().section("ENTITIES").line(0, 0, 1, 0).text(), ErrorKind::NoEntitiesEnd, 16},
+        {"no EOF", Dxf().section("ENTITIES").endsec().text(), ErrorKind::NoEndOfFile, 6},
+        {"code without value", Dxf().section("ENTITIES").endsec().raw("  0\r\n").text(), ErrorKind::NoEndOfFile, 7},
+        {"bad coordinate", drawingWith(bad), ErrorKind::BadCoordinate, 8},
+        {"empty coordinate", drawingWith(Dxf().pair(0, "LINE").pair(21, "").text()), ErrorKind::BadCoordinate, 8},
+        {"infinite result", drawingWith(Dxf().line(-1e308, 0, 1e308, 0).text()), ErrorKind::CoordinateOverflow, 5},
+        {"binary", "AutoCAD Binary DXF\r\n\x1a\0\x01\x02", ErrorKind::BinaryDxf, 1},
+        {"handle beyond 64 bits", drawingWith(Dxf().pair(0, "POINT").pair(5, "10000000000000000").text()),
+         ErrorKind::HandleTooLarge, 8},
+        {"no room for new handles", drawingWith(Dxf().pair(0, "POINT").pair(5, "FFFFFFFFFFFFFFFF").line(0, 0, 1, 0).text()),
+         ErrorKind::HandleTooLarge, 0},
+    };
+    for (const auto& c : cases) {
+        const auto result = convert(c.input);
+        ASSERT_TRUE(result.error) << c.name;
+        EXPECT_EQ(result.error->kind, c.kind) << c.name << ": " << result.error->text();
+        EXPECT_EQ(result.error->line, c.line) << c.name;
+        // Faults are found while scanning, before a byte is written.
+        EXPECT_EQ(result.output, "") << c.name;
+    }
+}
+
+TEST(ConversionErrors, TextNamesFileLineAndValue) {
+    const auto result = convert(drawingWith(Dxf().pair(0, "LINE").pair(10, "1,5").text()));
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->text(), "in.dxf:8: a LINE coordinate is not a number: group \" 10\" has \"1,5\"");
+}
+
+class FailingSink final : public ByteSink {
+public:
+    bool write(const char*, std::size_t) override { return false; }
+    std::string errorText() const override { return "No space left on device"; }
+};
+
+TEST(ConversionErrors, AFailedWriteIsReported) {
+    std::string entities;
+    for (int i = 0; i < 5000; ++i) entities += Dxf().line(0, 0, 1000, 0).text();
+    const std::string input = drawingWith(entities);
+    MemorySource source(input);
+    FailingSink sink;
+    const auto error = convertDxf(source, sink, {}, "in.dxf");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, ErrorKind::CannotWriteOutput);
+    EXPECT_EQ(error->detail, "No space left on device");
+}
+
+}  // namespace
+}  // namespace talvor

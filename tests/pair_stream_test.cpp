@@ -1,1 +1,92 @@
+#include "pair_stream.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
+
+namespace talvor {
+namespace {
+
+struct ReadResult {
+    std::vector<std::string> lines;  // code and value of every pair, in order
+    PairReader::Status last;
+    std::uint64_t linesRead;
+};
+
+ReadResult readAll(std::string_view input, std::size_t bufferSize) {
+    MemorySource source(input);
+    PairReader reader(source, bufferSize);
+    ReadResult result;
+    GroupPair pair;
+    while ((result.last = reader.next(pair)) == PairReader::Status::Pair) {
+        result.lines.emplace_back(pair.code);
+        result.lines.emplace_back(pair.value);
+    }
+    result.linesRead = reader.linesRead();
+    return result;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(PairReader, EveryLineEndEndsALine) {
+    const struct {
+        const char* name;
+        std::string_view input;
+        Lines lines;
+        std::uint64_t linesRead;
+    } cases[] = {
+        {"CR LF", "  0\r\nA\r\n", {"  0", "A"}, 2},
+        {"LF", "  0\nA\n", {"  0", "A"}, 2},
+        {"CR", "  0\rA\r", {"  0", "A"}, 2},
+        {"mixed", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}, 4},
+        {"no end on the last line", "a\nb", {"a", "b"}, 2},
+        {"empty lines", "\r\n\r\n\n\n", {"", "", "", ""}, 4},
+        {"line ends split across refills", "ab\r\ncd\r\nef\r\ngh\r\nij\rkl\r", {"ab", "cd", "ef", "gh", "ij", "kl"}, 6},
+        {"CR at the very end", "abcdefg\r", {}, 1},
+        {"CR then CR", "a\r\rb\r", {"a", ""}, 3},
+        {"code without value", "a\r\nb\r\nc\r\n", {"a", "b"}, 3},
+        {"empty input", "", {}, 0},
+        {"bytes kept", "\x83\x8C\r\n\xE3\x81\x82\t \r\n", {"\x83\x8C", "\xE3\x81\x82\t "}, 2},
+    };
+    for (const auto& c : cases) {
+        // Small buffers move the refills to every place inside the lines.
+        for (std::size_t bufferSize : {11, 12, 13, 14, 64}) {
+            const auto result = readAll(c.input, bufferSize);
+            EXPECT_EQ(result.lines, c.lines) << c.name << " with " << bufferSize;
+            EXPECT_EQ(result.last, PairReader::Status::End) << c.name;
+            EXPECT_EQ(result.linesRead, c.linesRead) << c.name;
+        }
+    }
+}
+
+TEST(PairReader, ALonePairLongerThanTheBufferIsAnError) {
+    MemorySource source("  0\r\n0123456789abcdef\r\n");
+    PairReader reader(source, 8);
+    GroupPair pair;
+    EXPECT_EQ(reader.next(pair), PairReader::Status::Error);
+    EXPECT_EQ(reader.errorKind(), ErrorKind::LineTooLong);
+}
+
+TEST(PairReader, RestartReadsFromTheTop) {
+    MemorySource source("a\nb\nc\nd\n");
+    PairReader reader(source, 8);
+    GroupPair pair;
+    ASSERT_EQ(reader.next(pair), PairReader::Status::Pair);
+    ASSERT_EQ(reader.next(pair), PairReader::Status::Pair);
+    ASSERT_TRUE(reader.restart());
+    ASSERT_EQ(reader.next(pair), PairReader::Status::Pair);
+    EXPECT_EQ(pair.code, "a");
+    EXPECT_EQ(reader.linesRead(), 2u);
+}
+
+TEST(PairWriter, EndsEveryLineInCrLfAcrossFlushes) {
+    MemorySink sink;
+    PairWriter writer(sink, 8);
+    writer.pair("  0", "SECTION");
+    writer.line("0123456789abcdef");
+    ASSERT_TRUE(writer.flush());
+    EXPECT_EQ(sink.bytes, "  0\r\nSECTION\r\n0123456789abcdef\r\n");
+}
+
+}  // namespace
+}  // namespace talvor

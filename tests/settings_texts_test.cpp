@@ -1,1 +1,88 @@
+#include "settings_texts.h"
+
 #include <gtest/gtest.h>
+
+namespace talvor {
+namespace {
+
+SettingsTexts texts(std::string width, std::array<std::string, 5> thresholds, std::string edge) {
+    return SettingsTexts{std::move(width), std::move(thresholds), std::move(edge)};
+}
+
+const std::array<std::string, 5> kDefaultThresholds{"100", "200", "400", "600", "800"};
+
+TEST(ValidateSettings, ChecksInOrderAndNamesTheFirstFault) {
+    const struct {
+        const char* name;
+        SettingsTexts input;
+        const char* message;  // nullptr: valid
+        const char* title;
+    } cases[] = {
+        {"defaults", SettingsTexts{}, nullptr, nullptr},
+        {"1 empty width", texts("", kDefaultThresholds, "40"), "ブリッジ幅の値に誤りがあります。", "ブリッジ幅エラー"},
+        {"1 text width", texts("abc", kDefaultThresholds, "x"), "ブリッジ幅の値に誤りがあります。", "ブリッジ幅エラー"},
+        {"2 width exactly 0", texts("0", kDefaultThresholds, "40"), "ブリッジ幅が0以下です。", "ブリッジ幅エラー"},
+        {"2 negative width", texts("-1", {"x", "", "", "", ""}, "40"), "ブリッジ幅が0以下です。", "ブリッジ幅エラー"},
+        {"3 threshold not a number", texts("5", {"100", "200", "1,5", "600", "800"}, "-1"),
+         "ブリッジ条件の値に誤りがあります。", "ブリッジ条件エラー"},
+        {"3 before 4", texts("5", {"-100", "x", "400", "600", "800"}, "40"), "ブリッジ条件の値に誤りがあります。",
+         "ブリッジ条件エラー"},
+        {"4 negative threshold", texts("5", {"100", "200", "400", "600", "-800"}, "x"),
+         "ブリッジ条件に負の値があります。", "ブリッジ条件エラー"},
+        {"5 edge not a number", texts("5", kDefaultThresholds, "4 0"), "端からの値に誤りがあります。",
+         "端からの条件エラー"},
+        {"6 negative edge", texts("5", {"300", "200", "400", "600", "800"}, "-1"), "端からの値が負です。",
+         "端からの条件エラー"},
+        {"7 falling thresholds", texts("5", {"100", "300", "200", "600", "800"}, "40"),
+         "ブリッジ条件に誤りがあります。", "ブリッジ条件エラー"},
+        {"7 equal neighbours pass", texts("5", {"100", "200", "200", "800", "800"}, "40"), nullptr, nullptr},
+        {"8 threshold 1 below width", texts("5", {"4", "200", "400", "600", "800"}, "40"),
+         "ブリッジ条件1は、ブリッジ幅よりも大きくしてください。", "ブリッジ条件エラー"},
+        {"8 threshold 1 equal to width passes", texts("5", {"5", "200", "400", "600", "800"}, "40"), nullptr,
+         nullptr},
+        {"9 edge too small", texts("5", kDefaultThresholds, "2"), "端からの距離が小さすぎます。",
+         "ブリッジ条件エラー"},
+        {"9 edge exactly half the width passes", texts("5", kDefaultThresholds, "2.5"), nullptr, nullptr},
+        {"10 edge too large", texts("5", {"50", "60", "400", "600", "800"}, "30"), "端からの距離が大きすぎます。",
+         "ブリッジ条件エラー"},
+        {"10 edge exactly at the limit passes", texts("5", {"50", "60", "400", "600", "800"}, "27.5"), nullptr,
+         nullptr},
+        {"thresholds 3 to 5 are not compared with the edge", texts("5", {"50", "60", "60", "60", "60"}, "27.5"),
+         nullptr, nullptr},
+        {"blanks, sign and exponent", texts(" +5 ", {"1e2", "200.0", "4E2", "600", " 800"}, "4.0e1"), nullptr,
+         nullptr},
+        {"full-width digits, point, sign and blank", texts("５", {"１００", "２００．５", "４００", "６００", "８００"}, "＋４０　"),
+         nullptr, nullptr},
+        {"full-width minus", texts("－５", kDefaultThresholds, "40"), "ブリッジ幅が0以下です。", "ブリッジ幅エラー"},
+        {"blanks only", texts("   ", kDefaultThresholds, "40"), "ブリッジ幅の値に誤りがあります。",
+         "ブリッジ幅エラー"},
+        {"group separator", texts("5", {"1,000", "200", "400", "600", "800"}, "40"),
+         "ブリッジ条件の値に誤りがあります。", "ブリッジ条件エラー"},
+        {"inf", texts("inf", kDefaultThresholds, "40"), "ブリッジ幅の値に誤りがあります。", "ブリッジ幅エラー"},
+        {"nan", texts("5", kDefaultThresholds, "nan"), "端からの値に誤りがあります。", "端からの条件エラー"},
+        {"hex", texts("0x5", kDefaultThresholds, "40"), "ブリッジ幅の値に誤りがあります。", "ブリッジ幅エラー"},
+        {"comma decimal", texts("2,5", kDefaultThresholds, "40"), "ブリッジ幅の値に誤りがあります。",
+         "ブリッジ幅エラー"},
+    };
+    for (const auto& c : cases) {
+        const auto result = validateSettings(c.input);
+        if (!c.message) {
+            EXPECT_TRUE(std::holds_alternative<BridgeSettings>(result)) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<SettingsFault>(result)) << c.name;
+        EXPECT_EQ(std::get<SettingsFault>(result), (SettingsFault{c.message, c.title})) << c.name;
+    }
+}
+
+TEST(ValidateSettings, ValidTextsGiveTheirNumbers) {
+    const auto result = validateSettings(texts("３", {"10", "20", "30", "40", "50"}, "2.5"));
+    ASSERT_TRUE(std::holds_alternative<BridgeSettings>(result));
+    const auto& s = std::get<BridgeSettings>(result);
+    EXPECT_EQ(s.bridgeWidth, 3);
+    EXPECT_EQ(s.thresholds, (std::array<double, 5>{10, 20, 30, 40, 50}));
+    EXPECT_EQ(s.edgeDistance, 2.5);
+}
+
+}  // namespace
+}  // namespace talvor
