@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Writes a large, realistic DXF drawing for the benchmarks, the same every time.
+
+  make_drawing.py --entities N --mix line-heavy|line-free OUTPUT
+
+line-heavy: about 90 % LINEs, their lengths spread over every bridge count, the
+rest CIRCLE, ARC, TEXT and LWPOLYLINE; line-free: the same without LINEs.
+HEADER with $HANDSEED, TABLES, BLOCKS, ENTITIES, OBJECTS; CR LF; right-aligned codes.
+"""
+import argparse
+import random
+
+# Lengths around and between the default thresholds 100, 200, 400, 600 and 800.
+LENGTH_BANDS = [(5, 99), (100, 199), (200, 399), (400, 599), (600, 799), (800, 2000)]
+
+
+def pair(out, code, value):
+    out.append(f"{code:>3}\r\n{value}\r\n")
+
+
+def head(out, seed):
+    for code, value in [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1015"),
+                        (9, "$INSUNITS"), (70, "4"), (9, "$HANDSEED"), (5, format(seed, "X")),
+                        (0, "ENDSEC"), (0, "SECTION"), (2, "TABLES"), (0, "TABLE"), (2, "LAYER"),
+                        (5, "2"), (70, "2"), (0, "LAYER"), (5, "10"), (2, "0"), (70, "0"), (62, "7"),
+                        (6, "CONTINUOUS"), (0, "LAYER"), (5, "11"), (2, "CUT"), (70, "0"), (62, "1"),
+                        (6, "CONTINUOUS"), (0, "ENDTAB"), (0, "ENDSEC"), (0, "SECTION"), (2, "BLOCKS"),
+                        (0, "BLOCK"), (5, "20"), (8, "0"), (2, "TAB"), (70, "0"), (10, "0.0"),
+                        (20, "0.0"), (0, "LINE"), (5, "21"), (8, "CUT"), (10, "0.0"), (20, "0.0"),
+                        (11, "8.0"), (21, "0.0"), (0, "ENDBLK"), (5, "22"), (0, "ENDSEC"),
+                        (0, "SECTION"), (2, "ENTITIES")]:
+        pair(out, code, value)
+
+
+def num(v):
+    return f"{v:.6f}".rstrip("0").rstrip(".") if v != int(v) else f"{v:.1f}"
+
+
+def line(out, rnd, handle):
+    lo, hi = LENGTH_BANDS[rnd.randrange(len(LENGTH_BANDS))]
+    length = rnd.uniform(lo, hi)
+    x, y = rnd.uniform(0, 3000), rnd.uniform(0, 1500)
+    dx, dy = rnd.choice([(1, 0), (0, 1), (-1, 0), (0, -1), (0.6, 0.8), (-0.8, 0.6)])
+    for code, value in [(0, "LINE"), (5, format(handle, "X")), (330, "1F"), (100, "AcDbEntity"),
+                        (8, "CUT"), (100, "AcDbLine"), (10, num(x)), (20, num(y)), (30, "0.0"),
+                        (11, num(x + dx * length)), (21, num(y + dy * length)), (31, "0.0")]:
+        pair(out, code, value)
+
+
+def other(out, rnd, handle):
+    kind = rnd.randrange(4)
+    x, y = num(rnd.uniform(0, 3000)), num(rnd.uniform(0, 1500))
+    common = [(5, format(handle, "X")), (330, "1F"), (100, "AcDbEntity"), (8, "CUT")]
+    if kind == 0:
+        rest = [(100, "AcDbCircle"), (10, x), (20, y), (30, "0.0"), (40, num(rnd.uniform(2, 50)))]
+        name = "CIRCLE"
+    elif kind == 1:
+        rest = [(100, "AcDbCircle"), (10, x), (20, y), (30, "0.0"), (40, num(rnd.uniform(2, 50))),
+                (100, "AcDbArc"), (50, "0.0"), (51, num(rnd.uniform(10, 350)))]
+        name = "ARC"
+    elif kind == 2:
+        rest = [(100, "AcDbText"), (10, x), (20, y), (30, "0.0"), (40, "5.0"),
+                (1, f"PART-{handle}"), (100, "AcDbText")]
+        name = "TEXT"
+    else:
+        rest = [(100, "AcDbPolyline"), (90, "4"), (70, "1")]
+        for _ in range(4):
+            rest += [(10, num(rnd.uniform(0, 3000))), (20, num(rnd.uniform(0, 1500)))]
+        name = "LWPOLYLINE"
+    pair(out, 0, name)
+    for code, value in common + rest:
+        pair(out, code, value)
+
+
+def tail(out):
+    for code, value in [(0, "ENDSEC"), (0, "SECTION"), (2, "OBJECTS"), (0, "DICTIONARY"),
+                        (5, "C"), (330, "0"), (100, "AcDbDictionary"), (0, "ENDSEC"), (0, "EOF")]:
+        pair(out, code, value)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--entities", type=int, required=True)
+    parser.add_argument("--mix", choices=["line-heavy", "line-free"], required=True)
+    parser.add_argument("output")
+    args = parser.parse_args()
+    rnd = random.Random(1)
+    first = 0x100
+    with open(args.output, "w", encoding="ascii", newline="") as f:
+        out = []
+        head(out, first + args.entities)
+        for i in range(args.entities):
+            if args.mix == "line-heavy" and rnd.random() < 0.9:
+                line(out, rnd, first + i)
+            else:
+                other(out, rnd, first + i)
+            if len(out) > 20000:
+                f.write("".join(out))
+                out.clear()
+        tail(out)
+        f.write("".join(out))
+
+
+if __name__ == "__main__":
+    main()
