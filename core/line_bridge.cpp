@@ -132,7 +132,7 @@ SegmentPlan planSegments(double length, const BridgeSettings& settings) {
 
 namespace {
 
-void pointValues(const LineEntity& line, const LinePoint& point, double& x, double& y) {
+void pointValues(const LineEntity& line, const LineTrig& trig, const LinePoint& point, double& x, double& y) {
     switch (point.kind) {
         case LinePoint::Kind::Start:
             x = line.x1;
@@ -143,8 +143,8 @@ void pointValues(const LineEntity& line, const LinePoint& point, double& x, doub
             y = line.y2;
             return;
         case LinePoint::Kind::Along:
-            x = line.x1 + (point.factor * std::cos(line.angle)) / point.divisor;
-            y = line.y1 + (point.factor * std::sin(line.angle)) / point.divisor;
+            x = line.x1 + (point.factor * trig.cos) / point.divisor;
+            y = line.y1 + (point.factor * trig.sin) / point.divisor;
             return;
     }
 }
@@ -156,10 +156,16 @@ void writeNumber(PairWriter& out, std::string_view code, double value) {
 
 }  // namespace
 
-void writeSegment(PairWriter& out, const LineEntity& line, std::uint64_t handle, const Segment& segment) {
+LineTrig lineTrig(const LineEntity& line, const SegmentPlan& plan) {
+    if (plan.bridges == 0) return {};
+    return {std::cos(line.angle), std::sin(line.angle)};
+}
+
+void writeSegment(PairWriter& out, const LineEntity& line, const LineTrig& trig, std::uint64_t handle,
+                  const Segment& segment) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    pointValues(line, segment.from, x1, y1);
-    pointValues(line, segment.to, x2, y2);
+    pointValues(line, trig, segment.from, x1, y1);
+    pointValues(line, trig, segment.to, x2, y2);
     char handleText[kNumberTextSize];
     out.pair("  0", "LINE");
     out.pair("  8", line.layer);

@@ -62,7 +62,17 @@ struct SegmentPlan {
 
 SegmentPlan planSegments(double length, const BridgeSettings& settings);
 
+// The cosine and sine of a line's angle, which every inner point of its segments uses.
+struct LineTrig {
+    double cos = 1;
+    double sin = 0;
+};
+
+// Computed only when the plan has inner points: lines without bridges need no trigonometry.
+LineTrig lineTrig(const LineEntity& line, const SegmentPlan& plan);
+
 // One LINE record of eleven pairs.
-void writeSegment(PairWriter& out, const LineEntity& line, std::uint64_t handle, const Segment& segment);
+void writeSegment(PairWriter& out, const LineEntity& line, const LineTrig& trig, std::uint64_t handle,
+                  const Segment& segment);
 
 }  // namespace talvor

@@ -1,13 +1,46 @@
 #include "pair_stream.h"
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace talvor {
 
 PairReader::PairReader(ByteSource& source, std::size_t bufferSize)
     : source_(source), buffer_(new char[bufferSize]), capacity_(bufferSize) {}
 
+namespace {
+
+// The first CR or LF at or after p, or limit. DXF lines are short, so a vector
+// compare beats a library call per line.
+inline const char* findLineEnd(const char* p, const char* limit) {
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (limit - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    while (p < limit && *p != '\r' && *p != '\n') ++p;
+    return p;
+}
+
+// The end of the line at p when it lies within [p, limit) and a CR's follower is known.
+inline bool lineEndKnown(const char* end, const char* limit) {
+    return end < limit && (*end == '\n' || end + 1 < limit);
+}
+
+inline std::size_t lineEndSize(const char* end) { return end[0] == '\r' && end[1] == '\n' ? 2 : 1; }
+
+}  // namespace
+
 bool PairReader::restart() {
+    copyTo_ = nullptr;
+    copyBegin_ = copyEnd_ = 0;
     pos_ = end_ = 0;
     sourceEnded_ = false;
     lines_ = 0;
@@ -24,6 +57,7 @@ PairReader::Status PairReader::fail(ErrorKind kind, std::string detail) {
 // to pos_ stay valid across the call; raw pointers into the buffer do not.
 PairReader::Fill PairReader::more() {
     if (sourceEnded_) return Fill::End;
+    flushCopies();
     if (pos_ > 0) {
         std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
         end_ -= pos_;
@@ -55,15 +89,15 @@ PairReader::Scan PairReader::lineAt(std::size_t from, std::size_t& length, std::
         const std::size_t available = end_ - pos_;
         const char* p = base + scanned;
         const std::size_t rest = available - scanned;
-        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', rest));
-        const std::size_t untilLf = lf ? static_cast<std::size_t>(lf - p) : rest;
-        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', untilLf));
+        const char* stop = findLineEnd(p, p + rest);
+        const char* lf = stop < p + rest && *stop == '\n' ? stop : nullptr;
+        const char* cr = stop < p + rest && *stop == '\r' ? stop : nullptr;
         if (cr && static_cast<std::size_t>(cr - base) + 1 < available) {
             length = static_cast<std::size_t>(cr - base) - from;
             advance = length + (cr[1] == '\n' ? 2 : 1);
             return Scan::Line;
         }
-        if (!cr && lf) {
+        if (lf) {
             length = static_cast<std::size_t>(lf - base) - from;
             advance = length + 1;
             return Scan::Line;
@@ -88,6 +122,29 @@ PairReader::Scan PairReader::lineAt(std::size_t from, std::size_t& length, std::
 }
 
 PairReader::Status PairReader::next(GroupPair& pair) {
+    // Nearly every pair lies whole in the buffer.
+    char* const buffer = buffer_.get();
+    const char* code = buffer + pos_;
+    const char* limit = buffer + end_;
+    const char* codeEnd = findLineEnd(code, limit);
+    if (lineEndKnown(codeEnd, limit)) {
+        const char* value = codeEnd + lineEndSize(codeEnd);
+        const char* valueEnd = findLineEnd(value, limit);
+        if (lineEndKnown(valueEnd, limit)) {
+            const std::size_t valueEndSize = lineEndSize(valueEnd);
+            pair.code = std::string_view(code, static_cast<std::size_t>(codeEnd - code));
+            pair.value = std::string_view(value, static_cast<std::size_t>(valueEnd - value));
+            pairBegin_ = pos_;
+            pairCrlf_ = value - codeEnd == 2 && valueEndSize == 2;
+            pos_ = static_cast<std::size_t>(valueEnd + valueEndSize - buffer);
+            lines_ += 2;
+            return Status::Pair;
+        }
+    }
+    return nextSlowly(pair);
+}
+
+PairReader::Status PairReader::nextSlowly(GroupPair& pair) {
     std::size_t codeLength = 0, codeAdvance = 0, valueLength = 0, valueAdvance = 0;
     Scan scan = lineAt(0, codeLength, codeAdvance);
     if (scan == Scan::Error) return Status::Error;
@@ -103,18 +160,42 @@ PairReader::Status PairReader::next(GroupPair& pair) {
     const char* base = buffer_.get() + pos_;
     pair.code = std::string_view(base, codeLength);
     pair.value = std::string_view(base + codeAdvance, valueLength);
+    pairBegin_ = pos_;
+    pairCrlf_ = codeAdvance == codeLength + 2 && valueAdvance == valueLength + 2 && base[codeLength] == '\r' &&
+                base[codeAdvance + valueLength] == '\r';
     pos_ += codeAdvance + valueAdvance;
     lines_ += 2;
     return Status::Pair;
+}
+
+void PairReader::copyCurrent(PairWriter& out, const GroupPair& pair) {
+    if (!pairCrlf_) {
+        flushCopies();
+        out.pair(pair);
+        return;
+    }
+    if (copyTo_ != &out || copyEnd_ != pairBegin_) {
+        flushCopies();
+        copyTo_ = &out;
+        copyBegin_ = pairBegin_;
+    }
+    copyEnd_ = pos_;
+}
+
+void PairReader::flushCopies() {
+    if (copyTo_ && copyEnd_ > copyBegin_) copyTo_->raw(buffer_.get() + copyBegin_, copyEnd_ - copyBegin_);
+    copyBegin_ = copyEnd_ = 0;
 }
 
 PairWriter::PairWriter(ByteSink& sink, std::size_t bufferSize)
     : sink_(sink), buffer_(new char[bufferSize]), capacity_(bufferSize) {}
 
 void PairWriter::put(const char* data, std::size_t size) {
+    if (failed_) return;
     if (size > capacity_ - used_) {
         if (!flush()) return;
-        if (size > capacity_) {
+        // Large blocks go straight to the sink rather than through the buffer.
+        if (size >= capacity_ / 2) {
             failed_ = !sink_.write(data, size);
             return;
         }
@@ -123,11 +204,12 @@ void PairWriter::put(const char* data, std::size_t size) {
     used_ += size;
 }
 
-void PairWriter::line(std::string_view text) {
-    if (failed_) return;
+void PairWriter::lineSlowly(std::string_view text) {
     put(text.data(), text.size());
     put("\r\n", 2);
 }
+
+void PairWriter::raw(const char* data, std::size_t size) { put(data, size); }
 
 bool PairWriter::flush() {
     if (failed_) return false;

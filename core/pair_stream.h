@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "group_pair.h"
 
 namespace talvor {
+
+class PairWriter;
 
 // Reads a DXF text file two lines at a time through one fixed buffer.
 // CR LF, a lone LF and a lone CR each end a line; the bytes of a line are never changed.
@@ -29,6 +32,13 @@ public:
     // Back to the start of the input for another pass.
     bool restart();
 
+    // Writes the pair last read to `out` as it was read. Runs of such pairs whose
+    // lines already end in CR LF are handed over later as one block of their raw
+    // bytes; flushCopies() hands over what is pending, and must come before
+    // anything else is written to `out`.
+    void copyCurrent(PairWriter& out, const GroupPair& pair);
+    void flushCopies();
+
     // Lines consumed so far: after a pair, the number of its value line.
     std::uint64_t linesRead() const { return lines_; }
     ErrorKind errorKind() const { return errorKind_; }
@@ -38,6 +48,7 @@ private:
     enum class Scan { Line, NoLine, Error };
     enum class Fill { Ok, End, Error };
 
+    Status nextSlowly(GroupPair& pair);
     Scan lineAt(std::size_t from, std::size_t& length, std::size_t& advance);
     Fill more();
     Status fail(ErrorKind kind, std::string detail);
@@ -49,6 +60,10 @@ private:
     std::size_t end_ = 0;  // end of the bytes read so far
     bool sourceEnded_ = false;
     std::uint64_t lines_ = 0;
+    std::size_t pairBegin_ = 0;  // where the pair last read starts
+    bool pairCrlf_ = false;      // both its lines end in CR LF
+    PairWriter* copyTo_ = nullptr;
+    std::size_t copyBegin_ = 0, copyEnd_ = 0;  // raw bytes waiting for copyTo_
     ErrorKind errorKind_ = ErrorKind::CannotReadInput;
     std::string errorDetail_;
 };
@@ -61,7 +76,19 @@ public:
 
     explicit PairWriter(ByteSink& sink, std::size_t bufferSize = kDefaultBufferSize);
 
-    void line(std::string_view text);
+    void line(std::string_view text) {
+        if (text.size() + 2 <= capacity_ - used_) {
+            char* at = buffer_.get() + used_;
+            std::memcpy(at, text.data(), text.size());
+            at[text.size()] = '\r';
+            at[text.size() + 1] = '\n';
+            used_ += text.size() + 2;
+            return;
+        }
+        lineSlowly(text);
+    }
+    // Bytes that already hold whole lines ending in CR LF.
+    void raw(const char* data, std::size_t size);
     void pair(std::string_view code, std::string_view value) {
         line(code);
         line(value);
@@ -73,6 +100,7 @@ public:
     std::string errorText() const { return sink_.errorText(); }
 
 private:
+    void lineSlowly(std::string_view text);
     void put(const char* data, std::size_t size);
 
     ByteSink& sink_;

@@ -34,7 +34,7 @@ bool SectionPasses::readPair(ErrorKind endsEarly) {
 }
 
 void SectionPasses::writePair() {
-    if (out_) out_->pair(pair_);
+    if (out_) in_.copyCurrent(*out_, pair_);
 }
 
 // The header's handle seed must stay above every handle in the file, the new ones included.
@@ -47,6 +47,7 @@ void SectionPasses::writeHeadPair() {
         return;
     }
     char text[kNumberTextSize];
+    in_.flushCopies();
     out_->pair(pair_.code, std::string_view(text, formatHandle(*seed_ + 1, text)));
 }
 
@@ -114,10 +115,15 @@ bool SectionPasses::bridgeLine() {
         return false;
     }
     const SegmentPlan plan = planSegments(line_.length, settings_);
-    for (int i = 0; i < plan.count; ++i) {
-        ++nextHandle_;
-        if (out_) writeSegment(*out_, line_, nextHandle_, plan.segments[static_cast<std::size_t>(i)]);
+    if (out_) {
+        in_.flushCopies();
+        const LineTrig trig = lineTrig(line_, plan);
+        for (int i = 0; i < plan.count; ++i) {
+            writeSegment(*out_, line_, trig, nextHandle_ + 1 + static_cast<std::uint64_t>(i),
+                         plan.segments[static_cast<std::size_t>(i)]);
+        }
     }
+    nextHandle_ += static_cast<std::uint64_t>(plan.count);
     ++stats_.linesBridged;
     stats_.segmentsWritten += static_cast<std::uint64_t>(plan.count);
     stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
@@ -127,7 +133,9 @@ bool SectionPasses::bridgeLine() {
 bool SectionPasses::run() {
     const bool ok = copyHead() && convertEntities() && copyTail();
     stats_.linesRead = in_.linesRead();
-    if (ok && out_ && !out_->flush()) return fail(ErrorKind::CannotWriteOutput, out_->errorText());
+    if (!ok || !out_) return ok;
+    in_.flushCopies();
+    if (!out_->flush()) return fail(ErrorKind::CannotWriteOutput, out_->errorText());
     return ok;
 }
 
