@@ -10,8 +10,10 @@ HEADER with $HANDSEED, TABLES, BLOCKS, ENTITIES, OBJECTS; CR LF; right-aligned c
 import argparse
 import random
 
-# Lengths around and between the default thresholds 100, 200, 400, 600 and 800.
+# Lengths between the default thresholds 100, 200, 400, 600 and 800, so every
+# bridge count occurs; short lines are the most common, as on real parts.
 LENGTH_BANDS = [(5, 99), (100, 199), (200, 399), (400, 599), (600, 799), (800, 2000)]
+BAND_WEIGHTS = [50, 20, 12, 8, 6, 4]
 
 
 def pair(out, code, value):
@@ -37,7 +39,7 @@ def num(v):
 
 
 def line(out, rnd, handle):
-    lo, hi = LENGTH_BANDS[rnd.randrange(len(LENGTH_BANDS))]
+    lo, hi = rnd.choices(LENGTH_BANDS, BAND_WEIGHTS)[0]
     length = rnd.uniform(lo, hi)
     x, y = rnd.uniform(0, 3000), rnd.uniform(0, 1500)
     dx, dy = rnd.choice([(1, 0), (0, 1), (-1, 0), (0, -1), (0.6, 0.8), (-0.8, 0.6)])

@@ -1,6 +1,11 @@
 #include "number_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace talvor {
 namespace {
@@ -15,6 +20,36 @@ std::string_view trimBlanks(std::string_view text) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPower = 22;
+constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
+
+// Plain decimals ("1234.5678") of at most 15 digits or so: the digits as an integer
+// and one division by an exact power of ten give the correctly rounded double
+// (both operands are exact, so the one rounding is the division's). False when
+// the text needs the general reader.
+bool parsePlainDecimal(std::string_view body, double& value) {
+    std::uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (char c : body) {
+        if (isDigit(c)) {
+            if (++digits > 19) return false;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || mantissa > kExactMantissa || decimals > kMaxExactPower) return false;
+    value = static_cast<double>(mantissa) / kExactPowers[decimals];
+    return true;
+}
+
 }  // namespace
 
 std::optional<double> parseNumber(std::string_view text) {
@@ -24,6 +59,7 @@ std::optional<double> parseNumber(std::string_view text) {
     // from_chars would also take "inf", "nan" and "-" before a "+"; only a digit
     // or a point may follow the sign.
     if (body.empty() || !(isDigit(body.front()) || body.front() == '.')) return std::nullopt;
+    if (double plain = 0; parsePlainDecimal(body, plain)) return text.front() == '-' ? -plain : plain;
     const char* first = text.front() == '+' ? text.data() + 1 : text.data();
     const char* last = text.data() + text.size();
     double value = 0;
@@ -45,7 +81,89 @@ HandleParse parseHandle(std::string_view text, std::uint64_t& value) {
     return ec == std::errc() && ptr == last ? HandleParse::Ok : HandleParse::NotHandle;
 }
 
+namespace {
+
+// Decimal digits of v, most significant first; returns their count.
+std::size_t decimalDigits(std::uint64_t v, char* out) {
+    char text[20];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    const auto n = static_cast<std::size_t>(end - text);
+    std::memcpy(out, text, n);
+    return n;
+}
+
+// The same text as std::to_chars gives, for values that are a short decimal
+// (whole numbers and a few decimals, as most drawing coordinates are), without its
+// general algorithm. Scaled by the largest power of ten that keeps it below 2^50,
+// such a value rounds to an integer that reads back as it, and no other integer
+// does; its trailing zeros tell the fewest decimals. Returns 0 when the general
+// algorithm is needed.
+std::size_t formatShortDecimal(double value, char* out) {
+    constexpr double kMaxDigits = static_cast<double>(std::uint64_t{1} << 50);
+    const double magnitude = std::fabs(value);
+    std::size_t size = 0;
+    if (std::signbit(value)) out[size++] = '-';
+    if (magnitude == 0) {
+        out[size++] = '0';
+        return size;
+    }
+    if (!(magnitude < kMaxDigits)) return 0;
+    int exponent2 = 0;
+    std::frexp(magnitude, &exponent2);
+    // 2^50 is about 1e15; the estimate from the binary exponent is off by at most one.
+    int k = std::clamp(15 - (exponent2 * 30103) / 100000, 0, kMaxExactPower);
+    while (k < kMaxExactPower && magnitude * kExactPowers[k + 1] < kMaxDigits) ++k;
+    while (k > 0 && magnitude * kExactPowers[k] >= kMaxDigits) --k;
+    const double rounded = std::nearbyint(magnitude * kExactPowers[k]);
+    if (rounded == 0 || rounded / kExactPowers[k] != magnitude) return 0;
+
+    auto mantissa = static_cast<std::uint64_t>(rounded);
+    for (const auto& [power, count] : {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}}) {
+        while (k >= count && mantissa % power == 0) {
+            mantissa /= power;
+            k -= count;
+        }
+    }
+    char digits[20];
+    const std::size_t n = decimalDigits(mantissa, digits);
+    std::size_t significant = n;
+    while (significant > 1 && digits[significant - 1] == '0') --significant;
+    const int exponent = static_cast<int>(n) - 1 - k;
+    const auto decimals = static_cast<std::size_t>(k);
+    const std::size_t fixedSize = decimals == 0 ? n : n > decimals ? n + 1 : decimals + 2;
+    // Scientific: d.ddde+XX; below 2^50 and above 1e-23 the exponent has two digits.
+    const std::size_t scientificSize = significant + (significant > 1 ? 1 : 0) + 4;
+
+    if (scientificSize < fixedSize) {
+        out[size++] = digits[0];
+        if (significant > 1) {
+            out[size++] = '.';
+            for (std::size_t i = 1; i < significant; ++i) out[size++] = digits[i];
+        }
+        const int e = std::abs(exponent);
+        out[size++] = 'e';
+        out[size++] = exponent < 0 ? '-' : '+';
+        out[size++] = static_cast<char>('0' + e / 10);
+        out[size++] = static_cast<char>('0' + e % 10);
+    } else if (decimals == 0) {
+        for (std::size_t i = 0; i < n; ++i) out[size++] = digits[i];
+    } else if (n > decimals) {
+        for (std::size_t i = 0; i < n - decimals; ++i) out[size++] = digits[i];
+        out[size++] = '.';
+        for (std::size_t i = n - decimals; i < n; ++i) out[size++] = digits[i];
+    } else {
+        out[size++] = '0';
+        out[size++] = '.';
+        for (std::size_t i = n; i < decimals; ++i) out[size++] = '0';
+        for (std::size_t i = 0; i < n; ++i) out[size++] = digits[i];
+    }
+    return size;
+}
+
+}  // namespace
+
 std::size_t formatNumber(double value, char* out) {
+    if (const std::size_t size = formatShortDecimal(value, out)) return size;
     const auto result = std::to_chars(out, out + kNumberTextSize, value);
     return static_cast<std::size_t>(result.ptr - out);
 }

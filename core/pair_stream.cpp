@@ -7,13 +7,21 @@
 
 namespace talvor {
 
+namespace {
+
+constexpr std::size_t kBlock = 64;
+
+}  // namespace
+
 PairReader::PairReader(ByteSource& source, std::size_t bufferSize)
-    : source_(source), buffer_(new char[bufferSize]), capacity_(bufferSize) {}
+    : source_(source),
+      storage_(new char[bufferSize + kBlock]),
+      data_(storage_.get() + (kBlock - reinterpret_cast<std::uintptr_t>(storage_.get()) % kBlock) % kBlock),
+      capacity_(bufferSize) {}
 
 namespace {
 
-// The first CR or LF at or after p, or limit. DXF lines are short, so a vector
-// compare beats a library call per line.
+// The first CR or LF at or after p, or limit.
 inline const char* findLineEnd(const char* p, const char* limit) {
 #ifdef __SSE2__
     const __m128i cr = _mm_set1_epi8('\r');
@@ -29,6 +37,20 @@ inline const char* findLineEnd(const char* p, const char* limit) {
     return p;
 }
 
+#ifdef __SSE2__
+std::uint64_t lineEndBits(const char* block) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(mask)) << (16 * i);
+    }
+    return bits;
+}
+#endif
+
 // The end of the line at p when it lies within [p, limit) and a CR's follower is known.
 inline bool lineEndKnown(const char* end, const char* limit) {
     return end < limit && (*end == '\n' || end + 1 < limit);
@@ -38,7 +60,32 @@ inline std::size_t lineEndSize(const char* end) { return end[0] == '\r' && end[1
 
 }  // namespace
 
+// DXF lines are short, several to a block: the line ends of a whole block are
+// found at once and kept, so each line costs a bit scan rather than a search.
+inline const char* PairReader::lineEnd(const char* p, const char* limit) {
+#ifdef __SSE2__
+    for (;;) {
+        const char* block = data_ + (static_cast<std::size_t>(p - data_) & ~(kBlock - 1));
+        if (block != block_) {
+            if (block + kBlock > limit) return findLineEnd(p, limit);
+            block_ = block;
+            blockEnds_ = lineEndBits(block);
+        }
+        const std::uint64_t ahead = blockEnds_ >> static_cast<unsigned>(p - block);
+        if (ahead != 0) {
+            const char* end = p + __builtin_ctzll(ahead);
+            return end < limit ? end : limit;
+        }
+        p = block + kBlock;
+        if (p >= limit) return limit;
+    }
+#else
+    return findLineEnd(p, limit);
+#endif
+}
+
 bool PairReader::restart() {
+    block_ = nullptr;
     copyTo_ = nullptr;
     copyBegin_ = copyEnd_ = 0;
     pos_ = end_ = 0;
@@ -58,8 +105,9 @@ PairReader::Status PairReader::fail(ErrorKind kind, std::string detail) {
 PairReader::Fill PairReader::more() {
     if (sourceEnded_) return Fill::End;
     flushCopies();
+    block_ = nullptr;
     if (pos_ > 0) {
-        std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
+        std::memmove(data_, data_ + pos_, end_ - pos_);
         end_ -= pos_;
         pos_ = 0;
     }
@@ -67,7 +115,7 @@ PairReader::Fill PairReader::more() {
         fail(ErrorKind::LineTooLong, "a pair of lines is longer than " + std::to_string(capacity_) + " bytes");
         return Fill::Error;
     }
-    const std::ptrdiff_t n = source_.read(buffer_.get() + end_, capacity_ - end_);
+    const std::ptrdiff_t n = source_.read(data_ + end_, capacity_ - end_);
     if (n < 0) {
         fail(ErrorKind::CannotReadInput, source_.errorText());
         return Fill::Error;
@@ -85,11 +133,11 @@ PairReader::Fill PairReader::more() {
 PairReader::Scan PairReader::lineAt(std::size_t from, std::size_t& length, std::size_t& advance) {
     std::size_t scanned = from;
     for (;;) {
-        const char* base = buffer_.get() + pos_;
+        const char* base = data_ + pos_;
         const std::size_t available = end_ - pos_;
         const char* p = base + scanned;
         const std::size_t rest = available - scanned;
-        const char* stop = findLineEnd(p, p + rest);
+        const char* stop = lineEnd(p, p + rest);
         const char* lf = stop < p + rest && *stop == '\n' ? stop : nullptr;
         const char* cr = stop < p + rest && *stop == '\r' ? stop : nullptr;
         if (cr && static_cast<std::size_t>(cr - base) + 1 < available) {
@@ -123,13 +171,13 @@ PairReader::Scan PairReader::lineAt(std::size_t from, std::size_t& length, std::
 
 PairReader::Status PairReader::next(GroupPair& pair) {
     // Nearly every pair lies whole in the buffer.
-    char* const buffer = buffer_.get();
+    char* const buffer = data_;
     const char* code = buffer + pos_;
     const char* limit = buffer + end_;
-    const char* codeEnd = findLineEnd(code, limit);
+    const char* codeEnd = lineEnd(code, limit);
     if (lineEndKnown(codeEnd, limit)) {
         const char* value = codeEnd + lineEndSize(codeEnd);
-        const char* valueEnd = findLineEnd(value, limit);
+        const char* valueEnd = lineEnd(value, limit);
         if (lineEndKnown(valueEnd, limit)) {
             const std::size_t valueEndSize = lineEndSize(valueEnd);
             pair.code = std::string_view(code, static_cast<std::size_t>(codeEnd - code));
@@ -157,7 +205,7 @@ PairReader::Status PairReader::nextSlowly(GroupPair& pair) {
         ++lines_;
         return Status::End;
     }
-    const char* base = buffer_.get() + pos_;
+    const char* base = data_ + pos_;
     pair.code = std::string_view(base, codeLength);
     pair.value = std::string_view(base + codeAdvance, valueLength);
     pairBegin_ = pos_;
@@ -183,7 +231,7 @@ void PairReader::copyCurrent(PairWriter& out, const GroupPair& pair) {
 }
 
 void PairReader::flushCopies() {
-    if (copyTo_ && copyEnd_ > copyBegin_) copyTo_->raw(buffer_.get() + copyBegin_, copyEnd_ - copyBegin_);
+    if (copyTo_ && copyEnd_ > copyBegin_) copyTo_->raw(data_ + copyBegin_, copyEnd_ - copyBegin_);
     copyBegin_ = copyEnd_ = 0;
 }
 

@@ -49,13 +49,18 @@ private:
     enum class Fill { Ok, End, Error };
 
     Status nextSlowly(GroupPair& pair);
+    [[gnu::always_inline]] const char* lineEnd(const char* p, const char* limit);
     Scan lineAt(std::size_t from, std::size_t& length, std::size_t& advance);
     Fill more();
     Status fail(ErrorKind kind, std::string detail);
 
     ByteSource& source_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> storage_;
+    char* data_;  // storage_ aligned to whole blocks
     std::size_t capacity_;
+    // Where the CRs and LFs are in one 64-byte block of data_: one bit a byte.
+    const char* block_ = nullptr;
+    std::uint64_t blockEnds_ = 0;
     std::size_t pos_ = 0;  // first unread byte
     std::size_t end_ = 0;  // end of the bytes read so far
     bool sourceEnded_ = false;

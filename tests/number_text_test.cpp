@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace talvor {
 namespace {
@@ -70,6 +73,44 @@ TEST(FormatNumber, ShortestTextThatReadsBack) {
         const std::string text = formatted(v);
         EXPECT_LT(text.size(), kNumberTextSize);
         EXPECT_EQ(parseNumber(text), v) << text;
+    }
+}
+
+// The short-decimal path must give exactly the general algorithm's text.
+TEST(FormatNumber, SameTextAsTheStandardLibrary) {
+    std::mt19937_64 random(7);
+    std::vector<double> values{0.0,    -0.0,   1,      10,     1e4,    1e5,    1.2e6,  1e15,   1125899906842623,
+                               1125899906842624, 0.1, 0.001, 1e-4, 1.5e-5, 1e-22, 1e-23, 5e-324, 0.30000000000000004,
+                               -47.5, 254.16666666666666, 1e300, -1e-300};
+    std::uniform_int_distribution<std::int64_t> mantissa(-99999999999, 99999999999);
+    std::uniform_int_distribution<int> places(0, 12);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    for (int i = 0; i < 300000; ++i) {
+        values.push_back(static_cast<double>(mantissa(random)) / std::pow(10.0, places(random)));
+        values.push_back(static_cast<double>(mantissa(random) % 100000) * std::pow(10.0, places(random)));
+        const double any = std::bit_cast<double>(bits(random));
+        if (std::isfinite(any)) values.push_back(any);
+    }
+    for (double v : values) {
+        char expected[64];
+        const auto end = std::to_chars(expected, expected + sizeof expected, v).ptr;
+        ASSERT_EQ(formatted(v), std::string(expected, end)) << std::bit_cast<std::uint64_t>(v);
+    }
+}
+
+// The plain-decimal path must read exactly what the general reader reads.
+TEST(ParseNumber, SameValueAsTheStandardLibrary) {
+    std::mt19937_64 random(11);
+    std::uniform_int_distribution<std::uint64_t> digits(0, 9999999999999999999ull);
+    std::uniform_int_distribution<int> length(1, 19), point(0, 19);
+    for (int i = 0; i < 300000; ++i) {
+        std::string text = std::to_string(digits(random)).substr(0, static_cast<std::size_t>(length(random)));
+        const auto at = static_cast<std::size_t>(point(random));
+        if (at <= text.size()) text.insert(at, ".");
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(parseNumber(text), expected) << text;
+        ASSERT_EQ(parseNumber("-" + text), -expected) << text;
     }
 }
 

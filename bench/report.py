@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Turns the timings bench/run collected into the table of ratios."""
+import json
+import pathlib
+import platform
+import os
+import sys
+
+
+def timing(path):
+    result = json.loads(path.read_text())["results"][0]
+    return result["median"], result["min"], result["max"]
+
+
+def main():
+    results = pathlib.Path(sys.argv[1])
+    cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo") if line.startswith("model name")),
+               platform.processor())
+    print(f"Machine: {cpu}, {os.cpu_count()} cores; files in {os.environ.get('TMPDIR', '/tmp')}")
+    print()
+    print("| drawing | size in → out | talvor-cli median (min–max) | ratio | target |")
+    print("|---|---|---|---|---|")
+    for size in (100000, 1000000):
+        for mix in ("line-heavy", "line-free"):
+            name = f"{mix}-{size}"
+            med, lo, hi = timing(results / f"{name}.talvor.json")
+            cin, cout = timing(results / f"{name}.cp-in.json"), timing(results / f"{name}.cp-out.json")
+            insize = int((results / f"{name}.insize").read_text()) / 1e6
+            outsize = int((results / f"{name}.outsize").read_text()) / 1e6
+            label = f"{mix}, {size:,} entities"
+            sizes = f"{insize:.0f} MB → {outsize:.0f} MB"
+            if mix == "line-heavy":
+                floor = [a + b for a, b in zip(cin, cout)]
+                what, target = "÷ copy floor (cp in + cp out)", "≤ 2"
+            else:
+                floor = list(cin)
+                what, target = "÷ cp", "≤ 1.3"
+            print(f"| {label} | {sizes} | {med:.3f} s ({lo:.3f}–{hi:.3f}) | "
+                  f"{med / floor[0]:.2f} {what}, floor {floor[0]:.3f} s ({floor[1]:.3f}–{floor[2]:.3f}) | {target} |")
+            ez = results / f"{name}.ezdxf.json"
+            if mix == "line-heavy" and ez.exists():
+                emed, elo, ehi = timing(ez)
+                print(f"| {label} | ezdxf script | {emed:.1f} s ({elo:.1f}–{ehi:.1f}) | "
+                      f"{emed / med:.0f}× slower than talvor-cli | ≥ 50 |")
+    print()
+    print("| drawing | peak resident memory of talvor-cli | target |")
+    print("|---|---|---|")
+    for size in (100000, 1000000):
+        for mix in ("line-heavy", "line-free"):
+            kb = int((results / f"{mix}-{size}.rss").read_text())
+            print(f"| {mix}, {size:,} entities | {kb / 1024:.1f} MB | < 16 MB |")
+
+
+if __name__ == "__main__":
+    main()
