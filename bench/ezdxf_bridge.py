@@ -48,24 +48,33 @@ def gap_distances(n, L, w, e):
          (2 * L - 2 * e - w) / 2, (2 * L - 2 * e + w) / 2]
 
 
-def bridge(line, msp, width, thresholds, edge):
-    s, t = line.dxf.start, line.dxf.end
-    x1, y1, x2, y2 = s.x, s.y, t.x, t.y
+def segments(x1, y1, x2, y2, width=5.0, thresholds=(100, 200, 400, 600, 800), edge=40.0):
+    """The segments a line is written as: [((x, y), (x, y)), ...], start to end."""
     length = math.sqrt((x2 - x1) ** 2 + (y2 - y1) ** 2)
     n = sum(1 for threshold in thresholds if not length < threshold)
     if n == 0:
-        return
+        return [((x1, y1), (x2, y2))]
     a = angle_of(x1, y1, x2, y2)
     c, si = math.cos(a), math.sin(a)
-    cuts = gap_distances(n, length, width, edge)
-    ends = [0.0] + cuts + [length]
-    attribs = {"layer": line.dxf.layer, "linetype": line.dxf.linetype, "color": line.dxf.color}
+    ends = [0.0] + gap_distances(n, length, width, edge) + [length]
+    result = []
     for i in range(0, len(ends), 2):
         d0, d1 = ends[i], ends[i + 1]
         if d1 - d0 <= 0:
             continue
         p0 = (x1, y1) if i == 0 else (x1 + d0 * c, y1 + d0 * si)
-        p1 = (x2, y2) if i + 1 == len(ends) - 1 else (x1 + d1 * c, y1 + d1 * si)
+        p1 = (x2, y2) if i + 2 == len(ends) else (x1 + d1 * c, y1 + d1 * si)
+        result.append((p0, p1))
+    return result
+
+
+def bridge(line, msp, width, thresholds, edge):
+    s, t = line.dxf.start, line.dxf.end
+    pieces = segments(s.x, s.y, t.x, t.y, width, thresholds, edge)
+    if len(pieces) == 1:
+        return
+    attribs = {"layer": line.dxf.layer, "linetype": line.dxf.linetype, "color": line.dxf.color}
+    for p0, p1 in pieces:
         msp.add_line(p0, p1, dxfattribs=attribs)
     msp.delete_entity(line)
 
