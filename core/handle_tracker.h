@@ -7,24 +7,17 @@
 
 namespace talvor {
 
-// Watches every pair of the input for handles (groups 5 and 105) outside the
-// HEADER, whose group 5 is the handle seed rather than a handle. New handles
-// start above every section's, so no reader sees two objects with one handle.
+// Watches every pair of the input for handles (groups 5 and 105). The value of the
+// header's $HANDSEED is a group 5 too, but the seed rather than a handle. New
+// handles start above every section's, so no reader sees two objects with one handle.
 class HandleTracker {
 public:
     // False when a handle does not fit 64 bits.
     bool see(const GroupPair& pair) {
-        if (nameNext_) {
-            inHeader_ = pair.value == "HEADER";
-            nameNext_ = false;
-        } else if (isSectionStart(pair)) {
-            nameNext_ = true;
-        } else if (isSectionEnd(pair)) {
-            inHeader_ = false;
-        } else if (!inHeader_ && (pair.code == "  5" || pair.code == "105")) {
-            return take(pair.value);
-        }
-        return true;
+        const bool seed = seedNext_;
+        seedNext_ = pair.is("  9", "$HANDSEED");
+        if (seed || (pair.code != "  5" && pair.code != "105")) return true;
+        return take(pair.value);
     }
 
     std::uint64_t highest() const { return highest_; }
@@ -38,8 +31,7 @@ private:
     }
 
     std::uint64_t highest_ = 0;
-    bool nameNext_ = false;
-    bool inHeader_ = false;
+    bool seedNext_ = false;
 };
 
 }  // namespace talvor

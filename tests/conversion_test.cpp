@@ -102,6 +102,8 @@ TEST(HandleScan, NewHandlesStartAboveEveryHandleOfTheFile) {
         {"a table handle above the entities'", fullDrawing(Dxf().line(0, 0, 1, 1, "3").text()), "23"},
         {"group 105 counts", fullDrawing(Dxf().pair(0, "DIMSTYLE").pair(105, "FFF").line(0, 0, 1, 1).text()), "1000"},
         {"the header's seed is no handle", fullDrawing(Dxf().line(0, 0, 1, 1).text(), "FFFF"), "23"},
+        {"an entity named SECTION hides no handle",
+         drawingWith(Dxf().pair(0, "SECTION").pair(2, "HEADER").pair(5, "7F").line(0, 0, 1, 1).text()), "80"},
         {"blanks around a handle",
          drawingWith(Dxf().pair(0, "POINT").pair(5, "  7F ").line(0, 0, 1, 1).text()), "80"},
         {"not hexadecimal", drawingWith(Dxf().pair(0, "POINT").pair(5, "7G").line(0, 0, 1, 1).text()), "1"},

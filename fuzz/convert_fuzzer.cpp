@@ -1,0 +1,109 @@
+// Arbitrary bytes through the whole conversion, in memory. Besides crashes, hangs
+// and sanitizer reports, it checks what a user relies on: a run that reports
+// success wrote a complete drawing, every line ending in CR LF, with new handles
+// that are unique and above every other; a drawing cut before its end-of-file
+// marker never converts.
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "byte_io.h"
+#include "conversion.h"
+#include "handle_tracker.h"
+#include "pair_stream.h"
+
+namespace {
+
+using namespace talvor;
+
+void check(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+// The input's lines, as the converter splits them: CR LF, LF or CR end one.
+// Returns the offset of the code line of the first "  0"/"EOF" pair, or npos.
+std::size_t endOfFilePair(std::string_view text) {
+    std::size_t at = 0, line = 0, codeStart = 0;
+    std::string_view code;
+    while (at < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", at);
+        const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        const std::string_view current = text.substr(at, stop - at);
+        const std::size_t start = at;
+        at = stop == text.size() ? stop : stop + (text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n' ? 2 : 1);
+        if (line++ % 2 == 0) {
+            code = current;
+            codeStart = start;
+        } else if (code == "  0" && current == "EOF") {
+            return codeStart;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The highest handle of a drawing as far as the converter reads it: up to the first
+// end-of-file marker after the end of the first ENTITIES section. With `fresh`, also collects
+// the handles above `above`, which must all differ.
+std::uint64_t highestHandle(std::string_view text, std::set<std::uint64_t>* fresh, std::uint64_t above) {
+    MemorySource source(text);
+    PairReader reader(source);
+    HandleTracker tracker;
+    GroupPair pair;
+    enum { BeforeEntities, InEntities, AfterEntities } part = BeforeEntities;
+    bool nameNext = false, seedNext = false;
+    while (reader.next(pair) == PairReader::Status::Pair) {
+        if (part == AfterEntities && pair.is("  0", "EOF")) break;
+        if (part == InEntities && pair.is("  0", "ENDSEC")) part = AfterEntities;
+        tracker.see(pair);
+        if (nameNext && part == BeforeEntities && pair.value == "ENTITIES") part = InEntities;
+        nameNext = !nameNext && part == BeforeEntities && pair.is("  0", "SECTION");
+        const bool seed = seedNext;
+        seedNext = pair.is("  9", "$HANDSEED");
+        if (fresh && !seed && (pair.code == "  5" || pair.code == "105")) {
+            std::uint64_t value = 0;
+            if (parseHandle(pair.value, value) == HandleParse::Ok && value > above) {
+                check(fresh->insert(value).second, "a new handle is given twice");
+            }
+        }
+    }
+    return tracker.highest();
+}
+
+void checkOutput(std::string_view input, const std::string& output, const ConversionStats& stats) {
+    check(output.ends_with("  0\r\nEOF\r\n"), "a successful output ends with the end-of-file marker");
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (output[i] == '\n') check(i > 0 && output[i - 1] == '\r', "every LF follows a CR");
+        if (output[i] == '\r') check(i + 1 < output.size() && output[i + 1] == '\n', "every CR comes before an LF");
+    }
+    const std::uint64_t before = highestHandle(input, nullptr, 0);
+    std::set<std::uint64_t> fresh;
+    highestHandle(output, &fresh, before);
+    check(fresh.size() == stats.segmentsWritten, "every segment has its own new handle above the input's");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    MemorySource source(input);
+    MemorySink sink;
+    ConversionStats stats;
+    const auto error = convertDxf(source, sink, {}, "fuzz.dxf", &stats);
+    if (error) {
+        check(!error->text().empty(), "a failure says what went wrong");
+        return 0;
+    }
+    checkOutput(input, sink.bytes, stats);
+
+    const std::size_t eof = endOfFilePair(input);
+    check(eof != std::string_view::npos, "success needs an end-of-file marker");
+    MemorySource cut(input.substr(0, eof));
+    MemorySink cutSink;
+    check(convertDxf(cut, cutSink, {}, "cut.dxf").has_value(), "a drawing cut before its end never converts");
+    return 0;
+}
