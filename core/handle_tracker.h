@@ -15,8 +15,8 @@ public:
     // False when a handle does not fit 64 bits.
     bool see(const GroupPair& pair) {
         const bool seed = seedNext_;
-        seedNext_ = pair.is("  9", "$HANDSEED");
-        if (seed || (pair.code != "  5" && pair.code != "105")) return true;
+        seedNext_ = isHandleSeedName(pair);
+        if (seed || !isHandleCode(pair.code)) return true;
         return take(pair.value);
     }
 

@@ -40,7 +40,7 @@ void SectionPasses::writePair() {
 // The header's handle seed must stay above every handle in the file, the new ones included.
 void SectionPasses::writeHeadPair() {
     const bool seedValue = seedValueNext_ && pair_.code == "  5";
-    seedValueNext_ = pair_.is("  9", "$HANDSEED");
+    seedValueNext_ = isHandleSeedName(pair_);
     std::uint64_t seed = 0;
     if (!out_ || !seed_ || !seedValue || parseHandle(pair_.value, seed) != HandleParse::Ok || seed > *seed_) {
         writePair();

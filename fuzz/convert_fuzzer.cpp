@@ -63,8 +63,8 @@ std::uint64_t highestHandle(std::string_view text, std::set<std::uint64_t>* fres
         if (nameNext && part == BeforeEntities && pair.value == "ENTITIES") part = InEntities;
         nameNext = !nameNext && part == BeforeEntities && pair.is("  0", "SECTION");
         const bool seed = seedNext;
-        seedNext = pair.is("  9", "$HANDSEED");
-        if (fresh && !seed && (pair.code == "  5" || pair.code == "105")) {
+        seedNext = isHandleSeedName(pair);
+        if (fresh && !seed && isHandleCode(pair.code)) {
             std::uint64_t value = 0;
             if (parseHandle(pair.value, value) == HandleParse::Ok && value > above) {
                 check(fresh->insert(value).second, "a new handle is given twice");
