@@ -10,7 +10,7 @@ void LineEntity::reset() {
     layer.assign("0");
     linetype.assign("BYLAYER");
     color.assign("256");
-    x1 = y1 = x2 = y2 = length = angle = 0;
+    resetPoints();
 }
 
 namespace {
@@ -24,15 +24,16 @@ bool takeNumber(double& target, std::string_view text) {
 
 }  // namespace
 
-bool takeLineGroup(LineEntity& line, const GroupPair& pair) {
+bool takeLineGroup(LineEntity& line, const GroupPair& pair, bool textsToo) {
     const std::string_view code = pair.code;
+    if (code == " 10") return takeNumber(line.x1, pair.value);
+    if (code == " 20") return takeNumber(line.y1, pair.value);
+    if (code == " 11") return takeNumber(line.x2, pair.value);
+    if (code == " 21") return takeNumber(line.y2, pair.value);
+    if (!textsToo) return true;
     if (code == "  8") line.layer.assign(pair.value);
     else if (code == "  6") line.linetype.assign(pair.value);
     else if (code == " 62") line.color.assign(pair.value);
-    else if (code == " 10") return takeNumber(line.x1, pair.value);
-    else if (code == " 20") return takeNumber(line.y1, pair.value);
-    else if (code == " 11") return takeNumber(line.x2, pair.value);
-    else if (code == " 21") return takeNumber(line.y2, pair.value);
     return true;
 }
 

@@ -27,10 +27,12 @@ struct LineEntity {
     // Every LINE starts from the DXF defaults, so a missing group never takes
     // another line's value. Reuses the strings' storage.
     void reset();
+    void resetPoints() { x1 = y1 = x2 = y2 = length = angle = 0; }
 };
 
-// Takes one group of a LINE; false when a coordinate is not a number.
-bool takeLineGroup(LineEntity& line, const GroupPair& pair);
+// Takes one group of a LINE; false when a coordinate is not a number. Counting
+// segments needs only the coordinates, so `textsToo` false leaves the texts alone.
+bool takeLineGroup(LineEntity& line, const GroupPair& pair, bool textsToo = true);
 
 void computeDirection(LineEntity& line);
 

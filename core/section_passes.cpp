@@ -100,11 +100,13 @@ double magnitude(const LineEntity& line, const BridgeSettings& settings) {
 
 bool SectionPasses::bridgeLine() {
     const std::uint64_t startLine = in_.linesRead() - 1;
-    line_.reset();
+    const bool writing = out_ != nullptr;
+    if (writing) line_.reset();
+    else line_.resetPoints();
     for (;;) {
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
         if (pair_.code == kCode0) break;
-        if (!takeLineGroup(line_, pair_)) {
+        if (!takeLineGroup(line_, pair_, writing)) {
             return fail(ErrorKind::BadCoordinate,
                         "group \"" + std::string(pair_.code) + "\" has \"" + std::string(pair_.value) + "\"");
         }

@@ -56,6 +56,12 @@ private:
 
 FileChoice pick(const QString& name) { return FileChoice{false, name}; }
 
+// The user picks `input` in the open dialog and `output` in the save dialog.
+void choose(ScriptedDialogs& dialogs, const QString& input, const QString& output) {
+    dialogs.opens.push_back(pick(input));
+    dialogs.saves.push_back(pick(output));
+}
+
 std::string readFile(const QString& path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
     std::ostringstream s;
@@ -249,8 +255,7 @@ private slots:
     void successIsReportedOnceAndTheWindowCloses() {
         const QString output = dir_.filePath("out.dxf");
         ScriptedDialogs dialogs;
-        dialogs.opens.push_back(pick(fixture("full.dxf")));
-        dialogs.saves.push_back(pick(output));
+        choose(dialogs, fixture("full.dxf"), output);
         Form1 form(&dialogs);
         form.show();
         QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
@@ -266,8 +271,7 @@ private slots:
     void theWindowsSettingsReachTheConversion() {
         const QString output = dir_.filePath("custom.dxf");
         ScriptedDialogs dialogs;
-        dialogs.opens.push_back(pick(fixture("full.dxf")));
-        dialogs.saves.push_back(pick(output));
+        choose(dialogs, fixture("full.dxf"), output);
         Form1 form(&dialogs);
         box(form, "Text1")->setText("２");
         box(form, "Text2_1")->setText("10");
@@ -292,8 +296,7 @@ private slots:
             std::ofstream(output.toStdString()) << "old";
         }
         ScriptedDialogs dialogs;
-        dialogs.opens.push_back(pick(fixture("bad-coordinate.dxf")));
-        dialogs.saves.push_back(pick(output));
+        choose(dialogs, fixture("bad-coordinate.dxf"), output);
         Form1 form(&dialogs);
         form.show();
         form.runCommand();
