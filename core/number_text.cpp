@@ -26,10 +26,10 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 constexpr int kMaxExactPower = 22;
 constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
 
-// Plain decimals ("1234.5678") of at most 15 digits or so: the digits as an integer
-// and one division by an exact power of ten give the correctly rounded double
-// (both operands are exact, so the one rounding is the division's). False when
-// the text needs the general reader.
+// Plain decimals ("1234.5678") whose digits make an integer of at most 2^53 with
+// at most 22 decimals: that integer divided by an exact power of ten is the
+// correctly rounded double, since both operands are exact and the division
+// rounds once. False when the text needs the general reader.
 bool parsePlainDecimal(std::string_view body, double& value) {
     std::uint64_t mantissa = 0;
     int digits = 0, decimals = 0;

@@ -6,20 +6,9 @@
 #endif
 
 namespace talvor {
-
 namespace {
 
 constexpr std::size_t kBlock = 64;
-
-}  // namespace
-
-PairReader::PairReader(ByteSource& source, std::size_t bufferSize)
-    : source_(source),
-      storage_(new char[bufferSize + kBlock]),
-      data_(storage_.get() + (kBlock - reinterpret_cast<std::uintptr_t>(storage_.get()) % kBlock) % kBlock),
-      capacity_(bufferSize) {}
-
-namespace {
 
 // The first CR or LF at or after p, or limit.
 inline const char* findLineEnd(const char* p, const char* limit) {
@@ -59,6 +48,12 @@ inline bool lineEndKnown(const char* end, const char* limit) {
 inline std::size_t lineEndSize(const char* end) { return end[0] == '\r' && end[1] == '\n' ? 2 : 1; }
 
 }  // namespace
+
+PairReader::PairReader(ByteSource& source, std::size_t bufferSize)
+    : source_(source),
+      storage_(new char[bufferSize + kBlock]),
+      data_(storage_.get() + (kBlock - reinterpret_cast<std::uintptr_t>(storage_.get()) % kBlock) % kBlock),
+      capacity_(bufferSize) {}
 
 // DXF lines are short, several to a block: the line ends of a whole block are
 // found at once and kept, so each line costs a bit scan rather than a search.
