@@ -62,6 +62,14 @@ void choose(ScriptedDialogs& dialogs, const QString& input, const QString& outpu
     dialogs.saves.push_back(pick(output));
 }
 
+// Exactly one message box was shown, with this icon, title and text.
+void expectOneMessage(const ScriptedDialogs& dialogs, const QString& icon, const QString& title, const QString& text) {
+    QCOMPARE(dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(dialogs.messages[0].icon, icon);
+    QCOMPARE(dialogs.messages[0].title, title);
+    QCOMPARE(dialogs.messages[0].text, text);
+}
+
 std::string readFile(const QString& path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
     std::ostringstream s;
@@ -105,7 +113,7 @@ private slots:
         QVERIFY(!(form.windowFlags() & Qt::WindowMinimizeButtonHint));
     }
 
-    void labelsAsDesigned() {
+    void labelsCarryTheirCaptions() {
         Form1 form;
         const QStringList captions{"なし", "1", "2", "3", "4", "5", "-", "-", "-", "-", "-", "-", "ブリッジ", "幅", "端から"};
         for (int i = 0; i < 15; ++i) {
@@ -194,10 +202,7 @@ private slots:
         form.show();
         box(form, boxName)->setText(text);
         QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-        QCOMPARE(dialogs.messages.size(), std::size_t{1});
-        QCOMPARE(dialogs.messages[0].icon, QString("warning"));
-        QCOMPARE(dialogs.messages[0].title, title);
-        QCOMPARE(dialogs.messages[0].text, message);
+        expectOneMessage(dialogs, "warning", title, message);
         QCOMPARE(dialogs.openCount, 0);
         QVERIFY(form.isVisible());
         QCOMPARE(box(form, boxName)->text(), text);
@@ -259,10 +264,7 @@ private slots:
         Form1 form(&dialogs);
         form.show();
         QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-        QCOMPARE(dialogs.messages.size(), std::size_t{1});
-        QCOMPARE(dialogs.messages[0].icon, QString("information"));
-        QCOMPARE(dialogs.messages[0].title, QString("成功"));
-        QCOMPARE(dialogs.messages[0].text, QString("ブリッジの入ったファイルが作成されました。"));
+        expectOneMessage(dialogs, "information", "成功", "ブリッジの入ったファイルが作成されました。");
         QVERIFY(!form.isVisible());
         // The same bytes as the command line gives with the same settings.
         QCOMPARE(readFile(output), readFile(fixture("full.expected.dxf")));

@@ -13,7 +13,7 @@ import sys
 import ezdxf
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "bench"))
-from ezdxf_bridge import segments  # noqa: E402  the bridging as the design states it
+from ezdxf_bridge import segments  # noqa: E402  the bridging, written again in Python
 
 failures = []
 
