@@ -8,8 +8,6 @@
 namespace talvor {
 namespace {
 
-constexpr std::size_t kBlock = 64;
-
 // The first CR or LF at or after p, or limit.
 inline const char* findLineEnd(const char* p, const char* limit) {
 #ifdef __SSE2__
@@ -26,27 +24,6 @@ inline const char* findLineEnd(const char* p, const char* limit) {
     return p;
 }
 
-#ifdef __SSE2__
-std::uint64_t lineEndBits(const char* block) {
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 4; ++i) {
-        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(mask)) << (16 * i);
-    }
-    return bits;
-}
-#endif
-
-// The end of the line at p when it lies within [p, limit) and a CR's follower is known.
-inline bool lineEndKnown(const char* end, const char* limit) {
-    return end < limit && (*end == '\n' || end + 1 < limit);
-}
-
-inline std::size_t lineEndSize(const char* end) { return end[0] == '\r' && end[1] == '\n' ? 2 : 1; }
-
 }  // namespace
 
 PairReader::PairReader(ByteSource& source, std::size_t bufferSize)
@@ -55,32 +32,8 @@ PairReader::PairReader(ByteSource& source, std::size_t bufferSize)
       data_(storage_.get() + (kBlock - reinterpret_cast<std::uintptr_t>(storage_.get()) % kBlock) % kBlock),
       capacity_(bufferSize) {}
 
-// DXF lines are short, several to a block: the line ends of a whole block are
-// found at once and kept, so each line costs a bit scan rather than a search.
-inline const char* PairReader::lineEnd(const char* p, const char* limit) {
-#ifdef __SSE2__
-    for (;;) {
-        const char* block = data_ + (static_cast<std::size_t>(p - data_) & ~(kBlock - 1));
-        if (block != block_) {
-            if (block + kBlock > limit) return findLineEnd(p, limit);
-            block_ = block;
-            blockEnds_ = lineEndBits(block);
-        }
-        const std::uint64_t ahead = blockEnds_ >> static_cast<unsigned>(p - block);
-        if (ahead != 0) {
-            const char* end = p + __builtin_ctzll(ahead);
-            return end < limit ? end : limit;
-        }
-        p = block + kBlock;
-        if (p >= limit) return limit;
-    }
-#else
-    return findLineEnd(p, limit);
-#endif
-}
-
 bool PairReader::restart() {
-    block_ = nullptr;
+    terminatorBlock_ = nullptr;
     copyTo_ = nullptr;
     copyBegin_ = copyEnd_ = 0;
     pos_ = end_ = 0;
@@ -100,7 +53,7 @@ PairReader::Status PairReader::fail(ErrorKind kind, std::string detail) {
 PairReader::Fill PairReader::more() {
     if (sourceEnded_) return Fill::End;
     flushCopies();
-    block_ = nullptr;
+    terminatorBlock_ = nullptr;
     if (pos_ > 0) {
         std::memmove(data_, data_ + pos_, end_ - pos_);
         end_ -= pos_;
@@ -132,7 +85,7 @@ PairReader::Scan PairReader::lineAt(std::size_t from, std::size_t& length, std::
         const std::size_t available = end_ - pos_;
         const char* p = base + scanned;
         const std::size_t rest = available - scanned;
-        const char* stop = lineEnd(p, p + rest);
+        const char* stop = findLineEnd(p, p + rest);
         const char* lf = stop < p + rest && *stop == '\n' ? stop : nullptr;
         const char* cr = stop < p + rest && *stop == '\r' ? stop : nullptr;
         if (cr && static_cast<std::size_t>(cr - base) + 1 < available) {
@@ -162,29 +115,6 @@ PairReader::Scan PairReader::lineAt(std::size_t from, std::size_t& length, std::
             return Scan::Line;
         }
     }
-}
-
-PairReader::Status PairReader::next(GroupPair& pair) {
-    // Nearly every pair lies whole in the buffer.
-    char* const buffer = data_;
-    const char* code = buffer + pos_;
-    const char* limit = buffer + end_;
-    const char* codeEnd = lineEnd(code, limit);
-    if (lineEndKnown(codeEnd, limit)) {
-        const char* value = codeEnd + lineEndSize(codeEnd);
-        const char* valueEnd = lineEnd(value, limit);
-        if (lineEndKnown(valueEnd, limit)) {
-            const std::size_t valueEndSize = lineEndSize(valueEnd);
-            pair.code = std::string_view(code, static_cast<std::size_t>(codeEnd - code));
-            pair.value = std::string_view(value, static_cast<std::size_t>(valueEnd - value));
-            pairBegin_ = pos_;
-            pairCrlf_ = value - codeEnd == 2 && valueEndSize == 2;
-            pos_ = static_cast<std::size_t>(valueEnd + valueEndSize - buffer);
-            lines_ += 2;
-            return Status::Pair;
-        }
-    }
-    return nextSlowly(pair);
 }
 
 PairReader::Status PairReader::nextSlowly(GroupPair& pair) {

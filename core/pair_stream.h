@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "byte_io.h"
 #include "conversion_error.h"
@@ -14,6 +17,23 @@ namespace talvor {
 
 class PairWriter;
 
+#ifdef __SSE2__
+// The line terminators among the 64 bytes at block: each LF, and each CR that no
+// LF follows. Reads one byte past the block, to see what follows a CR at its end.
+inline std::uint64_t lineTerminatorBits(const char* block) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::uint64_t crs = 0, lfs = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        crs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))) << (16 * i);
+        lfs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << (16 * i);
+    }
+    const std::uint64_t lfAfter = (lfs >> 1) | (block[64] == '\n' ? std::uint64_t{1} << 63 : 0);
+    return lfs | (crs & ~lfAfter);
+}
+#endif
+
 // Reads a DXF text file two lines at a time through one fixed buffer.
 // CR LF, a lone LF and a lone CR each end a line; the bytes of a line are never changed.
 class PairReader {
@@ -22,6 +42,7 @@ public:
 
     // The longest pair (both lines) the reader accepts; real DXF lines stay far below it.
     static constexpr std::size_t kDefaultBufferSize = std::size_t{1} << 20;
+    static constexpr std::size_t kBlock = 64;
 
     explicit PairReader(ByteSource& source, std::size_t bufferSize = kDefaultBufferSize);
 
@@ -49,18 +70,19 @@ private:
     enum class Fill { Ok, End, Error };
 
     Status nextSlowly(GroupPair& pair);
-    [[gnu::always_inline]] const char* lineEnd(const char* p, const char* limit);
+    bool nextTerminator(const char*& terminator);
     Scan lineAt(std::size_t from, std::size_t& length, std::size_t& advance);
     Fill more();
     Status fail(ErrorKind kind, std::string detail);
 
     ByteSource& source_;
     std::unique_ptr<char[]> storage_;
-    char* data_;  // storage_ aligned to whole blocks
+    char* data_;  // storage_ aligned to whole 64-byte blocks
     std::size_t capacity_;
-    // Where the CRs and LFs are in one 64-byte block of data_: one bit a byte.
-    const char* block_ = nullptr;
-    std::uint64_t blockEnds_ = 0;
+    // The line terminators (an LF, or a CR without an LF after it) not yet read,
+    // in the 64-byte block at terminatorBlock_; null when not known.
+    const char* terminatorBlock_ = nullptr;
+    std::uint64_t terminators_ = 0;
     std::size_t pos_ = 0;  // first unread byte
     std::size_t end_ = 0;  // end of the bytes read so far
     bool sourceEnded_ = false;
@@ -114,5 +136,58 @@ private:
     std::size_t used_ = 0;
     bool failed_ = false;
 };
+
+// The reader's hot path, here so that it is inlined where pairs are read.
+
+// The next line terminator of the buffer, from the bits of whole blocks; false
+// where those end (near the end of the bytes read), which the slow path handles.
+inline bool PairReader::nextTerminator(const char*& terminator) {
+#ifdef __SSE2__
+    const char* const dataEnd = data_ + end_;
+    if (!terminatorBlock_) {
+        const char* at = data_ + pos_;
+        terminatorBlock_ = data_ + (pos_ & ~(kBlock - 1));
+        if (terminatorBlock_ + kBlock >= dataEnd) {
+            terminatorBlock_ = nullptr;
+            return false;
+        }
+        terminators_ = lineTerminatorBits(terminatorBlock_) & (~std::uint64_t{0} << (at - terminatorBlock_));
+    }
+    while (terminators_ == 0) {
+        if (terminatorBlock_ + 2 * kBlock >= dataEnd) return false;
+        terminatorBlock_ += kBlock;
+        terminators_ = lineTerminatorBits(terminatorBlock_);
+    }
+    terminator = terminatorBlock_ + __builtin_ctzll(terminators_);
+    terminators_ &= terminators_ - 1;
+    return true;
+#else
+    (void)terminator;
+    return false;
+#endif
+}
+
+inline PairReader::Status PairReader::next(GroupPair& pair) {
+    // Nearly every pair lies whole in the blocks already read.
+    const char* codeEnd = nullptr;
+    const char* valueEnd = nullptr;
+    if (nextTerminator(codeEnd) && nextTerminator(valueEnd)) {
+        const char* code = data_ + pos_;
+        const char* value = codeEnd + 1;
+        // An LF after a CR ends its line at the CR: that CR belongs to the same line end.
+        const bool codeCrlf = *codeEnd == '\n' && codeEnd > code && codeEnd[-1] == '\r';
+        const bool valueCrlf = *valueEnd == '\n' && valueEnd > value && valueEnd[-1] == '\r';
+        pair.code = std::string_view(code, static_cast<std::size_t>(codeEnd - code) - (codeCrlf ? 1 : 0));
+        pair.value = std::string_view(value, static_cast<std::size_t>(valueEnd - value) - (valueCrlf ? 1 : 0));
+        pairBegin_ = pos_;
+        pairCrlf_ = codeCrlf && valueCrlf;
+        pos_ = static_cast<std::size_t>(valueEnd + 1 - data_);
+        lines_ += 2;
+        return Status::Pair;
+    }
+    // The slow path reads on from pos_ by itself.
+    terminatorBlock_ = nullptr;
+    return nextSlowly(pair);
+}
 
 }  // namespace talvor

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace talvor {
@@ -55,6 +56,39 @@ TEST(PairReader, EveryLineEndEndsALine) {
             EXPECT_EQ(result.lines, c.lines) << c.name << " with " << bufferSize;
             EXPECT_EQ(result.last, PairReader::Status::End) << c.name;
             EXPECT_EQ(result.linesRead, c.linesRead) << c.name;
+        }
+    }
+}
+
+// Lines split by a plain reading of the rule: CR LF, LF and CR each end a line.
+std::vector<std::string> referenceLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        lines.emplace_back(text.substr(at, end - at));
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    if (lines.size() % 2 == 1) lines.pop_back();
+    return lines;
+}
+
+TEST(PairReader, SplitsLikeThePlainRuleAtAnyBufferSize) {
+    std::mt19937 random(3);
+    const char* ends[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        const int lines = std::uniform_int_distribution<int>(0, 400)(random);
+        for (int i = 0; i < lines; ++i) {
+            text.append(static_cast<std::size_t>(std::uniform_int_distribution<int>(0, 70)(random)), 'a' + i % 26);
+            text += ends[std::uniform_int_distribution<int>(0, 4)(random)];
+        }
+        if (round % 3 == 0 && !text.empty()) text.pop_back();  // no line end at the very end
+        const auto expected = referenceLines(text);
+        for (std::size_t bufferSize : {160, 200, 333, 4096}) {
+            const auto result = readAll(text, bufferSize);
+            ASSERT_EQ(result.lines, expected) << "round " << round << " with " << bufferSize;
+            ASSERT_EQ(result.last, PairReader::Status::End);
         }
     }
 }
