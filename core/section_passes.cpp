@@ -13,24 +13,32 @@ bool SectionPasses::fail(ErrorKind kind, std::string detail) {
     return false;
 }
 
+// Called for every pair: the failures, rare, are kept out of its way.
 bool SectionPasses::readPair(ErrorKind endsEarly) {
-    if (out_ && out_->failed()) return fail(ErrorKind::CannotWriteOutput, out_->errorText());
-    switch (in_.next(pair_)) {
-        case PairReader::Status::Pair: break;
-        case PairReader::Status::End: return fail(endsEarly);
-        case PairReader::Status::Error: {
-            const ErrorKind kind = in_.errorKind();
-            // The reader has not consumed the line it failed on.
-            error_ = ConversionError{kind, std::string(fileName_), in_.linesRead() + 1, in_.errorDetail()};
-            return false;
-        }
-    }
-    if (in_.linesRead() == 2 && pair_.code.ends_with("Binary DXF")) {
-        error_ = ConversionError{ErrorKind::BinaryDxf, std::string(fileName_), 1, {}};
-        return false;
-    }
-    if (tracker_ && !tracker_->see(pair_)) return fail(ErrorKind::HandleTooLarge, std::string(pair_.value));
+    if (out_ && out_->failed()) [[unlikely]]
+        return failWriting();
+    const PairReader::Status status = in_.next(pair_);
+    if (status != PairReader::Status::Pair) [[unlikely]]
+        return failReading(status, endsEarly);
+    if (in_.linesRead() == 2 && pair_.code.ends_with("Binary DXF")) [[unlikely]]
+        return failAt(ErrorKind::BinaryDxf, 1);
+    if (tracker_ && !tracker_->see(pair_)) [[unlikely]]
+        return fail(ErrorKind::HandleTooLarge, std::string(pair_.value));
     return true;
+}
+
+bool SectionPasses::failWriting() { return fail(ErrorKind::CannotWriteOutput, out_->errorText()); }
+
+bool SectionPasses::failReading(PairReader::Status status, ErrorKind endsEarly) {
+    if (status == PairReader::Status::End) return fail(endsEarly);
+    // The reader has not consumed the line it failed on.
+    error_ = ConversionError{in_.errorKind(), std::string(fileName_), in_.linesRead() + 1, in_.errorDetail()};
+    return false;
+}
+
+bool SectionPasses::failAt(ErrorKind kind, std::uint64_t line) {
+    error_ = ConversionError{kind, std::string(fileName_), line, {}};
+    return false;
 }
 
 void SectionPasses::writePair() {
@@ -112,10 +120,7 @@ bool SectionPasses::bridgeLine() {
         }
     }
     computeDirection(line_);
-    if (!std::isfinite(magnitude(line_, settings_))) {
-        error_ = ConversionError{ErrorKind::CoordinateOverflow, std::string(fileName_), startLine, {}};
-        return false;
-    }
+    if (!std::isfinite(magnitude(line_, settings_))) return failAt(ErrorKind::CoordinateOverflow, startLine);
     const SegmentPlan plan = planSegments(line_.length, settings_);
     if (out_) {
         in_.flushCopies();

@@ -51,7 +51,10 @@ private:
     bool readPair(ErrorKind endsEarly);
     void writePair();
     void writeHeadPair();
-    bool fail(ErrorKind kind, std::string detail = {});
+    [[gnu::cold, gnu::noinline]] bool fail(ErrorKind kind, std::string detail = {});
+    [[gnu::cold, gnu::noinline]] bool failWriting();
+    [[gnu::cold, gnu::noinline]] bool failReading(PairReader::Status status, ErrorKind endsEarly);
+    [[gnu::cold, gnu::noinline]] bool failAt(ErrorKind kind, std::uint64_t line);
 
     PairReader& in_;
     PairWriter* out_;
