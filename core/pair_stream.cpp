@@ -141,17 +141,16 @@ PairReader::Status PairReader::nextSlowly(GroupPair& pair) {
     return Status::Pair;
 }
 
-void PairReader::copyCurrent(PairWriter& out, const GroupPair& pair) {
+// A pair that does not extend the pending run: it starts a new run, or, with other
+// line ends than CR LF, is written line by line.
+void PairReader::startCopy(PairWriter& out, const GroupPair& pair) {
+    flushCopies();
     if (!pairCrlf_) {
-        flushCopies();
         out.pair(pair);
         return;
     }
-    if (copyTo_ != &out || copyEnd_ != pairBegin_) {
-        flushCopies();
-        copyTo_ = &out;
-        copyBegin_ = pairBegin_;
-    }
+    copyTo_ = &out;
+    copyBegin_ = pairBegin_;
     copyEnd_ = pos_;
 }
 

@@ -57,7 +57,13 @@ public:
     // lines already end in CR LF are handed over later as one block of their raw
     // bytes; flushCopies() hands over what is pending, and must come before
     // anything else is written to `out`.
-    void copyCurrent(PairWriter& out, const GroupPair& pair);
+    void copyCurrent(PairWriter& out, const GroupPair& pair) {
+        if (pairCrlf_ && copyTo_ == &out && copyEnd_ == pairBegin_) {
+            copyEnd_ = pos_;
+            return;
+        }
+        startCopy(out, pair);
+    }
     void flushCopies();
 
     // Lines consumed so far: after a pair, the number of its value line.
@@ -70,7 +76,8 @@ private:
     enum class Fill { Ok, End, Error };
 
     Status nextSlowly(GroupPair& pair);
-    bool nextTerminator(const char*& terminator);
+    void startCopy(PairWriter& out, const GroupPair& pair);
+    [[gnu::always_inline]] bool nextTerminator(const char*& terminator);
     Scan lineAt(std::size_t from, std::size_t& length, std::size_t& advance);
     Fill more();
     Status fail(ErrorKind kind, std::string detail);
