@@ -48,7 +48,7 @@ public:
 
     // Status::Pair with `pair` set; Status::End when no whole pair is left;
     // Status::Error with errorKind()/errorDetail() set.
-    Status next(GroupPair& pair);
+    [[gnu::always_inline]] Status next(GroupPair& pair);
 
     // Back to the start of the input for another pass.
     bool restart();
