@@ -14,7 +14,7 @@ bool SectionPasses::fail(ErrorKind kind, std::string detail) {
 }
 
 // Called for every pair: the failures, rare, are kept out of its way.
-bool SectionPasses::readPair(ErrorKind endsEarly) {
+inline bool SectionPasses::readPair(ErrorKind endsEarly) {
     if (out_ && out_->failed()) [[unlikely]]
         return failWriting();
     const PairReader::Status status = in_.next(pair_);

@@ -48,7 +48,7 @@ private:
     bool copyTail();
     bool bridgeLine();
 
-    bool readPair(ErrorKind endsEarly);
+    [[gnu::always_inline]] inline bool readPair(ErrorKind endsEarly);
     void writePair();
     void writeHeadPair();
     [[gnu::cold, gnu::noinline]] bool fail(ErrorKind kind, std::string detail = {});
