@@ -1,11 +1,10 @@
 #include "number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <utility>
 
 namespace talvor {
 namespace {
@@ -83,13 +82,26 @@ HandleParse parseHandle(std::string_view text, std::uint64_t& value) {
 
 namespace {
 
-// Decimal digits of v, most significant first; returns their count.
-std::size_t decimalDigits(std::uint64_t v, char* out) {
-    char text[20];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    const auto n = static_cast<std::size_t>(end - text);
-    std::memcpy(out, text, n);
-    return n;
+// The decimal digits of v, written backwards so that they end at `end`; returns
+// where they start. Two digits a step.
+char* digitsEndingAt(std::uint64_t v, char* end) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    while (v >= 100) {
+        const auto pair = static_cast<std::size_t>(v % 100) * 2;
+        v /= 100;
+        *--end = kPairs[pair + 1];
+        *--end = kPairs[pair];
+    }
+    if (v >= 10) {
+        *--end = kPairs[v * 2 + 1];
+        *--end = kPairs[v * 2];
+    } else {
+        *--end = static_cast<char>('0' + v);
+    }
+    return end;
 }
 
 // The same text as std::to_chars gives, for values that are a short decimal
@@ -108,24 +120,23 @@ std::size_t formatShortDecimal(double value, char* out) {
         return size;
     }
     if (!(magnitude < kMaxDigits)) return 0;
-    int exponent2 = 0;
-    std::frexp(magnitude, &exponent2);
-    // 2^50 is about 1e15; the estimate from the binary exponent is off by at most one.
+    // magnitude is about 2^exponent2; 2^50 is about 1e15. The estimate of the power
+    // of ten from the binary exponent is off by at most one either way.
+    const int exponent2 = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1022;
     int k = std::clamp(15 - (exponent2 * 30103) / 100000, 0, kMaxExactPower);
     while (k < kMaxExactPower && magnitude * kExactPowers[k + 1] < kMaxDigits) ++k;
     while (k > 0 && magnitude * kExactPowers[k] >= kMaxDigits) --k;
     const double rounded = std::nearbyint(magnitude * kExactPowers[k]);
     if (rounded == 0 || rounded / kExactPowers[k] != magnitude) return 0;
 
-    auto mantissa = static_cast<std::uint64_t>(rounded);
-    for (const auto& [power, count] : {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}}) {
-        while (k >= count && mantissa % power == 0) {
-            mantissa /= power;
-            k -= count;
-        }
+    char buffer[20];
+    const char* digits = digitsEndingAt(static_cast<std::uint64_t>(rounded), buffer + sizeof buffer);
+    std::size_t n = static_cast<std::size_t>(buffer + sizeof buffer - digits);
+    // Trailing zeros among the decimals are not written: fewer decimals say the same.
+    while (k > 0 && digits[n - 1] == '0') {
+        --n;
+        --k;
     }
-    char digits[20];
-    const std::size_t n = decimalDigits(mantissa, digits);
     std::size_t significant = n;
     while (significant > 1 && digits[significant - 1] == '0') --significant;
     const int exponent = static_cast<int>(n) - 1 - k;
