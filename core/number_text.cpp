@@ -30,21 +30,23 @@ constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
 // correctly rounded double, since both operands are exact and the division
 // rounds once. False when the text needs the general reader.
 bool parsePlainDecimal(std::string_view body, double& value) {
-    std::uint64_t mantissa = 0;
-    int digits = 0, decimals = 0;
-    bool point = false;
-    for (char c : body) {
-        if (isDigit(c)) {
-            if (++digits > 19) return false;
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            decimals += point ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
+    const char* p = body.data();
+    const char* const end = p + body.size();
+    std::uint64_t mantissa = 0;  // wraps past 19 digits, which are refused below
+    const char* const first = p;
+    while (p < end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    std::size_t digits = static_cast<std::size_t>(p - first);
+    std::size_t decimals = 0;
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        while (p < end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        decimals = static_cast<std::size_t>(p - fraction);
+        digits += decimals;
     }
-    if (digits == 0 || mantissa > kExactMantissa || decimals > kMaxExactPower) return false;
+    if (p != end || digits == 0 || digits > 19 || mantissa > kExactMantissa ||
+        decimals > static_cast<std::size_t>(kMaxExactPower)) {
+        return false;
+    }
     value = static_cast<double>(mantissa) / kExactPowers[decimals];
     return true;
 }
