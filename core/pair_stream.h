@@ -17,23 +17,6 @@ namespace talvor {
 
 class PairWriter;
 
-#ifdef __SSE2__
-// The line terminators among the 64 bytes at block: each LF, and each CR that no
-// LF follows. Reads one byte past the block, to see what follows a CR at its end.
-inline std::uint64_t lineTerminatorBits(const char* block) {
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    std::uint64_t crs = 0, lfs = 0;
-    for (int i = 0; i < 4; ++i) {
-        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-        crs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))) << (16 * i);
-        lfs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << (16 * i);
-    }
-    const std::uint64_t lfAfter = (lfs >> 1) | (block[64] == '\n' ? std::uint64_t{1} << 63 : 0);
-    return lfs | (crs & ~lfAfter);
-}
-#endif
-
 // Reads a DXF text file two lines at a time through one fixed buffer.
 // CR LF, a lone LF and a lone CR each end a line; the bytes of a line are never changed.
 class PairReader {
@@ -42,7 +25,6 @@ public:
 
     // The longest pair (both lines) the reader accepts; real DXF lines stay far below it.
     static constexpr std::size_t kDefaultBufferSize = std::size_t{1} << 20;
-    static constexpr std::size_t kBlock = 64;
 
     explicit PairReader(ByteSource& source, std::size_t bufferSize = kDefaultBufferSize);
 
@@ -74,6 +56,9 @@ public:
 private:
     enum class Scan { Line, NoLine, Error };
     enum class Fill { Ok, End, Error };
+    static constexpr std::size_t kBlock = 64;
+
+    static std::uint64_t terminatorBits(const char* block);
 
     Status nextSlowly(GroupPair& pair);
     void startCopy(PairWriter& out, const GroupPair& pair);
@@ -146,6 +131,23 @@ private:
 
 // The reader's hot path, here so that it is inlined where pairs are read.
 
+#ifdef __SSE2__
+// The line terminators among the 64 bytes at block: each LF, and each CR that no
+// LF follows. Reads one byte past the block, to see what follows a CR at its end.
+inline std::uint64_t PairReader::terminatorBits(const char* block) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::uint64_t crs = 0, lfs = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        crs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))) << (16 * i);
+        lfs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << (16 * i);
+    }
+    const std::uint64_t lfAfter = (lfs >> 1) | (block[kBlock] == '\n' ? std::uint64_t{1} << 63 : 0);
+    return lfs | (crs & ~lfAfter);
+}
+#endif
+
 // The next line terminator of the buffer, from the bits of whole blocks; false
 // where those end (near the end of the bytes read), which the slow path handles.
 inline bool PairReader::nextTerminator(const char*& terminator) {
@@ -158,12 +160,12 @@ inline bool PairReader::nextTerminator(const char*& terminator) {
             terminatorBlock_ = nullptr;
             return false;
         }
-        terminators_ = lineTerminatorBits(terminatorBlock_) & (~std::uint64_t{0} << (at - terminatorBlock_));
+        terminators_ = terminatorBits(terminatorBlock_) & (~std::uint64_t{0} << (at - terminatorBlock_));
     }
     while (terminators_ == 0) {
         if (terminatorBlock_ + 2 * kBlock >= dataEnd) return false;
         terminatorBlock_ += kBlock;
-        terminators_ = lineTerminatorBits(terminatorBlock_);
+        terminators_ = terminatorBits(terminatorBlock_);
     }
     terminator = terminatorBlock_ + __builtin_ctzll(terminators_);
     terminators_ &= terminators_ - 1;
