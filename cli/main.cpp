@@ -5,7 +5,6 @@
 
 #include "cli_options.h"
 #include "conversion_run.h"
-#include "file_identity.h"
 #include "settings_texts.h"
 
 namespace {
@@ -49,12 +48,13 @@ int main(int argc, char** argv) {
                      static_cast<int>(fault->message.size()), fault->message.data());
         return kUsageError;
     }
-    if (options.input == options.output || talvor::sameFile(options.input, options.output)) {
-        return usageError("OUTPUT is the same file as INPUT: " + options.output);
-    }
+    const std::string sameFile = "OUTPUT is the same file as INPUT: " + options.output;
+    if (options.input == options.output) return usageError(sameFile);
 
     talvor::ConversionRun run(std::get<talvor::BridgeSettings>(checked), options.input, options.output);
     if (const auto error = run.run()) {
+        // The run itself refuses the input under another name, before it reads or writes anything.
+        if (error->kind == talvor::ErrorKind::SameFile) return usageError(sameFile);
         std::fprintf(stderr, "%s\n", error->text().c_str());
         return kConversionFailed;
     }

@@ -23,7 +23,6 @@ public:
     bool commit();
 
     const std::string& errorText() const { return error_; }
-    const std::string& temporaryPath() const { return temporary_; }
 
 private:
     bool fail();

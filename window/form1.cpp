@@ -63,11 +63,11 @@ Form1::Form1(UserDialogs* dialogs, QWidget* parent)
     setTabOrder();
 
     // The defaults, as the window opens.
-    text1_->setText("5");
     const SettingsTexts defaults;
+    text1_->setText(q(defaults.width));
     for (std::size_t k = 0; k < 5; ++k) text2_[k]->setText(q(defaults.thresholds[k]));
     for (std::size_t k = 0; k < 5; ++k) text3_[k]->setText(text2_[k]->text());
-    text4_->setText("40");
+    text4_->setText(q(defaults.edge));
 
     for (QLineEdit* box : text2_) connect(box, &QLineEdit::textChanged, this, [this] { mirror(text2_, text3_); });
     for (QLineEdit* box : text3_) connect(box, &QLineEdit::textChanged, this, [this] { mirror(text3_, text2_); });
