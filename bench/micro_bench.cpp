@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <tuple>
 
 #include "byte_io.h"
 #include "conversion.h"
@@ -72,8 +73,15 @@ BENCHMARK(BM_FormatNumber);
 
 void BM_LineSegments(benchmark::State& state) {
     const BridgeSettings settings;
+    EntityRecord record;
+    for (const auto& [group, code, value] : {std::tuple{0, "  0", "LINE"}, {5, "  5", "1F"}, {8, "  8", "CUT"},
+                                             {10, " 10", "10"}, {20, " 20", "20"}, {11, " 11", "0"},
+                                             {21, " 21", "0"}}) {
+        record.add(GroupPair{code, value, group});
+    }
     LineEntity line;
-    line.layer = "CUT";
+    line.hasHandle = true;
+    line.pointGroups = LineEntity::kAllPoints;
     line.x1 = 10;
     line.y1 = 20;
     line.x2 = 10 + static_cast<double>(state.range(0)) * 0.6;
@@ -85,7 +93,7 @@ void BM_LineSegments(benchmark::State& state) {
     for (auto _ : state) {
         const SegmentPlan plan = planSegments(line.length, settings);
         const LineTrig trig = lineTrig(line, plan);
-        for (int i = 0; i < plan.count; ++i) writeSegment(writer, line, trig, ++handle, plan.segments[i]);
+        for (int i = 0; i < plan.count; ++i) writeSegment(writer, record, line, trig, plan.segments[i], i == 0, ++handle);
     }
     writer.flush();
     benchmark::DoNotOptimize(sink.bytes);

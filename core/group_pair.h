@@ -4,25 +4,56 @@
 
 namespace talvor {
 
-// One DXF group as read: the code line and the value line, both unchanged.
-// The views point into the reader's buffer and stay valid until the next read.
+// One DXF group as read: the code line and the value line, both unchanged, and
+// the code's integer value once the passes have read it. The views point into
+// the reader's buffer and stay valid until the next read.
 struct GroupPair {
     std::string_view code;
     std::string_view value;
-
-    bool is(std::string_view c, std::string_view v) const { return code == c && value == v; }
+    int group = -1;
 };
 
-// Codes are compared as whole texts: "  0" is two blanks and a zero, nothing else.
-inline constexpr std::string_view kCode0 = "  0";
+// An integer as DXF writes it: a group code (writers pad them differently: "0",
+// "  0", " 0 ", "010") or a flag such as group 67. Blanks around it are ignored;
+// false when the text holds no integer.
+inline bool parseSmallInteger(std::string_view text, int& group) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    while (end > p && (end[-1] == ' ' || end[-1] == '\t')) --end;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    // Nine digits cannot overflow an int; real codes have at most four.
+    if (p == end || end - p > 9) return false;
+    int value = 0;
+    for (; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned>(*p) - '0';
+        if (digit > 9) return false;
+        value = value * 10 + static_cast<int>(digit);
+    }
+    group = negative ? -value : value;
+    return true;
+}
 
-inline bool isSectionStart(const GroupPair& p) { return p.is(kCode0, "SECTION"); }
-inline bool isSectionEnd(const GroupPair& p) { return p.is(kCode0, "ENDSEC"); }
-inline bool isLineStart(const GroupPair& p) { return p.is(kCode0, "LINE"); }
-inline bool isEndOfFile(const GroupPair& p) { return p.is(kCode0, "EOF"); }
+// A marker value as some writers pad it: "SECTION " is SECTION; case still counts.
+inline bool valueIs(std::string_view value, std::string_view marker) {
+    if (!value.starts_with(marker)) return false;
+    for (char c : value.substr(marker.size())) {
+        if (c != ' ' && c != '\t') return false;
+    }
+    return true;
+}
+
+inline bool isMarker(const GroupPair& p, std::string_view marker) { return p.group == 0 && valueIs(p.value, marker); }
+inline bool isSectionStart(const GroupPair& p) { return isMarker(p, "SECTION"); }
+inline bool isSectionEnd(const GroupPair& p) { return isMarker(p, "ENDSEC"); }
+inline bool isLineStart(const GroupPair& p) { return isMarker(p, "LINE"); }
+inline bool isEndOfFile(const GroupPair& p) { return isMarker(p, "EOF"); }
+// A header variable's name: group 9.
+inline bool isVariable(const GroupPair& p, std::string_view name) { return p.group == 9 && valueIs(p.value, name); }
 // The header variable whose group 5 value is the next free handle, not a handle.
-inline bool isHandleSeedName(const GroupPair& p) { return p.is("  9", "$HANDSEED"); }
+inline bool isHandleSeedName(const GroupPair& p) { return isVariable(p, "$HANDSEED"); }
 // Groups whose value is a handle: an object's own (5) and a dimension style's (105).
-inline bool isHandleCode(std::string_view code) { return code == "  5" || code == "105"; }
+inline bool isHandleGroup(int group) { return group == 5 || group == 105; }
 
 }  // namespace talvor

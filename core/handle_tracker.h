@@ -16,7 +16,7 @@ public:
     bool see(const GroupPair& pair) {
         const bool seed = seedNext_;
         seedNext_ = isHandleSeedName(pair);
-        if (seed || !isHandleCode(pair.code)) return true;
+        if (seed || !isHandleGroup(pair.group)) return true;
         return take(pair.value);
     }
 

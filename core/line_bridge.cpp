@@ -6,13 +6,6 @@
 
 namespace talvor {
 
-void LineEntity::reset() {
-    layer.assign("0");
-    linetype.assign("BYLAYER");
-    color.assign("256");
-    resetPoints();
-}
-
 namespace {
 
 bool takeNumber(double& target, std::string_view text) {
@@ -24,17 +17,22 @@ bool takeNumber(double& target, std::string_view text) {
 
 }  // namespace
 
-bool takeLineGroup(LineEntity& line, const GroupPair& pair, bool textsToo) {
-    const std::string_view code = pair.code;
-    if (code == " 10") return takeNumber(line.x1, pair.value);
-    if (code == " 20") return takeNumber(line.y1, pair.value);
-    if (code == " 11") return takeNumber(line.x2, pair.value);
-    if (code == " 21") return takeNumber(line.y2, pair.value);
-    if (!textsToo) return true;
-    if (code == "  8") line.layer.assign(pair.value);
-    else if (code == "  6") line.linetype.assign(pair.value);
-    else if (code == " 62") line.color.assign(pair.value);
-    return true;
+bool takeLineGroup(LineEntity& line, const GroupPair& pair) {
+    switch (pair.group) {
+        case 10: line.pointGroups |= LineEntity::kStartX; return takeNumber(line.x1, pair.value);
+        case 20: line.pointGroups |= LineEntity::kStartY; return takeNumber(line.y1, pair.value);
+        case 30: return takeNumber(line.z1, pair.value);
+        case 11: line.pointGroups |= LineEntity::kEndX; return takeNumber(line.x2, pair.value);
+        case 21: line.pointGroups |= LineEntity::kEndY; return takeNumber(line.y2, pair.value);
+        case 31: return takeNumber(line.z2, pair.value);
+        case 5: line.hasHandle = true; return true;
+        case 67: {
+            int space = 0;
+            line.paperSpace = parseSmallInteger(pair.value, space) && space == 1;
+            return true;
+        }
+        default: return true;
+    }
 }
 
 void computeDirection(LineEntity& line) {
@@ -133,26 +131,39 @@ SegmentPlan planSegments(double length, const BridgeSettings& settings) {
 
 namespace {
 
-void pointValues(const LineEntity& line, const LineTrig& trig, const LinePoint& point, double& x, double& y) {
+struct Point {
+    double x, y, z;
+};
+
+Point pointAt(const LineEntity& line, const LineTrig& trig, const LinePoint& point) {
     switch (point.kind) {
-        case LinePoint::Kind::Start:
-            x = line.x1;
-            y = line.y1;
-            return;
-        case LinePoint::Kind::End:
-            x = line.x2;
-            y = line.y2;
-            return;
-        case LinePoint::Kind::Along:
-            x = line.x1 + (point.factor * trig.cos) / point.divisor;
-            y = line.y1 + (point.factor * trig.sin) / point.divisor;
-            return;
+        case LinePoint::Kind::Start: return {line.x1, line.y1, line.z1};
+        case LinePoint::Kind::End: return {line.x2, line.y2, line.z2};
+        case LinePoint::Kind::Along: break;
     }
+    // Z follows the line's slope; lengths are measured in the XY plane.
+    const double along = point.factor / point.divisor;
+    return {line.x1 + (point.factor * trig.cos) / point.divisor, line.y1 + (point.factor * trig.sin) / point.divisor,
+            line.z1 + (line.z2 - line.z1) * (along / line.length)};
 }
 
-void writeNumber(PairWriter& out, std::string_view code, double value) {
+void writeNumber(PairWriter& out, int group, double value) {
     char text[kNumberTextSize];
-    out.pair(code, std::string_view(text, formatNumber(value, text)));
+    out.pair(group, std::string_view(text, formatNumber(value, text)));
+}
+
+// Application groups that name the entity's owners and dictionary: {ACAD_REACTORS
+// and {ACAD_XDICTIONARY. Another segment is not what they point back to.
+bool isOwnedGroupStart(const GroupPair& pair) {
+    return pair.group == 102 && (valueIs(pair.value, "{ACAD_REACTORS") || valueIs(pair.value, "{ACAD_XDICTIONARY"));
+}
+
+// End points the source lacks: every segment has both.
+void writeMissingPoints(PairWriter& out, const LineEntity& line, const Point& from, const Point& to) {
+    if (!(line.pointGroups & LineEntity::kStartX)) writeNumber(out, 10, from.x);
+    if (!(line.pointGroups & LineEntity::kStartY)) writeNumber(out, 20, from.y);
+    if (!(line.pointGroups & LineEntity::kEndX)) writeNumber(out, 11, to.x);
+    if (!(line.pointGroups & LineEntity::kEndY)) writeNumber(out, 21, to.y);
 }
 
 }  // namespace
@@ -162,23 +173,47 @@ LineTrig lineTrig(const LineEntity& line, const SegmentPlan& plan) {
     return {std::cos(line.angle), std::sin(line.angle)};
 }
 
-void writeSegment(PairWriter& out, const LineEntity& line, const LineTrig& trig, std::uint64_t handle,
-                  const Segment& segment) {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    pointValues(line, trig, segment.from, x1, y1);
-    pointValues(line, trig, segment.to, x2, y2);
-    char handleText[kNumberTextSize];
-    out.pair("  0", "LINE");
-    out.pair("  8", line.layer);
-    out.pair("  6", line.linetype);
-    out.pair(" 62", line.color);
-    out.pair("  5", std::string_view(handleText, formatHandle(handle, handleText)));
-    writeNumber(out, " 10", x1);
-    writeNumber(out, " 20", y1);
-    out.pair(" 30", "0.0");
-    writeNumber(out, " 11", x2);
-    writeNumber(out, " 21", y2);
-    out.pair(" 31", "0.0");
+void writeSegment(PairWriter& out, const EntityRecord& record, const LineEntity& line, const LineTrig& trig,
+                  const Segment& segment, bool first, std::uint64_t handle) {
+    const Point from = pointAt(line, trig, segment.from);
+    const Point to = pointAt(line, trig, segment.to);
+    bool missingWritten = line.pointGroups == LineEntity::kAllPoints;
+    bool skipping = false;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        const GroupPair pair = record[i];
+        if (skipping) {
+            skipping = !(pair.group == 102 && valueIs(pair.value, "}"));
+            continue;
+        }
+        // Extended data comes last in an entity; points the source lacked go before it.
+        if (pair.group >= 1000 && !missingWritten) {
+            writeMissingPoints(out, line, from, to);
+            missingWritten = true;
+        }
+        switch (pair.group) {
+            case 5:
+                if (first) {
+                    out.pair(5, pair.value);
+                } else {
+                    char text[kNumberTextSize];
+                    out.pair(5, std::string_view(text, formatHandle(handle, text)));
+                }
+                break;
+            case 10: writeNumber(out, 10, from.x); break;
+            case 20: writeNumber(out, 20, from.y); break;
+            case 30: writeNumber(out, 30, from.z); break;
+            case 11: writeNumber(out, 11, to.x); break;
+            case 21: writeNumber(out, 21, to.y); break;
+            case 31: writeNumber(out, 31, to.z); break;
+            default:
+                if (!first && isOwnedGroupStart(pair)) {
+                    skipping = true;
+                    break;
+                }
+                out.pair(pair.group, pair.value);
+        }
+    }
+    if (!missingWritten) writeMissingPoints(out, line, from, to);
 }
 
 }  // namespace talvor

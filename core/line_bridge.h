@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bridge_settings.h"
+#include "entity_record.h"
 #include "group_pair.h"
 #include "pair_stream.h"
 
@@ -14,25 +15,23 @@ namespace talvor {
 // defined with this value, and files bridged before must come out the same.
 inline constexpr double kPi = 3.14159265358979;
 
-// The groups of one LINE that its bridged segments carry.
+// What the bridging needs to know of one LINE; its other groups stay in its record.
 struct LineEntity {
-    std::string layer;
-    std::string linetype;
-    std::string color;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    double length = 0;
-    double angle = 0;  // radians, 0 to 2 pi
+    double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+    double length = 0;  // in the XY plane
+    double angle = 0;   // radians, 0 to 2 pi
+    bool hasHandle = false;
+    bool paperSpace = false;  // group 67 = 1: a title block or border, not cut geometry
+    unsigned pointGroups = 0;  // which of 10, 20, 11, 21 the record has (kStartX, ...)
 
-    LineEntity() { reset(); }
-    // Every LINE starts from the DXF defaults, so a missing group never takes
-    // another line's value. Reuses the strings' storage.
-    void reset();
-    void resetPoints() { x1 = y1 = x2 = y2 = length = angle = 0; }
+    static constexpr unsigned kStartX = 1, kStartY = 2, kEndX = 4, kEndY = 8, kAllPoints = 15;
+
+    // Every LINE starts from the DXF defaults, so a missing group never takes another line's value.
+    void reset() { *this = LineEntity{}; }
 };
 
-// Takes one group of a LINE; false when a coordinate is not a number. Counting
-// segments needs only the coordinates, so `textsToo` false leaves the texts alone.
-bool takeLineGroup(LineEntity& line, const GroupPair& pair, bool textsToo = true);
+// Takes one group of a LINE; false when a coordinate is not a number.
+bool takeLineGroup(LineEntity& line, const GroupPair& pair);
 
 void computeDirection(LineEntity& line);
 
@@ -73,8 +72,11 @@ struct LineTrig {
 // Computed only when the plan has inner points: lines without bridges need no trigonometry.
 LineTrig lineTrig(const LineEntity& line, const SegmentPlan& plan);
 
-// One LINE record of eleven pairs.
-void writeSegment(PairWriter& out, const LineEntity& line, const LineTrig& trig, std::uint64_t handle,
-                  const Segment& segment);
+// One segment: the source's record with its end points replaced. The first
+// segment keeps the source's handle, so references to the LINE still hold, and
+// its reactors and extension dictionary, which belong to one entity only; the
+// others get `handle` where the record has one.
+void writeSegment(PairWriter& out, const EntityRecord& record, const LineEntity& line, const LineTrig& trig,
+                  const Segment& segment, bool first, std::uint64_t handle);
 
 }  // namespace talvor

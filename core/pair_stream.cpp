@@ -1,5 +1,7 @@
 #include "pair_stream.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -39,6 +41,8 @@ bool PairReader::restart() {
     pos_ = end_ = 0;
     sourceEnded_ = false;
     lines_ = 0;
+    nulAt_ = kNoNul;
+    startChecked_ = false;
     return source_.rewind();
 }
 
@@ -57,6 +61,7 @@ PairReader::Fill PairReader::more() {
     if (pos_ > 0) {
         std::memmove(data_, data_ + pos_, end_ - pos_);
         end_ -= pos_;
+        if (nulAt_ != kNoNul) nulAt_ -= pos_;
         pos_ = 0;
     }
     if (end_ == capacity_) {
@@ -72,8 +77,36 @@ PairReader::Fill PairReader::more() {
         sourceEnded_ = true;
         return Fill::End;
     }
+    const std::size_t from = end_;
     end_ += static_cast<std::size_t>(n);
+    noteNul(from);
+    if (!startChecked_ && !checkStart()) return Fill::Error;
     return Fill::Ok;
+}
+
+void PairReader::noteNul(std::size_t from) {
+    if (nulAt_ != kNoNul) return;
+    const void* nul = std::memchr(data_ + from, 0, end_ - from);
+    if (nul) nulAt_ = static_cast<std::size_t>(static_cast<const char*>(nul) - data_);
+}
+
+// The first bytes tell a binary DXF and a UTF-16 text from a text DXF.
+bool PairReader::checkStart() {
+    constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
+    const std::string_view head(data_, std::min<std::size_t>(end_, kBinarySentinel.size()));
+    if (head.size() < kBinarySentinel.size() && !sourceEnded_ && head == kBinarySentinel.substr(0, head.size())) {
+        return true;  // too few bytes yet to tell
+    }
+    startChecked_ = true;
+    if (head == kBinarySentinel) {
+        fail(ErrorKind::BinaryDxf, {});
+        return false;
+    }
+    if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) {
+        fail(ErrorKind::NotTextDxf, "it starts with a UTF-16 byte-order mark");
+        return false;
+    }
+    return true;
 }
 
 // Finds the line that starts `from` bytes after pos_: its length without the
@@ -130,6 +163,11 @@ PairReader::Status PairReader::nextSlowly(GroupPair& pair) {
         ++lines_;
         return Status::End;
     }
+    if (nulAt_ < pos_ + codeAdvance + valueAdvance) {
+        // The reader reports the line it failed on as the one after those consumed.
+        if (nulAt_ >= pos_ + codeAdvance) ++lines_;
+        return fail(ErrorKind::NotTextDxf, "it holds a NUL byte");
+    }
     const char* base = data_ + pos_;
     pair.code = std::string_view(base, codeLength);
     pair.value = std::string_view(base + codeAdvance, valueLength);
@@ -179,6 +217,17 @@ void PairWriter::put(const char* data, std::size_t size) {
 void PairWriter::lineSlowly(std::string_view text) {
     put(text.data(), text.size());
     put("\r\n", 2);
+}
+
+std::size_t PairWriter::formatGroupCode(int group, char* out) {
+    if (group >= 0 && group < 1000) {
+        out[0] = group >= 100 ? static_cast<char>('0' + group / 100) : ' ';
+        out[1] = group >= 10 ? static_cast<char>('0' + group / 10 % 10) : ' ';
+        out[2] = static_cast<char>('0' + group % 10);
+        return 3;
+    }
+    const auto [end, ec] = std::to_chars(out, out + 11, group);
+    return static_cast<std::size_t>(end - out);
 }
 
 void PairWriter::raw(const char* data, std::size_t size) { put(data, size); }

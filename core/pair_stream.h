@@ -19,6 +19,8 @@ class PairWriter;
 
 // Reads a DXF text file two lines at a time through one fixed buffer.
 // CR LF, a lone LF and a lone CR each end a line; the bytes of a line are never changed.
+// What cannot be a text DXF (a binary DXF, UTF-16, a NUL byte before the pair
+// that holds it) is refused as soon as it is met.
 class PairReader {
 public:
     enum class Status { Pair, End, Error };
@@ -61,6 +63,8 @@ private:
     static std::uint64_t terminatorBits(const char* block);
 
     Status nextSlowly(GroupPair& pair);
+    bool checkStart();
+    void noteNul(std::size_t from);
     void startCopy(PairWriter& out, const GroupPair& pair);
     [[gnu::always_inline]] bool nextTerminator(const char*& terminator);
     Scan lineAt(std::size_t from, std::size_t& length, std::size_t& advance);
@@ -83,6 +87,10 @@ private:
     bool pairCrlf_ = false;      // both its lines end in CR LF
     PairWriter* copyTo_ = nullptr;
     std::size_t copyBegin_ = 0, copyEnd_ = 0;  // raw bytes waiting for copyTo_
+    // Where the first NUL byte of the buffer is; no text DXF holds one.
+    std::size_t nulAt_ = kNoNul;
+    static constexpr std::size_t kNoNul = ~std::size_t{0};
+    bool startChecked_ = false;
     ErrorKind errorKind_ = ErrorKind::CannotReadInput;
     std::string errorDetail_;
 };
@@ -113,6 +121,12 @@ public:
         line(value);
     }
     void pair(const GroupPair& p) { pair(p.code, p.value); }
+    // A pair whose code is written the usual way, right-aligned in three columns.
+    void pair(int group, std::string_view value) {
+        char text[12];
+        pair(std::string_view(text, formatGroupCode(group, text)), value);
+    }
+    static std::size_t formatGroupCode(int group, char* out);
 
     bool flush();
     bool failed() const { return failed_; }
@@ -180,7 +194,7 @@ inline PairReader::Status PairReader::next(GroupPair& pair) {
     // Nearly every pair lies whole in the blocks already read.
     const char* codeEnd = nullptr;
     const char* valueEnd = nullptr;
-    if (nextTerminator(codeEnd) && nextTerminator(valueEnd)) {
+    if (nextTerminator(codeEnd) && nextTerminator(valueEnd) && static_cast<std::size_t>(valueEnd - data_) < nulAt_) {
         const char* code = data_ + pos_;
         const char* value = codeEnd + 1;
         // An LF after a CR ends its line at the CR: that CR belongs to the same line end.

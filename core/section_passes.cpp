@@ -1,12 +1,13 @@
 #include "section_passes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talvor {
 
 SectionPasses::SectionPasses(PairReader& in, PairWriter* out, const BridgeSettings& settings,
                              std::string_view fileName)
-    : in_(in), out_(out), settings_(settings), fileName_(fileName) {}
+    : in_(in), out_(out), settings_(settings), fileName_(fileName), record_(out != nullptr) {}
 
 bool SectionPasses::fail(ErrorKind kind, std::string detail) {
     error_ = ConversionError{kind, std::string(fileName_), in_.linesRead(), std::move(detail)};
@@ -20,8 +21,8 @@ inline bool SectionPasses::readPair(ErrorKind endsEarly) {
     const PairReader::Status status = in_.next(pair_);
     if (status != PairReader::Status::Pair) [[unlikely]]
         return failReading(status, endsEarly);
-    if (in_.linesRead() == 2 && pair_.code.ends_with("Binary DXF")) [[unlikely]]
-        return failAt(ErrorKind::BinaryDxf, 1);
+    if (!parseSmallInteger(pair_.code, pair_.group)) [[unlikely]]
+        return failCode();
     if (tracker_ && !tracker_->see(pair_)) [[unlikely]]
         return fail(ErrorKind::HandleTooLarge, std::string(pair_.value));
     return true;
@@ -36,21 +37,44 @@ bool SectionPasses::failReading(PairReader::Status status, ErrorKind endsEarly) 
     return false;
 }
 
-bool SectionPasses::failAt(ErrorKind kind, std::uint64_t line) {
-    error_ = ConversionError{kind, std::string(fileName_), line, {}};
+bool SectionPasses::failAt(ErrorKind kind, std::uint64_t line, std::string detail) {
+    error_ = ConversionError{kind, std::string(fileName_), line, std::move(detail)};
     return false;
+}
+
+// A code line that holds no integer. The first line of a file may carry a UTF-8
+// byte-order mark before its code; a first line that is no code at all means the
+// file is something else.
+bool SectionPasses::failCode() {
+    const std::uint64_t codeLine = in_.linesRead() - 1;
+    if (codeLine == 1) {
+        constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+        if (pair_.code.starts_with(kUtf8Mark) &&
+            parseSmallInteger(pair_.code.substr(kUtf8Mark.size()), pair_.group)) {
+            return !tracker_ || tracker_->see(pair_) || fail(ErrorKind::HandleTooLarge, std::string(pair_.value));
+        }
+        return failAt(ErrorKind::NotTextDxf, 1, "its first line is not a group code");
+    }
+    return failAt(ErrorKind::BadGroupCode, codeLine, "\"" + std::string(pair_.code) + "\"");
 }
 
 void SectionPasses::writePair() {
     if (out_) in_.copyCurrent(*out_, pair_);
 }
 
-// The header's handle seed must stay above every handle in the file, the new ones included.
-void SectionPasses::writeHeadPair() {
-    const bool seedValue = seedValueNext_ && pair_.code == "  5";
-    seedValueNext_ = isHandleSeedName(pair_);
+// Notes the header variables the run needs and keeps the handle seed above every
+// handle in the file, the new ones included.
+void SectionPasses::headPair() {
+    const Variable variable = variableNext_;
+    variableNext_ = isHandleSeedName(pair_) ? Variable::HandleSeed
+                    : isVariable(pair_, "$INSUNITS") ? Variable::Units
+                                                     : Variable::None;
+    if (variable == Variable::Units && pair_.group == 70) {
+        if (!parseSmallInteger(pair_.value, stats_.units)) stats_.units = -1;
+    }
     std::uint64_t seed = 0;
-    if (!out_ || !seed_ || !seedValue || parseHandle(pair_.value, seed) != HandleParse::Ok || seed > *seed_) {
+    if (!out_ || !seed_ || variable != Variable::HandleSeed || pair_.group != 5 ||
+        parseHandle(pair_.value, seed) != HandleParse::Ok || seed > *seed_) {
         writePair();
         return;
     }
@@ -62,11 +86,11 @@ void SectionPasses::writeHeadPair() {
 bool SectionPasses::copyHead() {
     for (;;) {
         if (!readPair(ErrorKind::NoEntitiesSection)) return false;
-        writeHeadPair();
+        headPair();
         if (isSectionStart(pair_)) {
             if (!readPair(ErrorKind::NoEntitiesSection)) return false;
             writePair();
-            if (pair_.value == "ENTITIES") return true;
+            if (valueIs(pair_.value, "ENTITIES")) return true;
         }
     }
 }
@@ -74,17 +98,35 @@ bool SectionPasses::copyHead() {
 bool SectionPasses::convertEntities() {
     if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
     for (;;) {
+        if (pair_.group == 0) finishOtherEntity();
         if (isSectionEnd(pair_)) break;
         if (isLineStart(pair_)) {
             if (!bridgeLine()) return false;
             continue;
         }
-        if (pair_.code == kCode0) ++stats_.entitiesCopied;
+        if (pair_.group == 0) startOtherEntity();
+        else if (pair_.group == 67) {
+            int space = 0;
+            otherInPaperSpace_ = parseSmallInteger(pair_.value, space) && space == 1;
+        }
         writePair();
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
     }
     writePair();
     return true;
+}
+
+void SectionPasses::startOtherEntity() {
+    ++stats_.entitiesCopied;
+    const auto kind = std::find_if(kOtherCutKinds.begin(), kOtherCutKinds.end(),
+                                   [&](std::string_view name) { return valueIs(pair_.value, name); });
+    otherKind_ = kind == kOtherCutKinds.end() ? -1 : static_cast<int>(kind - kOtherCutKinds.begin());
+    otherInPaperSpace_ = false;
+}
+
+void SectionPasses::finishOtherEntity() {
+    if (otherKind_ >= 0 && !otherInPaperSpace_) ++stats_.otherCutGeometry[static_cast<std::size_t>(otherKind_)];
+    otherKind_ = -1;
 }
 
 bool SectionPasses::copyTail() {
@@ -100,41 +142,77 @@ namespace {
 // Every value the segment formulas form stays below this sum times a small factor,
 // so a finite sum means finite points.
 double magnitude(const LineEntity& line, const BridgeSettings& settings) {
-    return 8 * (std::abs(line.x1) + std::abs(line.y1) + std::abs(line.x2) + std::abs(line.y2) + line.length +
-                settings.bridgeWidth + settings.edgeDistance);
+    return 8 * (std::abs(line.x1) + std::abs(line.y1) + std::abs(line.z1) + std::abs(line.x2) + std::abs(line.y2) +
+                std::abs(line.z2) + line.length + settings.bridgeWidth + settings.edgeDistance);
 }
 
 }  // namespace
 
+bool SectionPasses::keepLineGroup(std::uint64_t startLine) {
+    if (!record_.add(pair_)) {
+        return failAt(ErrorKind::EntityTooLarge, startLine,
+                      "it is longer than " + std::to_string(EntityRecord::kMaxBytes) + " bytes");
+    }
+    if (!takeLineGroup(line_, pair_) && badGroupLine_ == 0) {
+        badGroupLine_ = in_.linesRead();
+        badGroupDetail_ = "group \"" + std::string(pair_.code) + "\" has \"" + std::string(pair_.value) + "\"";
+    }
+    return true;
+}
+
+// Reads the whole LINE into its record: only its end says whether it is cut geometry.
 bool SectionPasses::bridgeLine() {
     const std::uint64_t startLine = in_.linesRead() - 1;
-    const bool writing = out_ != nullptr;
-    if (writing) line_.reset();
-    else line_.resetPoints();
+    line_.reset();
+    record_.clear();
+    badGroupLine_ = 0;
+    if (!keepLineGroup(startLine)) return false;
     for (;;) {
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
-        if (pair_.code == kCode0) break;
-        if (!takeLineGroup(line_, pair_, writing)) {
-            return fail(ErrorKind::BadCoordinate,
-                        "group \"" + std::string(pair_.code) + "\" has \"" + std::string(pair_.value) + "\"");
-        }
+        if (pair_.group == 0) break;
+        if (!keepLineGroup(startLine)) return false;
     }
+    return finishLine(startLine);
+}
+
+bool SectionPasses::finishLine(std::uint64_t startLine) {
+    if (line_.paperSpace) {
+        ++stats_.paperSpaceLines;
+        if (out_) {
+            in_.flushCopies();
+            out_->raw(record_.bytes().data(), record_.bytes().size());
+        }
+        return true;
+    }
+    if (badGroupLine_ != 0) return failAt(ErrorKind::BadCoordinate, badGroupLine_, badGroupDetail_);
     computeDirection(line_);
     if (!std::isfinite(magnitude(line_, settings_))) return failAt(ErrorKind::CoordinateOverflow, startLine);
     const SegmentPlan plan = planSegments(line_.length, settings_);
-    if (out_) {
-        in_.flushCopies();
-        const LineTrig trig = lineTrig(line_, plan);
-        for (int i = 0; i < plan.count; ++i) {
-            writeSegment(*out_, line_, trig, nextHandle_ + 1 + static_cast<std::uint64_t>(i),
-                         plan.segments[static_cast<std::size_t>(i)]);
-        }
+    if (out_) writeLine(plan);
+    // The first segment keeps the source's handle; a LINE without one gives none to its segments.
+    if (line_.hasHandle && plan.count > 1) nextHandle_ += static_cast<std::uint64_t>(plan.count - 1);
+    ++stats_.lineEntities;
+    if (stats_.longestLineAt == 0 || line_.length > stats_.longestLine) {
+        stats_.longestLine = line_.length;
+        stats_.longestLineAt = startLine;
     }
-    nextHandle_ += static_cast<std::uint64_t>(plan.count);
-    ++stats_.linesBridged;
     stats_.segmentsWritten += static_cast<std::uint64_t>(plan.count);
     stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
     return true;
+}
+
+void SectionPasses::writeLine(const SegmentPlan& plan) {
+    in_.flushCopies();
+    // A line that keeps whole is its record as it was.
+    if (plan.bridges == 0) {
+        out_->raw(record_.bytes().data(), record_.bytes().size());
+        return;
+    }
+    const LineTrig trig = lineTrig(line_, plan);
+    for (int i = 0; i < plan.count; ++i) {
+        writeSegment(*out_, record_, line_, trig, plan.segments[static_cast<std::size_t>(i)], i == 0,
+                     nextHandle_ + static_cast<std::uint64_t>(i));
+    }
 }
 
 bool SectionPasses::run() {

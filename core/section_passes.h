@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "bridge_settings.h"
+#include "conversion_stats.h"
+#include "entity_record.h"
 #include "conversion_error.h"
 #include "group_pair.h"
 #include "handle_tracker.h"
@@ -13,14 +15,6 @@
 #include "pair_stream.h"
 
 namespace talvor {
-
-struct ConversionStats {
-    std::uint64_t linesRead = 0;
-    std::uint64_t linesBridged = 0;     // LINE entities of the ENTITIES section
-    std::uint64_t segmentsWritten = 0;  // LINE records written in their place
-    std::uint64_t bridgesMade = 0;
-    std::uint64_t entitiesCopied = 0;  // other entities of the ENTITIES section
-};
 
 // The three passes over one input: the head up to the ENTITIES section's name,
 // the entity loop that bridges each LINE, the tail up to the end-of-file marker.
@@ -47,14 +41,20 @@ private:
     bool convertEntities();
     bool copyTail();
     bool bridgeLine();
+    bool finishLine(std::uint64_t startLine);
+    void writeLine(const SegmentPlan& plan);
+    bool keepLineGroup(std::uint64_t startLine);
+    void startOtherEntity();
+    void finishOtherEntity();
 
     [[gnu::always_inline]] inline bool readPair(ErrorKind endsEarly);
     void writePair();
-    void writeHeadPair();
+    void headPair();
     [[gnu::cold, gnu::noinline]] bool fail(ErrorKind kind, std::string detail = {});
     [[gnu::cold, gnu::noinline]] bool failWriting();
     [[gnu::cold, gnu::noinline]] bool failReading(PairReader::Status status, ErrorKind endsEarly);
-    [[gnu::cold, gnu::noinline]] bool failAt(ErrorKind kind, std::uint64_t line);
+    [[gnu::cold, gnu::noinline]] bool failAt(ErrorKind kind, std::uint64_t line, std::string detail = {});
+    [[gnu::cold, gnu::noinline]] bool failCode();
 
     PairReader& in_;
     PairWriter* out_;
@@ -62,10 +62,18 @@ private:
     std::string_view fileName_;
     HandleTracker* tracker_ = nullptr;
     std::optional<std::uint64_t> seed_;
-    bool seedValueNext_ = false;
+    enum class Variable { None, HandleSeed, Units };
+    Variable variableNext_ = Variable::None;  // the header variable the next pair gives the value of
 
     GroupPair pair_;
     LineEntity line_;
+    EntityRecord record_;
+    // A coordinate that is not a number faults only a LINE of model space: paper
+    // space is copied as it is.
+    std::uint64_t badGroupLine_ = 0;
+    std::string badGroupDetail_;
+    int otherKind_ = -1;  // the entity being copied: its index in kOtherCutKinds
+    bool otherInPaperSpace_ = false;
     std::uint64_t nextHandle_ = 0;
     ConversionStats stats_;
     std::optional<ConversionError> error_;

@@ -49,7 +49,7 @@ TEST(SectionPasses, HeadTailAndOtherEntitiesAreCopiedUnchanged) {
     ASSERT_FALSE(result.error) << result.error->text();
     EXPECT_EQ(result.output, input);
     EXPECT_EQ(result.stats.entitiesCopied, 5u);
-    EXPECT_EQ(result.stats.linesBridged, 0u);
+    EXPECT_EQ(result.stats.lineEntities, 0u);
 }
 
 TEST(SectionPasses, OnlyTheFirstEntitiesSectionIsConverted) {
@@ -62,7 +62,7 @@ TEST(SectionPasses, OnlyTheFirstEntitiesSectionIsConverted) {
     EXPECT_TRUE(result.output.starts_with(head));
     // The second section and the end marker as they were; what follows EOF is dropped.
     EXPECT_TRUE(result.output.ends_with(Dxf().endsec().raw(second).eof().text()));
-    EXPECT_EQ(result.stats.linesBridged, 1u);
+    EXPECT_EQ(result.stats.lineEntities, 1u);
     // A BLOCKS LINE, like the second section's, is left alone.
     const auto withBlocks = convert(fullDrawing(Dxf().line(0, 0, 10, 0).text()));
     EXPECT_TRUE(withBlocks.output.starts_with(fullHead().text()));

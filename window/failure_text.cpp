@@ -11,7 +11,10 @@ std::string_view reason(ErrorKind kind) {
         case ErrorKind::CannotWriteOutput: return "出力ファイルに書き込めません。";
         case ErrorKind::SameFile: return "出力ファイルが入力ファイルと同じです。";
         case ErrorKind::BinaryDxf: return "バイナリ形式のDXFファイルです。テキスト形式のDXFファイルだけを変換できます。";
+        case ErrorKind::NotTextDxf: return "テキスト形式のDXFファイルではありません。";
         case ErrorKind::LineTooLong: return "行が長すぎます。";
+        case ErrorKind::BadGroupCode: return "グループコードが数値ではありません。";
+        case ErrorKind::EntityTooLarge: return "LINEエンティティが大きすぎます。";
         case ErrorKind::NoEntitiesSection: return "ENTITIESセクションがないまま、ファイルが終わっています。";
         case ErrorKind::NoEntitiesEnd: return "ENTITIESセクションの終わり (ENDSEC) がないまま、ファイルが終わっています。";
         case ErrorKind::NoEndOfFile: return "ファイルの終わりの印 (EOF) がありません。";
