@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -5,7 +8,10 @@
 
 #include "cli_options.h"
 #include "conversion_run.h"
+#include "run_warnings.h"
+#include "settings_messages.h"
 #include "settings_texts.h"
+#include "temporary_files.h"
 
 namespace {
 
@@ -18,12 +24,30 @@ int usageError(const std::string& problem) {
     return kUsageError;
 }
 
-void printSummary(const talvor::CliOptions& options, const talvor::ConversionStats& stats) {
-    std::printf("%s -> %s: %llu lines read, %llu segments written, %llu bridges made, %llu other entities copied\n",
-                options.input.c_str(), options.output.c_str(), static_cast<unsigned long long>(stats.linesRead),
-                static_cast<unsigned long long>(stats.segmentsWritten),
-                static_cast<unsigned long long>(stats.bridgesMade),
-                static_cast<unsigned long long>(stats.entitiesCopied));
+void printSummary(std::FILE* to, const talvor::CliOptions& options, const talvor::ConversionStats& stats) {
+    using talvor::counted;
+    std::string text = options.input + " -> " + options.output + ": " +
+                       counted(stats.lineEntities, "LINE entity", "LINE entities") + " read, " +
+                       counted(stats.segmentsWritten, "segment", "segments") + " written, " +
+                       counted(stats.bridgesMade, "bridge", "bridges") + " made, " +
+                       counted(stats.entitiesCopied, "other entity", "other entities") + " copied";
+    if (stats.paperSpaceLines > 0) {
+        text += ", " + counted(stats.paperSpaceLines, "paper-space LINE", "paper-space LINEs") + " kept";
+    }
+    std::fprintf(to, "%s\n", text.c_str());
+}
+
+// An interrupted run leaves no temporary file behind, and says why it ended by its status.
+extern "C" void onSignal(int signal) {
+    talvor::removeTemporariesNow();
+    ::_exit(128 + signal);
+}
+
+void removeTemporariesOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
@@ -44,20 +68,27 @@ int main(int argc, char** argv) {
 
     const auto checked = talvor::validateSettings(options.settings);
     if (const auto* fault = std::get_if<talvor::SettingsFault>(&checked)) {
-        std::fprintf(stderr, "talvor-cli: %.*s: %.*s\n", static_cast<int>(fault->title.size()), fault->title.data(),
-                     static_cast<int>(fault->message.size()), fault->message.data());
+        std::fprintf(stderr, "talvor-cli: %s\n", talvor::settingsMessage(*fault, options.settings).c_str());
         return kUsageError;
     }
     const std::string sameFile = "OUTPUT is the same file as INPUT: " + options.output;
-    if (options.input == options.output) return usageError(sameFile);
+    if (options.input == options.output && options.input != "-") return usageError(sameFile);
 
-    talvor::ConversionRun run(std::get<talvor::BridgeSettings>(checked), options.input, options.output);
+    removeTemporariesOnSignals();
+    const auto& settings = std::get<talvor::BridgeSettings>(checked);
+    talvor::ConversionRun run(settings, options.input, options.output);
     if (const auto error = run.run()) {
         // The run itself refuses the input under another name, before it reads or writes anything.
         if (error->kind == talvor::ErrorKind::SameFile) return usageError(sameFile);
         std::fprintf(stderr, "%s\n", error->text().c_str());
         return kConversionFailed;
     }
-    if (!options.quiet) printSummary(options, run.stats());
+    // The drawing itself may be going to the standard output.
+    std::FILE* const report = options.output == "-" ? stderr : stdout;
+    if (!options.quiet) printSummary(report, options, run.stats());
+    std::fflush(report);
+    for (const std::string& warning : talvor::runWarnings(run.stats(), settings)) {
+        std::fprintf(stderr, "talvor-cli: warning: %s\n", warning.c_str());
+    }
     return kConverted;
 }

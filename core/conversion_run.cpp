@@ -1,6 +1,7 @@
 #include "conversion_run.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "conversion.h"
 #include "file_identity.h"
@@ -17,40 +18,63 @@ ConversionError ConversionRun::error(ErrorKind kind, const std::string& file, st
 }
 
 std::optional<ConversionError> ConversionRun::checkOutputPath() const {
-    if (sameFile(input_, output_)) return error(ErrorKind::SameFile, output_, {});
+    if (input_ != "-" && output_ != "-" && sameFile(input_, output_)) return error(ErrorKind::SameFile, output_, {});
     struct stat st {};
-    if (::stat(output_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (output_ != "-" && ::stat(output_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         return error(ErrorKind::CannotCreateOutput, output_, "it is a directory");
     }
     return std::nullopt;
 }
 
+// A regular file is read as it is; a pipe, FIFO or socket through a spool, since
+// the conversion reads its input twice; a device, which may never end, not at all.
+std::optional<ConversionError> ConversionRun::openInput(FileSource& file, std::unique_ptr<SpooledSource>& spool,
+                                                        ByteSource*& source) const {
+    if (input_ == "-") {
+        file.adopt(STDIN_FILENO);
+    } else if (!file.open(input_)) {
+        return error(ErrorKind::CannotOpenInput, input_, file.errorText());
+    }
+    struct stat st {};
+    if (::fstat(file.fd(), &st) != 0) return error(ErrorKind::CannotReadInput, input_, systemErrorText());
+    if (S_ISDIR(st.st_mode)) return error(ErrorKind::CannotReadInput, input_, "it is a directory");
+    source = &file;
+    if (S_ISREG(st.st_mode)) return std::nullopt;
+    if (input_ != "-" && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode)) {
+        return error(ErrorKind::CannotReadInput, input_, "it is a device, not a file");
+    }
+    spool = std::make_unique<SpooledSource>(file);
+    if (!spool->open()) return error(ErrorKind::CannotReadInput, input_, spool->errorText());
+    source = spool.get();
+    return std::nullopt;
+}
+
 std::optional<ConversionError> ConversionRun::run() {
     if (auto fault = checkOutputPath()) return fault;
-    FileSource source;
-    if (!source.open(input_)) return error(ErrorKind::CannotOpenInput, input_, source.errorText());
-    struct stat st {};
-    if (::fstat(source.fd(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        return error(ErrorKind::CannotReadInput, input_, "it is a directory");
-    }
+    FileSource file;
+    std::unique_ptr<SpooledSource> spool;
+    ByteSource* source = nullptr;
+    if (auto fault = openInput(file, spool, source)) return fault;
+    const std::string inputName = input_ == "-" ? "(standard input)" : input_;
 
-    PairReader reader(source);
+    PairReader reader(*source);
     HandlePlan plan;
-    if (auto fault = scanMaxHandle(reader, settings_, input_, plan)) return fault;
-    if (!reader.restart()) return error(ErrorKind::CannotReadInput, input_, source.errorText());
+    if (auto fault = scanMaxHandle(reader, settings_, inputName, plan)) return fault;
+    if (!reader.restart()) return error(ErrorKind::CannotReadInput, inputName, source->errorText());
 
     OutputFile output(output_);
-    if (!output.create()) return error(ErrorKind::CannotCreateOutput, output_, output.errorText());
+    const std::string outputName = output_ == "-" ? "(standard output)" : output_;
+    if (!output.create()) return error(ErrorKind::CannotCreateOutput, outputName, output.errorText());
     PairWriter writer(output.sink());
-    if (auto fault = writeConversion(reader, writer, settings_, plan, input_, &stats_)) {
+    if (auto fault = writeConversion(reader, writer, settings_, plan, inputName, &stats_)) {
         // A write failure belongs to the output file, not to the input line it was at.
         if (fault->kind == ErrorKind::CannotWriteOutput) {
-            fault->file = output_;
+            fault->file = outputName;
             fault->line = 0;
         }
         return fault;
     }
-    if (!output.commit()) return error(ErrorKind::CannotWriteOutput, output_, output.errorText());
+    if (!output.commit()) return error(ErrorKind::CannotWriteOutput, outputName, output.errorText());
     return std::nullopt;
 }
 

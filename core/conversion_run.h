@@ -1,17 +1,19 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "bridge_settings.h"
 #include "conversion_error.h"
+#include "file_io.h"
 #include "section_passes.h"
 
 namespace talvor {
 
 // One conversion of an input file into an output file. The input is read through
 // once before the output is created, so a faulty input never touches the output;
-// the output appears only complete.
+// the output appears only complete. "-" names the standard input or output.
 class ConversionRun {
 public:
     ConversionRun(const BridgeSettings& settings, std::string inputPath, std::string outputPath);
@@ -22,6 +24,8 @@ public:
 private:
     ConversionError error(ErrorKind kind, const std::string& file, std::string detail) const;
     std::optional<ConversionError> checkOutputPath() const;
+    std::optional<ConversionError> openInput(FileSource& file, std::unique_ptr<SpooledSource>& spool,
+                                             ByteSource*& source) const;
 
     BridgeSettings settings_;
     std::string input_;

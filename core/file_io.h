@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "byte_io.h"
@@ -15,6 +16,11 @@ public:
     ~FileSource() override;
 
     bool open(const std::string& path);
+    // Reads an already open descriptor, such as the standard input, without closing it.
+    void adopt(int fd) {
+        fd_ = fd;
+        owned_ = false;
+    }
     std::ptrdiff_t read(char* data, std::size_t size) override;
     bool rewind() override;
     std::string errorText() const override { return error_; }
@@ -22,6 +28,37 @@ public:
 
 private:
     int fd_ = -1;
+    bool owned_ = true;
+    std::string error_;
+};
+
+// Makes a stream that can be read only once, such as a pipe, readable twice: the
+// first pass keeps what it reads in an unnamed temporary file, and rewind()
+// turns to that file. The first pass stops at the drawing's end-of-file marker,
+// so a source that never ends is read no further than its drawing; a source
+// without one ends at kMaxBytes.
+class SpooledSource final : public ByteSource {
+public:
+    static constexpr std::uint64_t kMaxBytes = std::uint64_t{64} << 30;
+
+    explicit SpooledSource(ByteSource& stream) : stream_(stream) {}
+    SpooledSource(const SpooledSource&) = delete;
+    SpooledSource& operator=(const SpooledSource&) = delete;
+    ~SpooledSource() override;
+
+    // Creates the temporary file; false with errorText() set.
+    bool open();
+    std::ptrdiff_t read(char* data, std::size_t size) override;
+    bool rewind() override;
+    std::string errorText() const override { return error_; }
+
+private:
+    std::ptrdiff_t failed();
+
+    ByteSource& stream_;
+    int spool_ = -1;
+    bool replaying_ = false;
+    std::uint64_t kept_ = 0;
     std::string error_;
 };
 

@@ -144,7 +144,7 @@ Point pointAt(const LineEntity& line, const LineTrig& trig, const LinePoint& poi
     // Z follows the line's slope; lengths are measured in the XY plane.
     const double along = point.factor / point.divisor;
     return {line.x1 + (point.factor * trig.cos) / point.divisor, line.y1 + (point.factor * trig.sin) / point.divisor,
-            line.z1 + (line.z2 - line.z1) * (along / line.length)};
+            line.z1 + (line.z2 - line.z1) * along / line.length};
 }
 
 void writeNumber(PairWriter& out, int group, double value) {

@@ -6,9 +6,13 @@
 
 namespace talvor {
 
-// An output written to a temporary file beside its target and renamed into place
-// by commit(), so an existing file is never left half-written. Dropped without
-// commit(), it removes the temporary file.
+// Where a conversion writes. A regular file (new or existing) is written to a
+// temporary file beside it and renamed into place by commit(), so an existing
+// file is never left half-written; where the file system allows, the temporary
+// file has no name until then, so even a killed run leaves nothing behind.
+// Dropped without commit(), the temporary file is removed. "-" is the standard
+// output, and an existing device, FIFO or socket is written into directly:
+// replacing one by a file would break whatever reads it.
 class OutputFile {
 public:
     explicit OutputFile(std::string target);
@@ -16,7 +20,7 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
 
-    // Creates the temporary file; false with errorText() set.
+    // Opens what the bytes go to; false with errorText() set.
     bool create();
     ByteSink& sink() { return sink_; }
     // Makes the written bytes durable and puts them in the target's place.
@@ -25,12 +29,20 @@ public:
     const std::string& errorText() const { return error_; }
 
 private:
+    enum class Mode { Unnamed, Named, Direct };
+
+    bool createDirect();
+    bool createUnnamed();
+    bool createNamed();
+    bool nameUnnamed();
     bool fail();
     void discard();
 
     std::string target_;  // a symlink's final file, so the link itself survives
     std::string temporary_;
+    Mode mode_ = Mode::Named;
     int fd_ = -1;
+    bool ownsFd_ = true;
     FdSink sink_{-1};
     std::string error_;
 };

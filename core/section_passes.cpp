@@ -140,10 +140,11 @@ bool SectionPasses::copyTail() {
 namespace {
 
 // Every value the segment formulas form stays below this sum times a small factor,
-// so a finite sum means finite points.
+// so a finite sum means finite points. Z is interpolated through a product.
 double magnitude(const LineEntity& line, const BridgeSettings& settings) {
-    return 8 * (std::abs(line.x1) + std::abs(line.y1) + std::abs(line.z1) + std::abs(line.x2) + std::abs(line.y2) +
-                std::abs(line.z2) + line.length + settings.bridgeWidth + settings.edgeDistance);
+    const double reach = line.length + settings.bridgeWidth + settings.edgeDistance;
+    return 8 * (std::abs(line.x1) + std::abs(line.y1) + std::abs(line.x2) + std::abs(line.y2) + reach +
+                (std::abs(line.z1) + std::abs(line.z2)) * (1 + reach));
 }
 
 }  // namespace

@@ -49,15 +49,16 @@ grep -q "Usage: talvor-cli" "$work/stdout" || fail "help: no usage text"
 run "version" 0 "" --version
 [ "$(cat "$work/stdout")" = "talvor-cli 1.04" ] || fail "version: $(cat "$work/stdout")"
 
-# A whole drawing, byte for byte as expected.
-run "full drawing" 0 "" full.dxf out.dxf
+# A whole drawing, byte for byte as expected; the CIRCLE it leaves alone is named.
+circle="talvor-cli: warning: 1 CIRCLE not bridged (only LINE entities are)"
+run "full drawing" 0 "$circle" full.dxf out.dxf
 cmp -s "$work/out.dxf" "$fixtures/full.expected.dxf" || fail "full drawing: output differs from full.expected.dxf"
-grep -qx "full.dxf -> out.dxf: 252 lines read, 18 segments written, 13 bridges made, 3 other entities copied" \
+grep -qx "full.dxf -> out.dxf: 5 LINE entities read, 18 segments written, 13 bridges made, 3 other entities copied" \
     "$work/stdout" || fail "full drawing: summary: $(cat "$work/stdout")"
 no_leftovers "full drawing"
 
 # LF input gives the same CR LF output.
-run "LF input" 0 "" --quiet lf.dxf lf-out.dxf
+run "LF input" 0 "$circle" --quiet lf.dxf lf-out.dxf
 [ ! -s "$work/stdout" ] || fail "--quiet printed: $(cat "$work/stdout")"
 cmp -s "$work/lf-out.dxf" "$fixtures/full.expected.dxf" || fail "LF input: output differs from full.expected.dxf"
 all_crlf "$work/lf-out.dxf" || fail "LF input: not all lines end in CR LF"
@@ -68,11 +69,11 @@ layer=$(printf '\x90\xd8\x92\x66')
 [ "$(LC_ALL=C grep -ac "^$layer"$'\r'"\$" "$work/sjis-out.dxf")" -eq 4 ] || fail "Shift-JIS: layer name not kept"
 
 # A drawing without LINEs comes out unchanged.
-run "no LINE" 0 "" no-line.dxf same.dxf
+run "no LINE" 0 "$circle" no-line.dxf same.dxf
 cmp -s "$work/same.dxf" "$work/no-line.dxf" || fail "no LINE: output differs from input"
 
 # Settings from the options.
-run "options" 0 "" --width=2 --thresholds 10,20,30,40,50 --edge 3 full.dxf opts.dxf
+run "options" 0 "$circle" --width=2 --thresholds 10,20,30,40,50 --edge 3 full.dxf opts.dxf
 [ "$(grep -ac '^LINE' "$work/opts.dxf")" -gt 18 ] || fail "options: settings not applied"
 
 # Conversion failures: exit 1, file:line: problem, old output untouched, nothing left over.
@@ -88,6 +89,8 @@ no endsec|no-endsec.dxf|no-endsec.dxf:236: the input ends inside the ENTITIES se
 no eof|no-eof.dxf|no-eof.dxf:250: the input ends without the end-of-file marker (0/EOF)
 bad coordinate|bad-coordinate.dxf|bad-coordinate.dxf:102: a LINE coordinate is not a number: group " 11" has "1,5"
 binary|binary.dxf|binary.dxf:1: this is a binary DXF file
+not a drawing|/bin/sh|/bin/sh:1: not a text DXF file
+a device|/dev/zero|/dev/zero: cannot read the input file: it is a device, not a file
 CASES
 run "output folder missing" 1 "no/such/out.dxf: cannot create the output file" full.dxf no/such/out.dxf
 no_leftovers "output folder missing"
@@ -105,16 +108,60 @@ same name|OUTPUT is the same file as INPUT|full.dxf full.dxf
 symlink|OUTPUT is the same file as INPUT|full.dxf link.dxf
 hard link|OUTPUT is the same file as INPUT|full.dxf hard.dxf
 other spelling|OUTPUT is the same file as INPUT|full.dxf ./full.dxf
-width fault|ブリッジ幅が0以下です。|--width 0 full.dxf x.dxf
-width title|ブリッジ幅エラー|--width abc full.dxf x.dxf
-threshold fault|ブリッジ条件に誤りがあります。|--thresholds 100,300,200,600,800 full.dxf x.dxf
-threshold title|ブリッジ条件エラー|--thresholds 100,200,x,600,800 full.dxf x.dxf
-edge fault|端からの値が負です。|--edge -1 full.dxf x.dxf
-edge title|端からの条件エラー|--edge 4,0 full.dxf x.dxf
+width not positive|talvor-cli: --width 0 is too small: it must be above 0|--width 0 full.dxf x.dxf
+width no number|talvor-cli: --width 'abc' is not a number|--width abc full.dxf x.dxf
+thresholds falling|talvor-cli: --thresholds: T3 200 is below T2 300: the thresholds may not fall|--thresholds 100,300,200,600,800 full.dxf x.dxf
+threshold no number|talvor-cli: --thresholds: T3 'x' is not a number|--thresholds 100,200,x,600,800 full.dxf x.dxf
+threshold negative|talvor-cli: --thresholds: T1 -100 is negative: a threshold is at least 0|--thresholds -100,200,400,600,800 full.dxf x.dxf
+threshold 1 below width|talvor-cli: --thresholds: T1 4 is below the width 5: T1 is at least the width|--thresholds 4,200,400,600,800 full.dxf x.dxf
+edge negative|talvor-cli: --edge -1 is too small: at least 0|--edge -1 full.dxf x.dxf
+edge no number|talvor-cli: --edge '4,0' is not a number|--edge 4,0 full.dxf x.dxf
+edge too small|talvor-cli: --edge 2 is too small: at least width / 2 = 2.5|--edge 2 full.dxf x.dxf
+edge too large|talvor-cli: --edge 30 is too large: at most (T2 - width) / 2 = 27.5|--thresholds 50,60,400,600,800 --edge 30 full.dxf x.dxf
 CASES
 [ ! -e "$work/x.dxf" ] || fail "a refused run wrote x.dxf"
 cmp -s "$work/full.dxf" "$fixtures/full.dxf" || fail "the input was changed"
 no_leftovers "usage errors"
+
+# Standard input and output: the drawing on stdout, the summary on stderr.
+(cd "$work" && cat full.dxf | "$cli" - - >piped.dxf 2>piped.err)
+[ $? -eq 0 ] || fail "pipe: exit status $? ($(cat "$work/piped.err"))"
+cmp -s "$work/piped.dxf" "$fixtures/full.expected.dxf" || fail "pipe: output differs from full.expected.dxf"
+grep -q "^- -> -: 5 LINE entities read" "$work/piped.err" || fail "pipe: no summary on stderr: $(cat "$work/piped.err")"
+
+# A stream that goes on after its drawing is read only as far as the drawing.
+(cd "$work" && { cat full.dxf; yes; } | timeout 20 "$cli" --quiet - endless.dxf 2>/dev/null)
+[ $? -eq 0 ] || fail "endless input: not converted"
+cmp -s "$work/endless.dxf" "$fixtures/full.expected.dxf" || fail "endless input: output differs"
+
+# An output that is a FIFO is written into, not replaced by a file.
+mkfifo "$work/out.fifo"
+cat "$work/out.fifo" >"$work/from-fifo.dxf" &
+reader=$!
+run "FIFO output" 0 "$circle" --quiet full.dxf out.fifo
+wait "$reader"
+[ -p "$work/out.fifo" ] || fail "FIFO output: the FIFO was replaced"
+cmp -s "$work/from-fifo.dxf" "$fixtures/full.expected.dxf" || fail "FIFO output: output differs"
+rm -f "$work/out.fifo"
+
+# Interrupted: status 128 + the signal, and no file left beside the output.
+for signal in TERM INT HUP; do
+    mkfifo "$work/slow.fifo"
+    (cd "$work" && exec "$cli" slow.fifo interrupted.dxf >/dev/null 2>&1) &
+    converter=$!
+    exec 3>"$work/slow.fifo"
+    head -c 500 "$work/full.dxf" >&3
+    sleep 0.3
+    kill -"$signal" "$converter"
+    wait "$converter"
+    status=$?
+    exec 3>&-
+    expected=$((128 + $(kill -l "$signal")))
+    [ "$status" -eq "$expected" ] || fail "SIG$signal: exit $status, expected $expected"
+    [ ! -e "$work/interrupted.dxf" ] || fail "SIG$signal: an output was written"
+    rm -f "$work/slow.fifo"
+    no_leftovers "SIG$signal"
+done
 
 [ "$failures" -eq 0 ] && echo "all command-line checks passed"
 exit $((failures > 0))

@@ -48,8 +48,9 @@ TEST(SectionPasses, HeadTailAndOtherEntitiesAreCopiedUnchanged) {
     const auto result = convert(input);
     ASSERT_FALSE(result.error) << result.error->text();
     EXPECT_EQ(result.output, input);
+    // "line" is no LINE; the unpadded "0" is, and too short for a bridge it stays as it was.
     EXPECT_EQ(result.stats.entitiesCopied, 5u);
-    EXPECT_EQ(result.stats.lineEntities, 0u);
+    EXPECT_EQ(result.stats.lineEntities, 1u);
 }
 
 TEST(SectionPasses, OnlyTheFirstEntitiesSectionIsConverted) {
@@ -79,58 +80,72 @@ TEST(SectionPasses, AnyInputLineEndComesOutAsCrLf) {
     }
 }
 
-// The handle given to the first new segment of each input.
+// The handle given to the second segment of the last LINE, the first new one.
 std::string firstNewHandle(const std::string& input) {
     const auto result = convert(input);
     if (result.error) return "error: " + result.error->text();
     const auto records = lineRecords(result.output);
-    return records.empty() ? "none" : records.front().handle;
+    return records.size() < 2 ? "none" : records.back().handle;
 }
 
 TEST(HandleScan, NewHandlesStartAboveEveryHandleOfTheFile) {
+    // 150 long: one bridge, two segments; the first keeps the LINE's own handle.
+    const auto bridged = [](std::string_view handle = "A") { return Dxf().line(0, 0, 150, 0, handle).text(); };
     const struct {
         const char* name;
         std::string input;
         const char* first;
     } cases[] = {
         {"entities 1F 2A 10",
-         drawingWith(Dxf().pair(0, "POINT").pair(5, "1F").pair(0, "POINT").pair(5, "2A").line(0, 0, 1, 1, "10").text()),
+         drawingWith(Dxf().pair(0, "POINT").pair(5, "1F").pair(0, "POINT").pair(5, "2A").text() + bridged("10")),
          "2B"},
-        {"lower case", drawingWith(Dxf().pair(0, "POINT").pair(5, "2a").line(0, 0, 1, 1).text()), "2B"},
-        {"no handles", drawingWith(Dxf().line(0, 0, 1, 1).text()), "1"},
-        {"3E8", drawingWith(Dxf().pair(0, "POINT").pair(5, "3E8").line(0, 0, 300, 0).text()), "3E9"},
-        {"a table handle above the entities'", fullDrawing(Dxf().line(0, 0, 1, 1, "3").text()), "23"},
-        {"group 105 counts", fullDrawing(Dxf().pair(0, "DIMSTYLE").pair(105, "FFF").line(0, 0, 1, 1).text()), "1000"},
-        {"the header's seed is no handle", fullDrawing(Dxf().line(0, 0, 1, 1).text(), "FFFF"), "23"},
+        {"lower case", drawingWith(Dxf().pair(0, "POINT").pair(5, "2a").text() + bridged()), "2B"},
+        {"only the LINE's handle", drawingWith(bridged()), "B"},
+        {"a table handle above the entities'", fullDrawing(bridged("3")), "23"},
+        {"group 105 counts", fullDrawing(Dxf().pair(0, "DIMSTYLE").pair(105, "FFF").text() + bridged()), "1000"},
+        {"the header's seed is no handle", fullDrawing(bridged(), "FFFF"), "23"},
         {"an entity named SECTION hides no handle",
-         drawingWith(Dxf().pair(0, "SECTION").pair(2, "HEADER").pair(5, "7F").line(0, 0, 1, 1).text()), "80"},
-        {"blanks around a handle",
-         drawingWith(Dxf().pair(0, "POINT").pair(5, "  7F ").line(0, 0, 1, 1).text()), "80"},
-        {"not hexadecimal", drawingWith(Dxf().pair(0, "POINT").pair(5, "7G").line(0, 0, 1, 1).text()), "1"},
-        {"above 32 bits",
-         drawingWith(Dxf().pair(0, "POINT").pair(5, "1FFFFFFFF").line(0, 0, 1, 1).text()), "200000000"},
+         drawingWith(Dxf().pair(0, "SECTION").pair(2, "HEADER").pair(5, "7F").text() + bridged()), "80"},
+        {"blanks around a handle", drawingWith(Dxf().pair(0, "POINT").pair(5, "  7F ").text() + bridged()), "80"},
+        {"not hexadecimal", drawingWith(Dxf().pair(0, "POINT").pair(5, "7G").text() + bridged()), "B"},
+        {"above 32 bits", drawingWith(Dxf().pair(0, "POINT").pair(5, "1FFFFFFFF").text() + bridged()), "200000000"},
+        {"padded codes", drawingWith(Dxf().raw("0\r\nPOINT\r\n5 \r\n7F\r\n").text() + bridged()), "80"},
     };
     for (const auto& c : cases) EXPECT_EQ(firstNewHandle(c.input), c.first) << c.name;
 }
 
 TEST(HandleScan, HandlesAreConsecutiveInWritingOrder) {
-    const auto result =
-        convert(drawingWith(Dxf().pair(0, "POINT").pair(5, "3E8").line(0, 0, 300, 0).line(0, 0, 10, 0).text()));
+    const auto result = convert(drawingWith(Dxf().pair(0, "POINT").pair(5, "3E8").line(0, 0, 300, 0, "1")
+                                                .line(0, 0, 10, 0, "2").line(0, 0, 150, 0, "3").text()));
     std::vector<std::string> handles;
     for (const auto& r : lineRecords(result.output)) handles.push_back(r.handle);
-    EXPECT_EQ(handles, (std::vector<std::string>{"3E9", "3EA", "3EB", "3EC"}));
+    EXPECT_EQ(handles, (std::vector<std::string>{"1", "3E9", "3EA", "2", "3", "3EB"}));
+}
+
+TEST(HandleScan, ALineWithoutAHandleGivesItsSegmentsNone) {
+    // An R12 drawing that uses no handles stays without: header and segments alike.
+    const std::string input = Dxf().section("HEADER").pair(9, "$ACADVER").pair(1, "AC1009").endsec()
+                                  .section("ENTITIES").line(0, 0, 300, 0).endsec().eof().text();
+    const auto result = convert(input);
+    ASSERT_FALSE(result.error);
+    const auto records = lineRecords(result.output);
+    ASSERT_EQ(records.size(), 3u);
+    for (const auto& r : records) EXPECT_EQ(r.value(5), "-");
+    EXPECT_TRUE(result.output.starts_with(Dxf().section("HEADER").pair(9, "$ACADVER").pair(1, "AC1009").text()));
 }
 
 TEST(HandleScan, ASecondRunNumbersAboveTheFirst) {
-    const auto first = convert(fullDrawing(Dxf().line(0, 0, 300, 0).text()));
+    const auto first = convert(fullDrawing(Dxf().line(0, 0, 300, 0, "3").text()));
     const auto second = convert(first.output);
     ASSERT_FALSE(second.error);
     const auto before = lineRecords(first.output);
     const auto after = lineRecords(second.output);
     // The pieces 37.5, 215 and 37.5 long: the middle one gets two bridges.
-    EXPECT_EQ(after.size(), 5u);
-    EXPECT_EQ(after.front().handle, "26");
-    EXPECT_EQ(before.back().handle, "25");
+    ASSERT_EQ(after.size(), 5u);
+    EXPECT_EQ(before[1].handle, "23");
+    EXPECT_EQ(before[2].handle, "24");
+    EXPECT_EQ(after[1].handle, "23");
+    EXPECT_EQ(after[2].handle, "25");
 }
 
 TEST(HandleScan, SeedIsRaisedAboveTheLastNewHandle) {
@@ -138,14 +153,14 @@ TEST(HandleScan, SeedIsRaisedAboveTheLastNewHandle) {
         const char* seed;
         const char* written;
     } cases[] = {
-        {"10", "26"},    // below: 22 is the highest handle, three new ones end at 25
-        {"25", "26"},    // equal to the last new handle
-        {"26", "26"},    // already above
+        {"10", "25"},    // below: 22 is the highest handle, two new ones end at 24
+        {"24", "25"},    // equal to the last new handle
+        {"25", "25"},    // already above
         {"FFFF", "FFFF"},
         {"xyz", "xyz"},  // not a handle: left as it was
     };
     for (const auto& c : cases) {
-        const auto result = convert(fullDrawing(Dxf().line(0, 0, 300, 0).text(), c.seed));
+        const auto result = convert(fullDrawing(Dxf().line(0, 0, 300, 0, "3").text(), c.seed));
         const auto lines = crlfLines(result.output);
         EXPECT_EQ(lines[9], "$HANDSEED");
         EXPECT_EQ(lines[11], c.written) << c.seed;
@@ -157,6 +172,9 @@ TEST(HandleScan, SeedIsRaisedAboveTheLastNewHandle) {
 
 TEST(ConversionErrors, SayWhatAndWhere) {
     const std::string bad = Dxf().pair(0, "LINE").pair(10, "1,5").text();
+    Dxf hugeLine;
+    hugeLine.pair(0, "LINE");
+    for (int i = 0; i < 5000; ++i) hugeLine.pair(1000, std::string(1000, 'x'));
     const struct {
         const char* name;
         std::string input;
@@ -171,10 +189,19 @@ TEST(ConversionErrors, SayWhatAndWhere) {
         {"bad coordinate", drawingWith(bad), ErrorKind::BadCoordinate, 8},
         {"empty coordinate", drawingWith(Dxf().pair(0, "LINE").pair(21, "").text()), ErrorKind::BadCoordinate, 8},
         {"infinite result", drawingWith(Dxf().line(-1e308, 0, 1e308, 0).text()), ErrorKind::CoordinateOverflow, 5},
-        {"binary", "AutoCAD Binary DXF\r\n\x1a\0\x01\x02", ErrorKind::BinaryDxf, 1},
+        {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\x01\x02", 24), ErrorKind::BinaryDxf, 1},
+        {"UTF-16", std::string("\xFF\xFE\x20\0\x30\0\r\0\n\0", 10), ErrorKind::NotTextDxf, 1},
+        {"a NUL byte", drawingWith(Dxf().pair(0, "POINT").pair(8, std::string("A\0B", 3)).text()),
+         ErrorKind::NotTextDxf, 8},
+        {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), ErrorKind::NotTextDxf, 1},
+        {"first line no code", "<html>\n<body>\n", ErrorKind::NotTextDxf, 1},
+        {"code not a number", drawingWith(Dxf().pair(0, "POINT").raw(" 1O\r\n5\r\n").text()),
+         ErrorKind::BadGroupCode, 7},
+        {"LINE too large", drawingWith(hugeLine.text()), ErrorKind::EntityTooLarge, 5},
         {"handle beyond 64 bits", drawingWith(Dxf().pair(0, "POINT").pair(5, "10000000000000000").text()),
          ErrorKind::HandleTooLarge, 8},
-        {"no room for new handles", drawingWith(Dxf().pair(0, "POINT").pair(5, "FFFFFFFFFFFFFFFF").line(0, 0, 1, 0).text()),
+        {"no room for new handles",
+         drawingWith(Dxf().pair(0, "POINT").pair(5, "FFFFFFFFFFFFFFFF").line(0, 0, 150, 0, "1").text()),
          ErrorKind::HandleTooLarge, 0},
     };
     for (const auto& c : cases) {

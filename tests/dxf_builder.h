@@ -81,30 +81,50 @@ inline std::vector<std::string> crlfLines(std::string_view text) {
     return lines;
 }
 
-// One LINE record of the output, in the eleven-pair form the converter writes.
+// One LINE record of the output's ENTITIES section: its groups in order and the
+// ones the tests look at most.
 struct LineRecord {
-    std::string layer, linetype, color, handle;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::vector<std::pair<std::string, std::string>> groups;  // code and value lines as written
+    std::string layer, handle;
+    double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+
+    // The value of the first group with this code, or "-" when there is none.
+    std::string value(int code) const {
+        for (const auto& [c, v] : groups) {
+            if (std::stoi(c) == code) return v;
+        }
+        return "-";
+    }
 };
 
 inline std::vector<LineRecord> lineRecords(const std::string& output) {
     const auto lines = crlfLines(output);
     std::vector<LineRecord> records;
     bool inEntities = false;
+    LineRecord* open = nullptr;
     for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-        if (lines[i] == "  2" && lines[i + 1] == "ENTITIES") inEntities = true;
-        if (lines[i] == "  0" && lines[i + 1] == "ENDSEC") inEntities = false;
-        if (!inEntities || lines[i] != "  0" || lines[i + 1] != "LINE" || i + 21 >= lines.size()) continue;
-        LineRecord r;
-        r.layer = lines[i + 3];
-        r.linetype = lines[i + 5];
-        r.color = lines[i + 7];
-        r.handle = lines[i + 9];
-        r.x1 = *parseNumber(lines[i + 11]);
-        r.y1 = *parseNumber(lines[i + 13]);
-        r.x2 = *parseNumber(lines[i + 17]);
-        r.y2 = *parseNumber(lines[i + 19]);
-        records.push_back(r);
+        const int code = std::stoi(lines[i]);
+        const std::string& value = lines[i + 1];
+        if (code == 2 && value == "ENTITIES") inEntities = true;
+        if (code == 0) {
+            open = nullptr;
+            if (value == "ENDSEC") inEntities = false;
+            if (inEntities && value == "LINE") open = &records.emplace_back();
+        }
+        if (!open) continue;
+        open->groups.emplace_back(lines[i], value);
+        const auto number = [&] { return *parseNumber(value); };
+        switch (code) {
+            case 5: open->handle = value; break;
+            case 8: open->layer = value; break;
+            case 10: open->x1 = number(); break;
+            case 20: open->y1 = number(); break;
+            case 30: open->z1 = number(); break;
+            case 11: open->x2 = number(); break;
+            case 21: open->y2 = number(); break;
+            case 31: open->z2 = number(); break;
+            default: break;
+        }
     }
     return records;
 }

@@ -126,52 +126,84 @@ TEST(LineBridging, SegmentsOfOverlappingBridgesAreLeftOut) {
     expectSegments(Dxf().line(0, 0, 20, 0), {{0, 0, 5, 0}, {15, 0, 20, 0}}, settings);
     const auto result = convert(drawingWith(Dxf().line(0, 0, 20, 0).text()), settings);
     EXPECT_EQ(result.stats.segmentsWritten, 2u);
-    EXPECT_EQ(lineRecords(result.output)[1].handle, "2");
+    const auto withHandle = convert(drawingWith(Dxf().line(0, 0, 20, 0, "1").text()), settings);
+    EXPECT_EQ(lineRecords(withHandle.output)[1].handle, "2");
 }
 
-TEST(LineBridging, RecordHasElevenPairsInOrder) {
-    const auto result = convert(drawingWith(Dxf().line(0, 0, 50, 0).text()));
-    const std::string record =
-        "  0\r\nLINE\r\n  8\r\nCUT\r\n  6\r\nBYLAYER\r\n 62\r\n256\r\n  5\r\n1\r\n"
-        " 10\r\n0\r\n 20\r\n0\r\n 30\r\n0.0\r\n 11\r\n50\r\n 21\r\n0\r\n 31\r\n0.0\r\n";
-    EXPECT_EQ(result.output, "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + record + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+// An R2000 LINE with every kind of group real writers put there.
+const char* const kFullLine =
+    "  0\r\nLINE\r\n  5\r\n2F\r\n102\r\n{ACAD_REACTORS\r\n330\r\n40\r\n102\r\n}\r\n"
+    "102\r\n{ACAD_XDICTIONARY\r\n360\r\n41\r\n102\r\n}\r\n330\r\n1F\r\n100\r\nAcDbEntity\r\n"
+    "  8\r\nCUT\r\n  6\r\nDASHED\r\n 62\r\n1\r\n420\r\n16711680\r\n370\r\n35\r\n 48\r\n2.0\r\n"
+    "100\r\nAcDbLine\r\n 39\r\n2.5\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
+    " 11\r\n150.0\r\n 21\r\n0.0\r\n 31\r\n15.0\r\n210\r\n0.0\r\n220\r\n0.0\r\n230\r\n1.0\r\n"
+    "1001\r\nLASER\r\n1000\r\npower 80\r\n";
+
+TEST(LineBridging, ASegmentIsItsSourceRecordWithNewEnds) {
+    const auto result = convert(drawingWith(kFullLine));
+    ASSERT_FALSE(result.error) << result.error->text();
+    const std::string attributes =
+        "330\r\n1F\r\n100\r\nAcDbEntity\r\n  8\r\nCUT\r\n  6\r\nDASHED\r\n 62\r\n1\r\n420\r\n16711680\r\n"
+        "370\r\n35\r\n 48\r\n2.0\r\n100\r\nAcDbLine\r\n 39\r\n2.5\r\n";
+    const std::string tail = "210\r\n0.0\r\n220\r\n0.0\r\n230\r\n1.0\r\n1001\r\nLASER\r\n1000\r\npower 80\r\n";
+    // The first keeps the handle, the reactors and the dictionary; Z follows the slope.
+    const std::string first = "  0\r\nLINE\r\n  5\r\n2F\r\n102\r\n{ACAD_REACTORS\r\n330\r\n40\r\n102\r\n}\r\n"
+                              "102\r\n{ACAD_XDICTIONARY\r\n360\r\n41\r\n102\r\n}\r\n" + attributes +
+                              " 10\r\n0\r\n 20\r\n0\r\n 30\r\n0\r\n 11\r\n72.5\r\n 21\r\n0\r\n 31\r\n7.25\r\n" + tail;
+    const std::string second = "  0\r\nLINE\r\n  5\r\n30\r\n" + attributes +
+                               " 10\r\n77.5\r\n 20\r\n0\r\n 30\r\n7.75\r\n 11\r\n150\r\n 21\r\n0\r\n 31\r\n15\r\n" +
+                               tail;
+    EXPECT_EQ(result.output, "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + first + second + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
 }
 
-TEST(LineBridging, EveryLineStartsFromTheDefaults) {
-    const std::string entities = Dxf()
-                                     .pair(0, "LINE").pair(8, "A").pair(6, "DASHED").pair(62, "1")
-                                     .pair(10, "1").pair(20, "2").pair(11, "3").pair(21, "4")
-                                     .pair(0, "LINE").pair(11, "7").pair(21, "0")
-                                     .pair(0, "LINE").pair(8, "").pair(62, "")
-                                     .text();
+TEST(LineBridging, WhatTheSourceLacksStaysAbsent) {
+    // No layer, no Z, no start point: readers take the defaults; a segment still has both ends.
+    const std::string entities = Dxf().pair(0, "LINE").pair(8, "A").pair(10, "1").pair(20, "2").pair(11, "3")
+                                      .pair(21, "4").pair(0, "LINE").pair(11, "150").pair(21, "0")
+                                      .pair(1001, "APP").pair(1070, "1").text();
     const auto records = lineRecords(convert(drawingWith(entities)).output);
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0].layer, "A");
-    EXPECT_EQ(records[0].linetype, "DASHED");
-    EXPECT_EQ(records[0].color, "1");
-    // The second LINE has no layer, linetype or colour of its own and starts at the origin.
-    EXPECT_EQ(records[1].layer, "0");
-    EXPECT_EQ(records[1].linetype, "BYLAYER");
-    EXPECT_EQ(records[1].color, "256");
-    EXPECT_EQ(records[1].x1, 0.0);
-    EXPECT_EQ(records[1].x2, 7.0);
-    // Present but empty is written as read.
-    EXPECT_EQ(records[2].layer, "");
-    EXPECT_EQ(records[2].color, "");
-    EXPECT_EQ(records[2].x2, 0.0);
+    using Groups = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(records[1].groups, (Groups{{"  0", "LINE"}, {" 11", "72.5"}, {" 21", "0"}, {" 10", "0"},
+                                         {" 20", "0"}, {"1001", "APP"}, {"1070", "1"}}));
+    EXPECT_EQ(records[2].groups, (Groups{{"  0", "LINE"}, {" 11", "150"}, {" 21", "0"}, {" 10", "77.5"},
+                                         {" 20", "0"}, {"1001", "APP"}, {"1070", "1"}}));
+    const auto ends = lineRecords(convert(drawingWith(Dxf().pair(0, "LINE").pair(11, "150").text())).output);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[1].value(10), "77.5");
 }
 
-TEST(LineBridging, OtherGroupsOfTheLineAreDropped) {
-    const std::string entities = Dxf()
-                                     .pair(0, "LINE").pair(5, "9").pair(100, "AcDbEntity").pair(330, "1F")
-                                     .pair(8, "CUT").pair(39, "2.5").pair(10, "0").pair(20, "0").pair(30, "7")
-                                     .pair(11, "10").pair(21, "0").pair(31, "7").pair(210, "0")
-                                     .text();
-    const auto output = convert(drawingWith(entities)).output;
-    EXPECT_EQ(output.find("AcDbEntity"), std::string::npos);
-    EXPECT_EQ(output.find("\r\n 39\r\n"), std::string::npos);
-    EXPECT_EQ(output.find("\r\n7\r\n"), std::string::npos);
-    EXPECT_EQ(output.find("210"), std::string::npos);
+TEST(LineBridging, WhatIsNotCutGeometryIsCopiedAsItWas) {
+    const struct {
+        const char* name;
+        std::string entity;
+        std::uint64_t paperSpace;
+    } cases[] = {
+        {"a short line", "0\r\nLINE\r\n5\r\n1A\r\n 10\r\n0.50\r\n 20\r\n0\r\n 11 \r\n10\r\n21\r\n0\r\n", 0},
+        {"paper space", "  0\r\nLINE\r\n 67\r\n1\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n500\r\n 21\r\n0\r\n", 1},
+        {"paper space, padded flag", "  0\r\nLINE\r\n 67\r\n     1\r\n 11\r\n500\r\n", 1},
+        {"paper space, coordinate no number", "  0\r\nLINE\r\n 67\r\n1\r\n 10\r\n1,5\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        const std::string input = drawingWith(c.entity);
+        const auto result = convert(input);
+        ASSERT_FALSE(result.error) << c.name << ": " << result.error->text();
+        EXPECT_EQ(result.output, input) << c.name;
+        EXPECT_EQ(result.stats.paperSpaceLines, c.paperSpace) << c.name;
+        EXPECT_EQ(result.stats.bridgesMade, 0u) << c.name;
+    }
+}
+
+TEST(LineBridging, CodesWrittenAnyWayAreRead) {
+    // Codes without padding, with blanks after them or with a leading zero.
+    const std::string entities = "0\r\nLINE \r\n8\r\nCUT\r\n10 \r\n0\r\n020\r\n0\r\n 11\r\n150\r\n21\r\n0\r\n";
+    const std::string input = "0\r\nSECTION\r\n2\r\nENTITIES \r\n" + entities + "0\r\nENDSEC\r\n0 \r\nEOF\r\n";
+    const auto result = convert(input);
+    ASSERT_FALSE(result.error) << result.error->text();
+    const std::string segments = "  0\r\nLINE \r\n  8\r\nCUT\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n72.5\r\n 21\r\n0\r\n"
+                                 "  0\r\nLINE \r\n  8\r\nCUT\r\n 10\r\n77.5\r\n 20\r\n0\r\n 11\r\n150\r\n 21\r\n0\r\n";
+    EXPECT_EQ(result.output, "0\r\nSECTION\r\n2\r\nENTITIES \r\n" + segments + "0\r\nENDSEC\r\n0 \r\nEOF\r\n");
+    EXPECT_EQ(result.stats.bridgesMade, 1u);
 }
 
 }  // namespace

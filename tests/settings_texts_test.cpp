@@ -71,7 +71,9 @@ TEST(ValidateSettings, ChecksInOrderAndNamesTheFirstFault) {
             continue;
         }
         ASSERT_TRUE(std::holds_alternative<SettingsFault>(result)) << c.name;
-        EXPECT_EQ(std::get<SettingsFault>(result), (SettingsFault{c.message, c.title})) << c.name;
+        const auto& fault = std::get<SettingsFault>(result);
+        EXPECT_EQ(fault.message, c.message) << c.name;
+        EXPECT_EQ(fault.title, c.title) << c.name;
     }
 }
 

@@ -50,34 +50,48 @@ constexpr std::string_view kEdgeTitle = "端からの条件エラー";
 
 std::optional<SettingsFault> readNumbers(const SettingsTexts& texts, BridgeSettings& s) {
     const auto width = parseEntryNumber(texts.width);
-    if (!width) return SettingsFault{"ブリッジ幅の値に誤りがあります。", kWidthTitle};
+    if (!width) return SettingsFault{"ブリッジ幅の値に誤りがあります。", kWidthTitle, SettingsCheck::WidthNotNumber};
     s.bridgeWidth = *width;
-    if (s.bridgeWidth <= 0) return SettingsFault{"ブリッジ幅が0以下です。", kWidthTitle};
+    if (s.bridgeWidth <= 0) return SettingsFault{"ブリッジ幅が0以下です。", kWidthTitle, SettingsCheck::WidthNotPositive};
     for (std::size_t k = 0; k < 5; ++k) {
         const auto threshold = parseEntryNumber(texts.thresholds[k]);
-        if (!threshold) return SettingsFault{"ブリッジ条件の値に誤りがあります。", kConditionTitle};
+        if (!threshold) {
+            return SettingsFault{"ブリッジ条件の値に誤りがあります。", kConditionTitle, SettingsCheck::ThresholdNotNumber,
+                                 static_cast<int>(k + 1)};
+        }
         s.thresholds[k] = *threshold;
     }
-    for (double threshold : s.thresholds) {
-        if (threshold < 0) return SettingsFault{"ブリッジ条件に負の値があります。", kConditionTitle};
+    for (std::size_t k = 0; k < 5; ++k) {
+        if (s.thresholds[k] < 0) {
+            return SettingsFault{"ブリッジ条件に負の値があります。", kConditionTitle, SettingsCheck::ThresholdNegative,
+                                 static_cast<int>(k + 1)};
+        }
     }
     const auto edge = parseEntryNumber(texts.edge);
-    if (!edge) return SettingsFault{"端からの値に誤りがあります。", kEdgeTitle};
+    if (!edge) return SettingsFault{"端からの値に誤りがあります。", kEdgeTitle, SettingsCheck::EdgeNotNumber};
     s.edgeDistance = *edge;
-    if (s.edgeDistance < 0) return SettingsFault{"端からの値が負です。", kEdgeTitle};
+    if (s.edgeDistance < 0) return SettingsFault{"端からの値が負です。", kEdgeTitle, SettingsCheck::EdgeNegative};
     return std::nullopt;
 }
 
 std::optional<SettingsFault> checkRelations(const BridgeSettings& s) {
     for (std::size_t k = 0; k + 1 < 5; ++k) {
-        if (s.thresholds[k + 1] < s.thresholds[k]) return SettingsFault{"ブリッジ条件に誤りがあります。", kConditionTitle};
+        if (s.thresholds[k + 1] < s.thresholds[k]) {
+            return SettingsFault{"ブリッジ条件に誤りがあります。", kConditionTitle, SettingsCheck::ThresholdsFalling,
+                                 static_cast<int>(k + 2)};
+        }
     }
     if (s.thresholds[0] < s.bridgeWidth) {
-        return SettingsFault{"ブリッジ条件1は、ブリッジ幅よりも大きくしてください。", kConditionTitle};
+        return SettingsFault{"ブリッジ条件1は、ブリッジ幅よりも大きくしてください。", kConditionTitle,
+                             SettingsCheck::ThresholdBelowWidth, 1};
     }
-    if (s.edgeDistance < s.bridgeWidth / 2) return SettingsFault{"端からの距離が小さすぎます。", kConditionTitle};
-    if (s.edgeDistance > (s.thresholds[1] - s.bridgeWidth) / 2) {
-        return SettingsFault{"端からの距離が大きすぎます。", kConditionTitle};
+    const double least = s.bridgeWidth / 2;
+    if (s.edgeDistance < least) {
+        return SettingsFault{"端からの距離が小さすぎます。", kConditionTitle, SettingsCheck::EdgeTooSmall, 0, least};
+    }
+    const double most = (s.thresholds[1] - s.bridgeWidth) / 2;
+    if (s.edgeDistance > most) {
+        return SettingsFault{"端からの距離が大きすぎます。", kConditionTitle, SettingsCheck::EdgeTooLarge, 0, most};
     }
     return std::nullopt;
 }

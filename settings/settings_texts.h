@@ -17,12 +17,28 @@ struct SettingsTexts {
     std::string edge = "40";                                     // Text4
 };
 
-// The first fault found, worded for the user, as its warning box shows it.
+// The checks, in the order they are made.
+enum class SettingsCheck {
+    WidthNotNumber,
+    WidthNotPositive,
+    ThresholdNotNumber,
+    ThresholdNegative,
+    EdgeNotNumber,
+    EdgeNegative,
+    ThresholdsFalling,
+    ThresholdBelowWidth,
+    EdgeTooSmall,
+    EdgeTooLarge,
+};
+
+// The first fault found: worded for the window's user, as its warning box shows
+// it, and as facts for other wordings (the command line's).
 struct SettingsFault {
     std::string_view message;
     std::string_view title;
-
-    bool operator==(const SettingsFault&) const = default;
+    SettingsCheck check;
+    int threshold = 0;  // the threshold at fault, 1 to 5; 0 for the other checks
+    double bound = 0;   // for the edge distance's checks: the limit it crossed
 };
 
 // Reads the texts into settings, checking them in a fixed order; the first fault wins.

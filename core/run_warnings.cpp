@@ -1,0 +1,69 @@
+#include "run_warnings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+
+namespace talvor {
+namespace {
+
+// $INSUNITS as the DXF reference numbers them.
+constexpr std::string_view kUnits[] = {
+    "unitless",    "inches",      "feet",      "miles",        "millimetres",  "centimetres", "metres",
+    "kilometres",  "microinches", "mils",      "yards",        "angstroms",    "nanometres",  "micrometres",
+    "decimetres",  "decametres",  "hectometres", "gigametres", "astronomical units", "light years", "parsecs",
+    "US survey feet", "US survey inches", "US survey yards", "US survey miles",
+};
+
+// Six significant digits: enough to compare with a threshold.
+std::string shortNumber(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    return std::string(text, result.ptr);
+}
+
+std::string unitsText(int units) {
+    if (units < 0) return "not given ($INSUNITS absent)";
+    const std::string code = " ($INSUNITS " + std::to_string(units) + ")";
+    if (static_cast<std::size_t>(units) < std::size(kUnits)) return std::string(kUnits[units]) + code;
+    return "unknown" + code;
+}
+
+std::string otherCutGeometry(const ConversionStats& stats) {
+    std::vector<std::size_t> kinds(kOtherCutKinds.size());
+    std::iota(kinds.begin(), kinds.end(), 0);
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [&](std::size_t a, std::size_t b) { return stats.otherCutGeometry[a] > stats.otherCutGeometry[b]; });
+    std::string text;
+    for (std::size_t kind : kinds) {
+        if (stats.otherCutGeometry[kind] == 0) continue;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(stats.otherCutGeometry[kind]) + " " + std::string(kOtherCutKinds[kind]);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeSettings& settings) {
+    std::vector<std::string> warnings;
+    const std::string others = otherCutGeometry(stats);
+    if (!others.empty()) warnings.push_back(others + " not bridged (only LINE entities are)");
+    if (stats.lineEntities > 0 && stats.bridgesMade == 0) {
+        warnings.push_back("no LINE reached threshold 1 (" + shortNumber(settings.thresholds[0]) +
+                           "): the longest, at line " + std::to_string(stats.longestLineAt) + ", is " +
+                           shortNumber(stats.longestLine) + " long; drawing units: " + unitsText(stats.units));
+    }
+    if (stats.lineEntities == 0 && others.empty()) {
+        std::string text = "nothing was bridged: the drawing has no LINE in model space";
+        if (stats.paperSpaceLines > 0) text += " (" + counted(stats.paperSpaceLines, "LINE", "LINEs") + " in paper space)";
+        warnings.push_back(text);
+    }
+    return warnings;
+}
+
+}  // namespace talvor

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bridge_settings.h"
+#include "conversion_stats.h"
+
+namespace talvor {
+
+// What a successful run should tell its user because the drawing may not be cut
+// as they expect: cut geometry left as it was, or LINEs all too short for a
+// bridge (often a drawing in other units than the settings). Empty when there
+// is nothing to say.
+std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeSettings& settings);
+
+// "1 bridge", "2 bridges".
+std::string counted(std::uint64_t count, std::string_view one, std::string_view many);
+
+}  // namespace talvor
