@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "form1.h"
+#include "qt_translation.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    talvor::installQtJapanese(app);
     if (argc != 2) {
         std::fprintf(stderr, "usage: talvor-screenshot OUTPUT.png\n");
         return 2;

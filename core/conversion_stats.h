@@ -16,6 +16,7 @@ struct ConversionStats {
     std::uint64_t paperSpaceLines = 0;  // LINEs of paper space, copied unchanged
     std::uint64_t segmentsWritten = 0;  // LINE records written in the model-space LINEs' place
     std::uint64_t bridgesMade = 0;
+    std::uint64_t handlesAdded = 0;  // given to the segments after a LINE's first
     std::uint64_t entitiesCopied = 0;  // other entities of the ENTITIES section
     // Model-space entities of each of kOtherCutKinds, none of them bridged.
     std::array<std::uint64_t, kOtherCutKinds.size()> otherCutGeometry{};

@@ -179,6 +179,7 @@ void writeSegment(PairWriter& out, const EntityRecord& record, const LineEntity&
     const Point to = pointAt(line, trig, segment.to);
     bool missingWritten = line.pointGroups == LineEntity::kAllPoints;
     bool skipping = false;
+    bool handleWritten = false;
     for (std::size_t i = 0; i < record.size(); ++i) {
         const GroupPair pair = record[i];
         if (skipping) {
@@ -194,9 +195,11 @@ void writeSegment(PairWriter& out, const EntityRecord& record, const LineEntity&
             case 5:
                 if (first) {
                     out.pair(5, pair.value);
-                } else {
+                } else if (!handleWritten) {
+                    // A second handle group would give two segments one handle.
                     char text[kNumberTextSize];
                     out.pair(5, std::string_view(text, formatHandle(handle, text)));
+                    handleWritten = true;
                 }
                 break;
             case 10: writeNumber(out, 10, from.x); break;

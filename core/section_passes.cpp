@@ -191,7 +191,10 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     const SegmentPlan plan = planSegments(line_.length, settings_);
     if (out_) writeLine(plan);
     // The first segment keeps the source's handle; a LINE without one gives none to its segments.
-    if (line_.hasHandle && plan.count > 1) nextHandle_ += static_cast<std::uint64_t>(plan.count - 1);
+    if (line_.hasHandle && plan.count > 1) {
+        nextHandle_ += static_cast<std::uint64_t>(plan.count - 1);
+        stats_.handlesAdded += static_cast<std::uint64_t>(plan.count - 1);
+    }
     ++stats_.lineEntities;
     if (stats_.longestLineAt == 0 || line_.length > stats_.longestLine) {
         stats_.longestLine = line_.length;

@@ -1,8 +1,8 @@
 // Arbitrary bytes through the whole conversion, in memory. Besides crashes, hangs
 // and sanitizer reports, it checks what a user relies on: a run that reports
 // success wrote a complete drawing, every line ending in CR LF, with new handles
-// that are unique and above every other; a drawing cut before its end-of-file
-// marker never converts.
+// that are unique and above every other, one for each segment after a LINE's
+// first; a drawing cut before its end-of-file marker never converts.
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -26,7 +26,7 @@ void check(bool condition, const char* what) {
 }
 
 // The input's lines, as the converter splits them: CR LF, LF or CR end one.
-// Returns the offset of the code line of the first "  0"/"EOF" pair, or npos.
+// Returns the offset of the code line of the first 0/EOF pair, or npos.
 std::size_t endOfFilePair(std::string_view text) {
     std::size_t at = 0, line = 0, codeStart = 0;
     std::string_view code;
@@ -39,7 +39,7 @@ std::size_t endOfFilePair(std::string_view text) {
         if (line++ % 2 == 0) {
             code = current;
             codeStart = start;
-        } else if (code == "  0" && current == "EOF") {
+        } else if (int group = -1; parseSmallInteger(code, group) && group == 0 && valueIs(current, "EOF")) {
             return codeStart;
         }
     }
@@ -57,14 +57,16 @@ std::uint64_t highestHandle(std::string_view text, std::set<std::uint64_t>* fres
     enum { BeforeEntities, InEntities, AfterEntities } part = BeforeEntities;
     bool nameNext = false, seedNext = false;
     while (reader.next(pair) == PairReader::Status::Pair) {
-        if (part == AfterEntities && pair.is("  0", "EOF")) break;
-        if (part == InEntities && pair.is("  0", "ENDSEC")) part = AfterEntities;
+        // A successful run read every code up to its end as an integer; the first may follow a UTF-8 mark.
+        if (!parseSmallInteger(pair.code, pair.group)) parseSmallInteger(pair.code.substr(3), pair.group);
+        if (part == AfterEntities && isEndOfFile(pair)) break;
+        if (part == InEntities && isSectionEnd(pair)) part = AfterEntities;
         tracker.see(pair);
-        if (nameNext && part == BeforeEntities && pair.value == "ENTITIES") part = InEntities;
-        nameNext = !nameNext && part == BeforeEntities && pair.is("  0", "SECTION");
+        if (nameNext && part == BeforeEntities && valueIs(pair.value, "ENTITIES")) part = InEntities;
+        nameNext = !nameNext && part == BeforeEntities && isSectionStart(pair);
         const bool seed = seedNext;
         seedNext = isHandleSeedName(pair);
-        if (fresh && !seed && isHandleCode(pair.code)) {
+        if (fresh && !seed && isHandleGroup(pair.group)) {
             std::uint64_t value = 0;
             if (parseHandle(pair.value, value) == HandleParse::Ok && value > above) {
                 check(fresh->insert(value).second, "a new handle is given twice");
@@ -83,7 +85,7 @@ void checkOutput(std::string_view input, const std::string& output, const Conver
     const std::uint64_t before = highestHandle(input, nullptr, 0);
     std::set<std::uint64_t> fresh;
     highestHandle(output, &fresh, before);
-    check(fresh.size() == stats.segmentsWritten, "every segment has its own new handle above the input's");
+    check(fresh.size() == stats.handlesAdded, "every new segment has its own new handle above the input's");
 }
 
 }  // namespace

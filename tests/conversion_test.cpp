@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dxf_builder.h"
 
 namespace talvor {
@@ -120,6 +122,21 @@ TEST(HandleScan, HandlesAreConsecutiveInWritingOrder) {
     std::vector<std::string> handles;
     for (const auto& r : lineRecords(result.output)) handles.push_back(r.handle);
     EXPECT_EQ(handles, (std::vector<std::string>{"1", "3E9", "3EA", "2", "3", "3EB"}));
+}
+
+TEST(HandleScan, ALineWithTwoHandleGroupsGivesEachNewSegmentOne) {
+    const auto result = convert(drawingWith(Dxf().pair(0, "LINE").pair(5, "50").pair(5, "55").pair(10, "0")
+                                                .pair(20, "0").pair(11, "300").pair(21, "0").text()));
+    ASSERT_FALSE(result.error);
+    const auto records = lineRecords(result.output);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].value(5), "50");
+    for (const std::size_t i : {1, 2}) {
+        EXPECT_EQ(std::count_if(records[i].groups.begin(), records[i].groups.end(),
+                                [](const auto& g) { return g.first == "  5"; }), 1) << i;
+    }
+    EXPECT_EQ(records[1].handle, "56");
+    EXPECT_EQ(records[2].handle, "57");
 }
 
 TEST(HandleScan, ALineWithoutAHandleGivesItsSegmentsNone) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "conversion_run.h"
+#include "qt_translation.h"
 
 using talvor::FileChoice;
 using talvor::Form1;
@@ -290,6 +291,21 @@ private slots:
         settings.edgeDistance = 3;
         QVERIFY(!talvor::ConversionRun(settings, fixture("full.dxf").toStdString(), expected.toStdString()).run());
         QCOMPARE(readFile(output), readFile(expected));
+    }
+
+    void qtsOwnTextsAreJapanese() {
+        QVERIFY(talvor::installQtJapanese(*QCoreApplication::instance()));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("キャンセル"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QString("ファイル名(&N):"));
+        // The window's own texts stay as they are, byte for byte.
+        ScriptedDialogs dialogs;
+        Form1 form(&dialogs);
+        box(form, "Text1")->setText("0");
+        form.runCommand();
+        expectOneMessage(dialogs, "warning", "ブリッジ幅エラー", "ブリッジ幅が0以下です。");
+        QCOMPARE(dialogs.messages[0].text.toUtf8(), QByteArray("\xE3\x83\x96\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xB8"
+                                                               "\xE5\xB9\x85\xE3\x81\x8C" "0"
+                                                               "\xE4\xBB\xA5\xE4\xB8\x8B\xE3\x81\xA7\xE3\x81\x99\xE3\x80\x82"));
     }
 
     void aFailedRunIsShownAndTheWindowStays() {
