@@ -58,7 +58,9 @@ std::uint64_t highestHandle(std::string_view text, std::set<std::uint64_t>* fres
     bool nameNext = false, seedNext = false;
     while (reader.next(pair) == PairReader::Status::Pair) {
         // A successful run read every code up to its end as an integer; the first may follow a UTF-8 mark.
-        if (!parseSmallInteger(pair.code, pair.group)) parseSmallInteger(pair.code.substr(3), pair.group);
+        if (!parseSmallInteger(pair.code, pair.group) && pair.code.starts_with("\xEF\xBB\xBF")) {
+            parseSmallInteger(pair.code.substr(3), pair.group);
+        }
         if (part == AfterEntities && isEndOfFile(pair)) break;
         if (part == InEntities && isSectionEnd(pair)) part = AfterEntities;
         tracker.see(pair);
@@ -76,8 +78,22 @@ std::uint64_t highestHandle(std::string_view text, std::set<std::uint64_t>* fres
     return tracker.highest();
 }
 
+// The last pair is a 0/EOF marker, however the input wrote its code and value.
+bool endsWithEndOfFile(std::string_view output) {
+    if (!output.ends_with("\r\n")) return false;
+    output.remove_suffix(2);
+    const std::size_t valueStart = output.rfind("\r\n");
+    if (valueStart == std::string_view::npos || valueStart == 0) return false;
+    GroupPair pair;
+    pair.value = output.substr(valueStart + 2);
+    const std::size_t codeStart = output.rfind("\r\n", valueStart - 1);
+    pair.code = output.substr(codeStart == std::string_view::npos ? 0 : codeStart + 2,
+                              valueStart - (codeStart == std::string_view::npos ? 0 : codeStart + 2));
+    return parseSmallInteger(pair.code, pair.group) && isEndOfFile(pair);
+}
+
 void checkOutput(std::string_view input, const std::string& output, const ConversionStats& stats) {
-    check(output.ends_with("  0\r\nEOF\r\n"), "a successful output ends with the end-of-file marker");
+    check(endsWithEndOfFile(output), "a successful output ends with the end-of-file marker");
     for (std::size_t i = 0; i < output.size(); ++i) {
         if (output[i] == '\n') check(i > 0 && output[i - 1] == '\r', "every LF follows a CR");
         if (output[i] == '\r') check(i + 1 < output.size() && output[i + 1] == '\n', "every CR comes before an LF");
