@@ -34,7 +34,8 @@ std::string folderOf(const std::string& target) {
 
 }  // namespace
 
-OutputFile::OutputFile(std::string target) : target_(resolveLinks(target)) {}
+OutputFile::OutputFile(std::string target, bool unnamedFirst)
+    : target_(resolveLinks(target)), unnamedFirst_(unnamedFirst) {}
 
 OutputFile::~OutputFile() { discard(); }
 
@@ -58,7 +59,7 @@ bool OutputFile::create() {
     struct stat existing {};
     const bool exists = target_ != "-" && ::stat(target_.c_str(), &existing) == 0;
     if (target_ == "-" || (exists && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))) return createDirect();
-    if (!createUnnamed() && !createNamed()) return false;
+    if (!(unnamedFirst_ && createUnnamed()) && !createNamed()) return false;
     // A replaced file keeps its permissions; a new one gets the usual ones from the umask.
     if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0) return fail();
     sink_ = FdSink(fd_);

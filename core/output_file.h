@@ -15,7 +15,9 @@ namespace talvor {
 // replacing one by a file would break whatever reads it.
 class OutputFile {
 public:
-    explicit OutputFile(std::string target);
+    // `unnamedFirst` false always names the temporary file (as where the file system
+    // cannot do otherwise).
+    explicit OutputFile(std::string target, bool unnamedFirst = true);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
@@ -40,6 +42,7 @@ private:
 
     std::string target_;  // a symlink's final file, so the link itself survives
     std::string temporary_;
+    bool unnamedFirst_;
     Mode mode_ = Mode::Named;
     int fd_ = -1;
     bool ownsFd_ = true;

@@ -1,6 +1,7 @@
 #include "conversion_run.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,9 @@
 
 #include "dxf_builder.h"
 #include "file_identity.h"
+#include "file_io.h"
+#include "output_file.h"
+#include "temporary_files.h"
 
 namespace talvor {
 namespace {
@@ -149,6 +153,57 @@ TEST_F(ConversionRunTest, ReplacingKeepsPermissionsAndSymlinks) {
     EXPECT_EQ(read(path("target.dxf")), test::convert(good_).output);
     EXPECT_EQ(fs::status(path("target.dxf")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ConversionRunTest, ADeviceIsNoInput) {
+    const auto error = run("/dev/zero", path("out.dxf"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text(), "/dev/zero: cannot read the input file: it is a device, not a file");
+    EXPECT_TRUE(entries().empty());
+}
+
+bool unnamedFilesWork(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+TEST_F(ConversionRunTest, WhileWritingTheOutputHasNoName) {
+    if (!unnamedFilesWork(dir_.string())) GTEST_SKIP() << "this file system has no unnamed files";
+    OutputFile output(path("out.dxf"));
+    ASSERT_TRUE(output.create());
+    ASSERT_TRUE(output.sink().write("x\r\n", 3));
+    // Killed now, the run would leave nothing behind.
+    EXPECT_TRUE(entries().empty());
+    ASSERT_TRUE(output.commit());
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.dxf"});
+    EXPECT_EQ(read(path("out.dxf")), "x\r\n");
+}
+
+TEST_F(ConversionRunTest, ASignalRemovesANamedTemporaryFile) {
+    OutputFile output(path("out.dxf"), false);
+    ASSERT_TRUE(output.create());
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_TRUE(entries()[0].starts_with(".out.dxf.talvor-")) << entries()[0];
+    removeTemporariesNow();  // what the command line's signal handler does
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST(SpooledSource, ReadsAStreamTwice) {
+    const std::string bytes = test::drawingWith(test::Dxf().line(0, 0, 300, 0).text());
+    MemorySource stream(bytes);
+    SpooledSource spool(stream);
+    ASSERT_TRUE(spool.open());
+    const auto readAll = [&] {
+        std::string all;
+        char buffer[7];
+        for (std::ptrdiff_t n; (n = spool.read(buffer, sizeof buffer)) > 0;) all.append(buffer, static_cast<std::size_t>(n));
+        return all;
+    };
+    EXPECT_EQ(readAll(), bytes);
+    ASSERT_TRUE(spool.rewind());
+    EXPECT_EQ(readAll(), bytes);
 }
 
 }  // namespace
