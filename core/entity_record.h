@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,25 +25,39 @@ public:
 
     void clear() {
         used_ = 0;
-        bytes_.clear();
         entries_.clear();
     }
     // False when the entity would grow beyond kMaxBytes.
     bool add(const GroupPair& pair);
 
     std::size_t size() const { return entries_.size(); }
-    GroupPair operator[](std::size_t i) const;
+    GroupPair operator[](std::size_t i) const {
+        const Entry& e = entries_[i];
+        return {{bytes_.get() + e.code, e.codeLength}, {bytes_.get() + e.value, e.valueLength}, e.group};
+    }
+    // Pair i as stored, both lines with their CR LF.
+    std::string_view pairBytes(std::size_t i) const {
+        const Entry& e = entries_[i];
+        return {bytes_.get() + e.code, e.value + e.valueLength + 2 - e.code};
+    }
+    // Its code is written as writers usually do, right-aligned in three columns: a
+    // record written anew may take pair i's bytes as they are.
+    bool canonical(std::size_t i) const { return entries_[i].canonical; }
     // The whole record as an unchanged copy.
-    std::string_view bytes() const { return bytes_; }
+    std::string_view bytes() const { return {bytes_.get(), used_}; }
 
 private:
     struct Entry {
         int group;
         std::uint32_t code, codeLength, value, valueLength;
+        bool canonical;
     };
+    void grow(std::size_t size);
+
     bool keepTexts_;
     std::size_t used_ = 0;
-    std::string bytes_;
+    std::unique_ptr<char[]> bytes_;
+    std::size_t capacity_ = 0;
     std::vector<Entry> entries_;
 };
 

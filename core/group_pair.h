@@ -16,7 +16,27 @@ struct GroupPair {
 // An integer as DXF writes it: a group code (writers pad them differently: "0",
 // "  0", " 0 ", "010") or a flag such as group 67. Blanks around it are ignored;
 // false when the text holds no integer.
+inline bool parseSmallIntegerSlowly(std::string_view text, int& group);
+
 inline bool parseSmallInteger(std::string_view text, int& group) {
+    // Nearly every code is right-aligned in three columns.
+    if (text.size() == 3) {
+        const unsigned hundreds = static_cast<unsigned>(text[0]) - '0';
+        const unsigned tens = static_cast<unsigned>(text[1]) - '0';
+        const unsigned ones = static_cast<unsigned>(text[2]) - '0';
+        if (ones <= 9 && text[0] == ' ' && text[1] == ' ') {
+            group = static_cast<int>(ones);
+            return true;
+        }
+        if (ones <= 9 && tens <= 9 && (text[0] == ' ' || hundreds <= 9)) {
+            group = static_cast<int>((text[0] == ' ' ? 0 : hundreds * 100) + tens * 10 + ones);
+            return true;
+        }
+    }
+    return parseSmallIntegerSlowly(text, group);
+}
+
+inline bool parseSmallIntegerSlowly(std::string_view text, int& group) {
     const char* p = text.data();
     const char* end = p + text.size();
     while (p < end && (*p == ' ' || *p == '\t')) ++p;

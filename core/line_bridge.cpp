@@ -173,10 +173,62 @@ LineTrig lineTrig(const LineEntity& line, const SegmentPlan& plan) {
     return {std::cos(line.angle), std::sin(line.angle)};
 }
 
+namespace {
+
+// Pairs of the record that go out as they are, gathered into runs of raw bytes.
+class RecordCopy {
+public:
+    RecordCopy(PairWriter& out, const EntityRecord& record) : out_(out), record_(record) {}
+
+    void pair(std::size_t i) {
+        if (!record_.canonical(i)) {
+            flush();
+            const GroupPair pair = record_[i];
+            out_.pair(pair.group, pair.value);
+            return;
+        }
+        const std::string_view bytes = record_.pairBytes(i);
+        if (run_.data() + run_.size() != bytes.data()) {
+            flush();
+            run_ = bytes;
+        } else {
+            run_ = std::string_view(run_.data(), run_.size() + bytes.size());
+        }
+    }
+    int group(std::size_t i) const { return record_[i].group; }
+    // Before anything else is written.
+    PairWriter& out() {
+        flush();
+        return out_;
+    }
+    void flush() {
+        if (!run_.empty()) out_.raw(run_.data(), run_.size());
+        run_ = {};
+    }
+
+private:
+    PairWriter& out_;
+    const EntityRecord& record_;
+    std::string_view run_;
+};
+
+// A Z that is the source's own value (at the line's end, or all along a level line)
+// keeps the source's text, so a flat line keeps its "0.0".
+void writeZ(RecordCopy& copy, std::size_t i, const LineEntity& line, const LinePoint& at, double z) {
+    if (at.kind != LinePoint::Kind::Along || line.z1 == line.z2) {
+        copy.pair(i);
+    } else {
+        writeNumber(copy.out(), copy.group(i), z);
+    }
+}
+
+}  // namespace
+
 void writeSegment(PairWriter& out, const EntityRecord& record, const LineEntity& line, const LineTrig& trig,
                   const Segment& segment, bool first, std::uint64_t handle) {
     const Point from = pointAt(line, trig, segment.from);
     const Point to = pointAt(line, trig, segment.to);
+    RecordCopy copy(out, record);
     bool missingWritten = line.pointGroups == LineEntity::kAllPoints;
     bool skipping = false;
     bool handleWritten = false;
@@ -188,35 +240,36 @@ void writeSegment(PairWriter& out, const EntityRecord& record, const LineEntity&
         }
         // Extended data comes last in an entity; points the source lacked go before it.
         if (pair.group >= 1000 && !missingWritten) {
-            writeMissingPoints(out, line, from, to);
+            writeMissingPoints(copy.out(), line, from, to);
             missingWritten = true;
         }
         switch (pair.group) {
             case 5:
                 if (first) {
-                    out.pair(5, pair.value);
+                    copy.pair(i);
                 } else if (!handleWritten) {
                     // A second handle group would give two segments one handle.
                     char text[kNumberTextSize];
-                    out.pair(5, std::string_view(text, formatHandle(handle, text)));
+                    copy.out().pair(5, std::string_view(text, formatHandle(handle, text)));
                     handleWritten = true;
                 }
                 break;
-            case 10: writeNumber(out, 10, from.x); break;
-            case 20: writeNumber(out, 20, from.y); break;
-            case 30: writeNumber(out, 30, from.z); break;
-            case 11: writeNumber(out, 11, to.x); break;
-            case 21: writeNumber(out, 21, to.y); break;
-            case 31: writeNumber(out, 31, to.z); break;
+            case 10: writeNumber(copy.out(), 10, from.x); break;
+            case 20: writeNumber(copy.out(), 20, from.y); break;
+            case 30: writeZ(copy, i, line, segment.from, from.z); break;
+            case 11: writeNumber(copy.out(), 11, to.x); break;
+            case 21: writeNumber(copy.out(), 21, to.y); break;
+            case 31: writeZ(copy, i, line, segment.to, to.z); break;
             default:
                 if (!first && isOwnedGroupStart(pair)) {
                     skipping = true;
                     break;
                 }
-                out.pair(pair.group, pair.value);
+                copy.pair(i);
         }
     }
-    if (!missingWritten) writeMissingPoints(out, line, from, to);
+    if (!missingWritten) writeMissingPoints(copy.out(), line, from, to);
+    copy.flush();
 }
 
 }  // namespace talvor

@@ -219,13 +219,7 @@ void PairWriter::lineSlowly(std::string_view text) {
     put("\r\n", 2);
 }
 
-std::size_t PairWriter::formatGroupCode(int group, char* out) {
-    if (group >= 0 && group < 1000) {
-        out[0] = group >= 100 ? static_cast<char>('0' + group / 100) : ' ';
-        out[1] = group >= 10 ? static_cast<char>('0' + group / 10 % 10) : ' ';
-        out[2] = static_cast<char>('0' + group % 10);
-        return 3;
-    }
+std::size_t PairWriter::formatLongGroupCode(int group, char* out) {
     const auto [end, ec] = std::to_chars(out, out + 11, group);
     return static_cast<std::size_t>(end - out);
 }

@@ -126,13 +126,22 @@ public:
         char text[12];
         pair(std::string_view(text, formatGroupCode(group, text)), value);
     }
-    static std::size_t formatGroupCode(int group, char* out);
+    static std::size_t formatGroupCode(int group, char* out) {
+        if (group >= 0 && group < 1000) {
+            out[0] = group >= 100 ? static_cast<char>('0' + group / 100) : ' ';
+            out[1] = group >= 10 ? static_cast<char>('0' + group / 10 % 10) : ' ';
+            out[2] = static_cast<char>('0' + group % 10);
+            return 3;
+        }
+        return formatLongGroupCode(group, out);
+    }
 
     bool flush();
     bool failed() const { return failed_; }
     std::string errorText() const { return sink_.errorText(); }
 
 private:
+    static std::size_t formatLongGroupCode(int group, char* out);
     void lineSlowly(std::string_view text);
     void put(const char* data, std::size_t size);
 

@@ -146,12 +146,13 @@ TEST(LineBridging, ASegmentIsItsSourceRecordWithNewEnds) {
         "330\r\n1F\r\n100\r\nAcDbEntity\r\n  8\r\nCUT\r\n  6\r\nDASHED\r\n 62\r\n1\r\n420\r\n16711680\r\n"
         "370\r\n35\r\n 48\r\n2.0\r\n100\r\nAcDbLine\r\n 39\r\n2.5\r\n";
     const std::string tail = "210\r\n0.0\r\n220\r\n0.0\r\n230\r\n1.0\r\n1001\r\nLASER\r\n1000\r\npower 80\r\n";
-    // The first keeps the handle, the reactors and the dictionary; Z follows the slope.
+    // The first keeps the handle, the reactors and the dictionary; Z follows the slope,
+    // written as read where it is the LINE's own.
     const std::string first = "  0\r\nLINE\r\n  5\r\n2F\r\n102\r\n{ACAD_REACTORS\r\n330\r\n40\r\n102\r\n}\r\n"
                               "102\r\n{ACAD_XDICTIONARY\r\n360\r\n41\r\n102\r\n}\r\n" + attributes +
-                              " 10\r\n0\r\n 20\r\n0\r\n 30\r\n0\r\n 11\r\n72.5\r\n 21\r\n0\r\n 31\r\n7.25\r\n" + tail;
+                              " 10\r\n0\r\n 20\r\n0\r\n 30\r\n0.0\r\n 11\r\n72.5\r\n 21\r\n0\r\n 31\r\n7.25\r\n" + tail;
     const std::string second = "  0\r\nLINE\r\n  5\r\n30\r\n" + attributes +
-                               " 10\r\n77.5\r\n 20\r\n0\r\n 30\r\n7.75\r\n 11\r\n150\r\n 21\r\n0\r\n 31\r\n15\r\n" +
+                               " 10\r\n77.5\r\n 20\r\n0\r\n 30\r\n7.75\r\n 11\r\n150\r\n 21\r\n0\r\n 31\r\n15.0\r\n" +
                                tail;
     EXPECT_EQ(result.output, "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + first + second + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
 }

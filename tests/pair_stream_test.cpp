@@ -113,6 +113,39 @@ TEST(PairReader, RestartReadsFromTheTop) {
     EXPECT_EQ(reader.linesRead(), 2u);
 }
 
+TEST(GroupCodes, AreTheIntegerOnTheirLine) {
+    const struct {
+        const char* text;
+        int group;  // -9999: not a code
+    } cases[] = {
+        {"  0", 0},   {"0", 0},      {" 0", 0},      {"  0 ", 0},   {"0  ", 0},   {"010", 10},   {" 10", 10},
+        {"10 ", 10},  {"100", 100},  {"1001", 1001}, {" 1071", 1071}, {"\t 5\t", 5}, {"-3", -3}, {"  -1", -1},
+        {"", -9999},  {"   ", -9999}, {"1 0", -9999}, {"1O", -9999}, {"+5", -9999}, {"0x10", -9999},
+        {"1234567890", -9999}, {"-", -9999},
+    };
+    for (const auto& c : cases) {
+        int group = -9999;
+        EXPECT_EQ(parseSmallInteger(c.text, group), c.group != -9999) << '"' << c.text << '"';
+        EXPECT_EQ(group, c.group) << '"' << c.text << '"';
+    }
+}
+
+TEST(GroupCodes, AreWrittenRightAlignedInThreeColumns) {
+    for (const auto& [group, text] : {std::pair{0, "  0"}, {8, "  8"}, {10, " 10"}, {100, "100"}, {999, "999"},
+                                      {1000, "1000"}, {1071, "1071"}, {-3, "-3"}}) {
+        char out[12];
+        EXPECT_EQ(std::string_view(out, PairWriter::formatGroupCode(group, out)), text) << group;
+    }
+}
+
+TEST(PairReader, MarkersMayCarryTrailingBlanks) {
+    EXPECT_TRUE(valueIs("SECTION", "SECTION"));
+    EXPECT_TRUE(valueIs("EOF  \t", "EOF"));
+    EXPECT_FALSE(valueIs(" EOF", "EOF"));
+    EXPECT_FALSE(valueIs("eof", "EOF"));
+    EXPECT_FALSE(valueIs("EOFX", "EOF"));
+}
+
 TEST(PairWriter, EndsEveryLineInCrLfAcrossFlushes) {
     MemorySink sink;
     PairWriter writer(sink, 8);
