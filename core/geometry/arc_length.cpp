@@ -1,0 +1,94 @@
+#include "arc_length.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace talvor {
+namespace {
+
+// Gauss-Kronrod 7-15 nodes and weights on [-1, 1].
+constexpr double kNodes[8] = {0.991455371120812639, 0.949107912342758525, 0.864864423359769073,
+                              0.741531185599394440, 0.586087235467691130, 0.405845151377397167,
+                              0.207784955007898468, 0.000000000000000000};
+constexpr double kKronrod[8] = {0.022935322010529225, 0.063092092629978553, 0.104790010322250184,
+                                0.140653259715525919, 0.169004726639267903, 0.190350578064785410,
+                                0.204432940075298892, 0.209482141084727828};
+constexpr double kGauss[4] = {0.129484966168869693, 0.279705391489276668, 0.381830050505118945,
+                              0.417959183673469388};
+
+// The Kronrod estimate of the integral and its difference from the Gauss one.
+void gaussKronrod(const ArcLengthTable::Speed& f, double a, double b, double& value, double& error) {
+    const double centre = (a + b) / 2, half = (b - a) / 2;
+    double kronrod = kKronrod[7] * f(centre);
+    double gauss = kGauss[3] * f(centre);
+    for (int i = 0; i < 7; ++i) {
+        const double pair = f(centre - half * kNodes[i]) + f(centre + half * kNodes[i]);
+        kronrod += kKronrod[i] * pair;
+        if (i % 2 == 1) gauss += kGauss[i / 2] * pair;
+    }
+    value = kronrod * half;
+    error = std::abs((kronrod - gauss) * half);
+}
+
+double adaptive(const ArcLengthTable::Speed& f, double a, double b, double tolerance, int depth) {
+    double value = 0, error = 0;
+    gaussKronrod(f, a, b, value, error);
+    if (error <= tolerance || depth == 0 || !(b > a)) return value;
+    const double middle = (a + b) / 2;
+    return adaptive(f, a, middle, tolerance / 2, depth - 1) + adaptive(f, middle, b, tolerance / 2, depth - 1);
+}
+
+constexpr int kPanelsPerStretch = 8;
+constexpr int kMaxDepth = 30;
+
+}  // namespace
+
+ArcLengthTable::ArcLengthTable(Speed speed, std::vector<double> breaks) : speed_(std::move(speed)) {
+    params_.push_back(breaks.front());
+    for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
+        if (!(breaks[i + 1] > breaks[i])) continue;
+        for (int k = 1; k <= kPanelsPerStretch; ++k) {
+            params_.push_back(k == kPanelsPerStretch ? breaks[i + 1]
+                                                     : breaks[i] + (breaks[i + 1] - breaks[i]) * k / kPanelsPerStretch);
+        }
+    }
+    cumulative_.push_back(0);
+    // A first, rough length sets the absolute tolerance of the exact one.
+    double rough = 0;
+    for (std::size_t i = 0; i + 1 < params_.size(); ++i) {
+        double value = 0, error = 0;
+        gaussKronrod(speed_, params_[i], params_[i + 1], value, error);
+        rough += value;
+    }
+    tolerance_ = std::max(rough, 1e-300) * 1e-13 / static_cast<double>(params_.size());
+    for (std::size_t i = 0; i + 1 < params_.size(); ++i) {
+        cumulative_.push_back(cumulative_.back() + integral(params_[i], params_[i + 1]));
+    }
+}
+
+double ArcLengthTable::integral(double from, double to) const { return adaptive(speed_, from, to, tolerance_, kMaxDepth); }
+
+double ArcLengthTable::parameterAt(double s) const {
+    if (s <= 0) return params_.front();
+    if (s >= length()) return params_.back();
+    const auto at = std::upper_bound(cumulative_.begin(), cumulative_.end(), s);
+    const std::size_t panel = static_cast<std::size_t>(at - cumulative_.begin()) - 1;
+    double low = params_[panel], high = params_[panel + 1];
+    const double base = cumulative_[panel];
+    double t = low + (high - low) * (s - base) / std::max(cumulative_[panel + 1] - base, 1e-300);
+    for (int i = 0; i < 60; ++i) {
+        const double miss = base + integral(params_[panel], t) - s;
+        if (miss > 0) high = t;
+        else low = t;
+        if (std::abs(miss) <= tolerance_ * 4) break;
+        const double v = speed_(t);
+        double next = v > 0 ? t - miss / v : (low + high) / 2;
+        // Newton's step when it stays inside the bracket, else halve it.
+        if (!(next > low && next < high)) next = (low + high) / 2;
+        t = next;
+        if (high - low <= 1e-15 * std::max(1.0, std::abs(t))) break;
+    }
+    return t;
+}
+
+}  // namespace talvor

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "bridge_settings.h"
+
+namespace talvor {
+
+// A stretch of a curve between two arc-length positions. On a closed curve `to`
+// may pass its length: the piece runs on over the curve's start.
+struct Stretch {
+    double from = 0;
+    double to = 0;
+    double length() const { return to - from; }
+};
+
+// Where the pieces of a bridged curve lie, and how many bridges it has.
+struct GapPlan {
+    int bridges = 0;
+    std::vector<Stretch> pieces;  // in order along the curve; empty: the curve stays whole
+};
+
+// An open curve: the same rule as a LINE's (one bridge in the middle; with two or
+// more, the outer ones the edge distance from the ends and the rest evenly between).
+GapPlan planOpenCurve(double length, const BridgeSettings& settings);
+
+// A closed curve has no ends: its bridges sit at equal spacing around it, the
+// first half a spacing after its start.
+GapPlan planClosedCurve(double length, const BridgeSettings& settings);
+
+}  // namespace talvor

@@ -1,0 +1,106 @@
+#include "bulge_path.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace talvor {
+
+BulgePath::BulgePath(std::vector<PathVertex> vertices, bool closed)
+    : vertices_(std::move(vertices)), closed_(closed && vertices_.size() > 1) {
+    starts_.push_back(0);
+    const std::size_t count = vertices_.empty() ? 0 : (closed_ ? vertices_.size() : vertices_.size() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        double length = distance(from(i).point, to(i).point);
+        if (isArc(i)) {
+            const Arc arc = arcOf(i);
+            length = arc.radius * std::abs(arc.sweep);
+        }
+        starts_.push_back(starts_.back() + length);
+    }
+}
+
+bool BulgePath::isArc(std::size_t segment) const {
+    return from(segment).bulge != 0 && distance(from(segment).point, to(segment).point) > 0;
+}
+
+BulgePath::Arc BulgePath::arcOf(std::size_t segment) const {
+    const Vec2 a = from(segment).point, b = to(segment).point;
+    const double chord = distance(a, b);
+    const double sweep = 4 * std::atan(from(segment).bulge);
+    const double half = sweep / 2;
+    // The centre lies off the chord's middle, to the left for a counter-clockwise arc.
+    const Vec2 middle = 0.5 * (a + b);
+    const Vec2 left = {-(b.y - a.y) / chord, (b.x - a.x) / chord};
+    const Vec2 centre = middle + ((chord / 2) * std::cos(half) / std::sin(half)) * left;
+    return {centre, chord / (2 * std::abs(std::sin(half))), std::atan2(a.y - centre.y, a.x - centre.x), sweep};
+}
+
+std::size_t BulgePath::locate(double s, double& fraction) const {
+    const std::size_t last = segments() - 1;
+    const auto at = std::upper_bound(starts_.begin(), starts_.end() - 1, s);
+    std::size_t segment = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(at - starts_.begin() - 1, 0)), last);
+    // Zero-length segments hold no position: step over them.
+    while (segment < last && starts_[segment + 1] - starts_[segment] <= 0) ++segment;
+    const double length = starts_[segment + 1] - starts_[segment];
+    fraction = length > 0 ? std::clamp((s - starts_[segment]) / length, 0.0, 1.0) : 0;
+    return segment;
+}
+
+Vec2 BulgePath::pointOn(std::size_t segment, double fraction) const {
+    if (fraction <= 0) return from(segment).point;
+    if (fraction >= 1) return to(segment).point;
+    if (!isArc(segment)) return from(segment).point + fraction * (to(segment).point - from(segment).point);
+    const Arc arc = arcOf(segment);
+    const double angle = arc.startAngle + arc.sweep * fraction;
+    return {arc.centre.x + arc.radius * std::cos(angle), arc.centre.y + arc.radius * std::sin(angle)};
+}
+
+Vec2 BulgePath::pointAt(double s) const {
+    if (segments() == 0) return vertices_.empty() ? Vec2{} : vertices_.front().point;
+    if (closed_) s = std::fmod(s, length());
+    double fraction = 0;
+    const std::size_t segment = locate(s, fraction);
+    return pointOn(segment, fraction);
+}
+
+// The vertex that starts the part of `segment` between two fractions of it.
+PathVertex BulgePath::cutVertex(std::size_t segment, double fromFraction, double toFraction) const {
+    const PathVertex& v = from(segment);
+    const double widthChange = v.endWidth - v.startWidth;
+    PathVertex cut;
+    cut.point = pointOn(segment, fromFraction);
+    cut.startWidth = v.startWidth + widthChange * fromFraction;
+    cut.endWidth = v.startWidth + widthChange * toFraction;
+    cut.bulge = isArc(segment) ? std::tan(std::atan(v.bulge) * (toFraction - fromFraction)) : 0;
+    return cut;
+}
+
+std::vector<PathVertex> BulgePath::piece(const Stretch& stretch) const {
+    std::vector<PathVertex> out;
+    if (segments() == 0) return out;
+    const double total = length();
+    double s = stretch.from;
+    double rest = stretch.length();
+    while (rest > 0) {
+        if (closed_ && s >= total) s -= total;
+        double fraction = 0;
+        const std::size_t segment = locate(s, fraction);
+        const double segmentLength = starts_[segment + 1] - starts_[segment];
+        const double available = segmentLength * (1 - fraction);
+        const bool ends = rest <= available || (!closed_ && segment + 1 == segments());
+        const double endFraction = ends && segmentLength > 0 ? std::min(1.0, fraction + rest / segmentLength) : 1.0;
+        out.push_back(cutVertex(segment, fraction, endFraction));
+        if (ends) {
+            PathVertex last;
+            last.point = pointOn(segment, endFraction);
+            last.startWidth = last.endWidth = out.back().endWidth;
+            out.push_back(last);
+            break;
+        }
+        rest -= available;
+        s = starts_[segment + 1];
+    }
+    return out;
+}
+
+}  // namespace talvor

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "bridge_gaps.h"
+#include "vec.h"
+
+namespace talvor {
+
+// A vertex of a 2-D polyline: where it is, the widths of the segment that starts
+// there, and that segment's bulge (the tangent of a quarter of its arc's angle,
+// negative clockwise; 0 straight).
+struct PathVertex {
+    Vec2 point;
+    double startWidth = 0;
+    double endWidth = 0;
+    double bulge = 0;
+};
+
+// A polyline of straight and arc segments, measured along its length.
+class BulgePath {
+public:
+    BulgePath(std::vector<PathVertex> vertices, bool closed);
+
+    double length() const { return starts_.back(); }
+    bool closed() const { return closed_; }
+    std::size_t segments() const { return starts_.size() - 1; }
+    const std::vector<PathVertex>& vertices() const { return vertices_; }
+    Vec2 pointAt(double s) const;
+
+    // The vertices of an open polyline along `stretch`: bulges of cut arcs recomputed,
+    // widths interpolated; the last vertex has bulge 0. On a closed path the
+    // stretch may run on over the start.
+    std::vector<PathVertex> piece(const Stretch& stretch) const;
+
+private:
+    struct Arc {
+        Vec2 centre;
+        double radius = 0;
+        double startAngle = 0;
+        double sweep = 0;  // radians, negative clockwise
+    };
+    const PathVertex& from(std::size_t segment) const { return vertices_[segment]; }
+    const PathVertex& to(std::size_t segment) const { return vertices_[(segment + 1) % vertices_.size()]; }
+    bool isArc(std::size_t segment) const;
+    Arc arcOf(std::size_t segment) const;
+    // The segment that holds position s and the fraction of it that lies before s.
+    std::size_t locate(double s, double& fraction) const;
+    Vec2 pointOn(std::size_t segment, double fraction) const;
+    PathVertex cutVertex(std::size_t segment, double fromFraction, double toFraction) const;
+
+    std::vector<PathVertex> vertices_;
+    bool closed_;
+    std::vector<double> starts_;  // length before each segment, then the whole length
+};
+
+}  // namespace talvor

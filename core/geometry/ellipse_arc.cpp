@@ -1,0 +1,39 @@
+#include "ellipse_arc.h"
+
+#include <cmath>
+
+namespace talvor {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+double endAbove(double start, double end) {
+    while (end <= start) end += kTwoPi;
+    return end;
+}
+
+// Quarters of the ellipse, where its speed turns, as breaks for the quadrature.
+std::vector<double> quarterBreaks(double start, double end) {
+    std::vector<double> breaks{start};
+    for (double q = std::ceil(start / (kTwoPi / 4)) * (kTwoPi / 4); q < end; q += kTwoPi / 4) {
+        if (q > start) breaks.push_back(q);
+    }
+    breaks.push_back(end);
+    return breaks;
+}
+
+}  // namespace
+
+EllipseArc::EllipseArc(double major, double minor, double start, double end)
+    : start_(start),
+      end_(endAbove(start, end)),
+      full_(std::abs(end_ - start_ - kTwoPi) < 1e-12 * kTwoPi),
+      table_([major, minor](double t) { return std::hypot(major * std::sin(t), minor * std::cos(t)); },
+             quarterBreaks(start_, end_)) {}
+
+double EllipseArc::parameterAt(double s) const {
+    if (full_ && s > length()) return parameterAt(s - length()) + kTwoPi;
+    return table_.parameterAt(s);
+}
+
+}  // namespace talvor
