@@ -42,9 +42,10 @@ std::string_view cliUsage() {
     return "Usage: talvor-cli [OPTIONS] INPUT OUTPUT\n"
            "\n"
            "Puts bridges (short gaps that keep a cut part attached to the sheet) into the\n"
-           "model-space LINE entities of the text DXF drawing INPUT, and writes the result\n"
-           "to OUTPUT. Each segment keeps every group of its LINE but the end points, and\n"
-           "the first keeps its handle; everything else is copied unchanged; lines end in\n"
+           "model-space cut geometry of the text DXF drawing INPUT (LINEs, or the kinds\n"
+           "of --entities), and writes the result to OUTPUT. Each piece keeps every group\n"
+           "of its entity but its geometry, and the first keeps its handle; everything\n"
+           "else is copied unchanged; lines end in\n"
            "CR LF. OUTPUT is replaced only when the conversion succeeds; it may not be\n"
            "INPUT. Either may be - for the standard input or output.\n"
            "\n"
@@ -54,6 +55,13 @@ std::string_view cliUsage() {
            "                         k bridges (default 100,200,400,600,800)\n"
            "  --edge E               distance of the outer bridges from the line's ends\n"
            "                         (default 40)\n"
+           "  --entities KINDS       which kinds get bridges: a comma list of line,\n"
+           "                         lwpolyline, polyline, arc, circle, ellipse, spline,\n"
+           "                         or all (default line). An open curve follows the\n"
+           "                         LINE rule on its length; a closed one (circle,\n"
+           "                         closed polyline or spline, full ellipse) gets its\n"
+           "                         bridges evenly around its perimeter.\n"
+           "                         Example: --entities line,arc,lwpolyline\n"
            "  --quiet                print no summary on success (warnings still go to\n"
            "                         stderr)\n"
            "  --help                 show this help\n"
@@ -68,7 +76,8 @@ std::string_view cliUsage() {
            "\n"
            "Examples:\n"
            "  talvor-cli --width 3 --edge 20 part.dxf part-bridged.dxf\n"
-           "  cat part.dxf | talvor-cli - - > part-bridged.dxf\n";
+           "  cat part.dxf | talvor-cli - - > part-bridged.dxf\n"
+           "  talvor-cli --entities all part.dxf part-bridged.dxf\n";
 }
 
 bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& options, std::string& problem) {
@@ -87,13 +96,21 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
             options.version = true;
         } else if (arg == "--quiet" || arg == "-q") {
             options.quiet = true;
-        } else if (isOption(arg, "--width") || isOption(arg, "--edge") || isOption(arg, "--thresholds")) {
+        } else if (isOption(arg, "--width") || isOption(arg, "--edge") || isOption(arg, "--thresholds") ||
+                   isOption(arg, "--entities")) {
             const std::string_view name = arg.substr(0, arg.find('='));
             if (!optionValue(arg, name, args, i, value)) return fail(problem, std::string(name) + " needs a value");
             if (name == "--width") {
                 options.settings.width = std::string(value);
             } else if (name == "--edge") {
                 options.settings.edge = std::string(value);
+            } else if (name == "--entities") {
+                const auto kinds = parseCurveKinds(value);
+                if (!kinds) {
+                    return fail(problem, "--entities takes kinds from line, lwpolyline, polyline, arc, circle, "
+                                         "ellipse, spline, or all; not '" + std::string(value) + "'");
+                }
+                options.kinds = *kinds;
             } else if (!splitThresholds(value, options.settings)) {
                 return fail(problem, "--thresholds needs five values separated by commas");
             }

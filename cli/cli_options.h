@@ -4,12 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "curve_kinds.h"
 #include "settings_texts.h"
 
 namespace talvor {
 
 struct CliOptions {
     SettingsTexts settings;
+    CurveKinds kinds = CurveKinds::lineOnly();
     bool quiet = false;
     bool help = false;
     bool version = false;

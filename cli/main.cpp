@@ -24,8 +24,30 @@ int usageError(const std::string& problem) {
     return kUsageError;
 }
 
+// 1106 as "1,106".
+std::string grouped(std::uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+// With more kinds than LINE: the entities bridged by kind, and the bridges.
+void printKindsSummary(std::FILE* to, const talvor::CliOptions& options, const talvor::ConversionStats& stats) {
+    std::uint64_t bridged = 0;
+    for (std::uint64_t count : stats.bridged) bridged += count;
+    std::string text = options.input + " -> " + options.output + ": " + grouped(bridged) +
+                       (bridged == 1 ? " entity" : " entities") + " bridged";
+    if (bridged > 0) text += ": " + talvor::perKind(stats.bridged);
+    text += "; " + grouped(stats.bridgesMade) + (stats.bridgesMade == 1 ? " bridge" : " bridges");
+    std::fprintf(to, "%s\n", text.c_str());
+}
+
 void printSummary(std::FILE* to, const talvor::CliOptions& options, const talvor::ConversionStats& stats) {
     using talvor::counted;
+    if (options.kinds != talvor::CurveKinds::lineOnly()) {
+        printKindsSummary(to, options, stats);
+        return;
+    }
     std::string text = options.input + " -> " + options.output + ": " +
                        counted(stats.lineEntities, "LINE entity", "LINE entities") + " read, " +
                        counted(stats.segmentsWritten, "segment", "segments") + " written, " +
@@ -75,7 +97,8 @@ int main(int argc, char** argv) {
     if (options.input == options.output && options.input != "-") return usageError(sameFile);
 
     removeTemporariesOnSignals();
-    const auto& settings = std::get<talvor::BridgeSettings>(checked);
+    talvor::BridgeSettings settings = std::get<talvor::BridgeSettings>(checked);
+    settings.kinds = options.kinds;
     talvor::ConversionRun run(settings, options.input, options.output);
     if (const auto error = run.run()) {
         // The run itself refuses the input under another name, before it reads or writes anything.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "curve_kinds.h"
+
 namespace talvor {
 
 // Drawing units throughout. A line of length at least thresholds[k-1] and below
@@ -10,6 +12,8 @@ struct BridgeSettings {
     double bridgeWidth = 5;
     std::array<double, 5> thresholds{100, 200, 400, 600, 800};
     double edgeDistance = 40;
+    // Which kinds of entity get bridges; the design's program bridges LINEs only.
+    CurveKinds kinds = CurveKinds::lineOnly();
 };
 
 }  // namespace talvor

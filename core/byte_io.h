@@ -40,6 +40,12 @@ private:
     std::size_t pos_ = 0;
 };
 
+// Takes every byte and keeps none.
+class DiscardSink final : public ByteSink {
+public:
+    bool write(const char*, std::size_t) override { return true; }
+};
+
 class MemorySink final : public ByteSink {
 public:
     bool write(const char* data, std::size_t size) override {

@@ -18,6 +18,7 @@ std::string_view describe(ErrorKind kind) {
         case ErrorKind::NoEntitiesEnd: return "the input ends inside the ENTITIES section (no ENDSEC)";
         case ErrorKind::NoEndOfFile: return "the input ends without the end-of-file marker (0/EOF)";
         case ErrorKind::BadCoordinate: return "a LINE coordinate is not a number";
+        case ErrorKind::BadCurveNumber: return "a number of the entity's geometry is not a number";
         case ErrorKind::CoordinateOverflow: return "a LINE is too long to compute (coordinates out of range)";
         case ErrorKind::HandleTooLarge: return "a handle is too large";
     }

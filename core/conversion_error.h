@@ -20,6 +20,7 @@ enum class ErrorKind {
     NoEntitiesEnd,
     NoEndOfFile,
     BadCoordinate,
+    BadCurveNumber,
     CoordinateOverflow,
     HandleTooLarge,
 };

@@ -4,25 +4,26 @@
 #include <cstdint>
 #include <string_view>
 
+#include "curve_kinds.h"
+
 namespace talvor {
 
-// Kinds of cut geometry that are not LINEs: the run says how many it left as they were.
-inline constexpr std::array<std::string_view, 6> kOtherCutKinds = {"LWPOLYLINE", "POLYLINE", "ARC",
-                                                                   "CIRCLE",     "ELLIPSE",  "SPLINE"};
+using PerKind = std::array<std::uint64_t, kCurveKindNames.size()>;
 
 struct ConversionStats {
     std::uint64_t linesRead = 0;        // text lines of the input
     std::uint64_t lineEntities = 0;     // model-space LINEs of the ENTITIES section
     std::uint64_t paperSpaceLines = 0;  // LINEs of paper space, copied unchanged
     std::uint64_t segmentsWritten = 0;  // LINE records written in the model-space LINEs' place
+    std::uint64_t piecesWritten = 0;    // entities written in the place of bridged curves of other kinds
     std::uint64_t bridgesMade = 0;
-    std::uint64_t handlesAdded = 0;  // given to the segments after a LINE's first
+    std::uint64_t handlesAdded = 0;  // given to the segments and pieces after an entity's first
     std::uint64_t entitiesCopied = 0;  // other entities of the ENTITIES section
-    // Model-space entities of each of kOtherCutKinds, none of them bridged.
-    std::array<std::uint64_t, kOtherCutKinds.size()> otherCutGeometry{};
-    double longestLine = 0;              // of the model-space LINEs
-    std::uint64_t longestLineAt = 0;     // its line in the input, 0 when there is no LINE
-    int units = -1;                      // the header's $INSUNITS, -1 when absent
+    PerKind bridged{};     // entities that got at least one bridge, by kind
+    PerKind leftAlone{};   // model-space cut geometry of the kinds not chosen, by kind
+    double longestCut = 0;             // of the model-space entities of the chosen kinds
+    std::uint64_t longestCutAt = 0;    // its line in the input, 0 when there is none
+    int units = -1;                    // the header's $INSUNITS, -1 when absent
 };
 
 }  // namespace talvor

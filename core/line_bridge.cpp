@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "number_text.h"
+#include "record_copy.h"
 
 namespace talvor {
 
@@ -152,12 +153,6 @@ void writeNumber(PairWriter& out, int group, double value) {
     out.pair(group, std::string_view(text, formatNumber(value, text)));
 }
 
-// Application groups that name the entity's owners and dictionary: {ACAD_REACTORS
-// and {ACAD_XDICTIONARY. Another segment is not what they point back to.
-bool isOwnedGroupStart(const GroupPair& pair) {
-    return pair.group == 102 && (valueIs(pair.value, "{ACAD_REACTORS") || valueIs(pair.value, "{ACAD_XDICTIONARY"));
-}
-
 // End points the source lacks: every segment has both.
 void writeMissingPoints(PairWriter& out, const LineEntity& line, const Point& from, const Point& to) {
     if (!(line.pointGroups & LineEntity::kStartX)) writeNumber(out, 10, from.x);
@@ -174,43 +169,6 @@ LineTrig lineTrig(const LineEntity& line, const SegmentPlan& plan) {
 }
 
 namespace {
-
-// Pairs of the record that go out as they are, gathered into runs of raw bytes.
-class RecordCopy {
-public:
-    RecordCopy(PairWriter& out, const EntityRecord& record) : out_(out), record_(record) {}
-
-    void pair(std::size_t i) {
-        if (!record_.canonical(i)) {
-            flush();
-            const GroupPair pair = record_[i];
-            out_.pair(pair.group, pair.value);
-            return;
-        }
-        const std::string_view bytes = record_.pairBytes(i);
-        if (run_.data() + run_.size() != bytes.data()) {
-            flush();
-            run_ = bytes;
-        } else {
-            run_ = std::string_view(run_.data(), run_.size() + bytes.size());
-        }
-    }
-    int group(std::size_t i) const { return record_[i].group; }
-    // Before anything else is written.
-    PairWriter& out() {
-        flush();
-        return out_;
-    }
-    void flush() {
-        if (!run_.empty()) out_.raw(run_.data(), run_.size());
-        run_ = {};
-    }
-
-private:
-    PairWriter& out_;
-    const EntityRecord& record_;
-    std::string_view run_;
-};
 
 // A Z that is the source's own value (at the line's end, or all along a level line)
 // keeps the source's text, so a flat line keeps its "0.0".

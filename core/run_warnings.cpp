@@ -29,19 +29,22 @@ std::string unitsText(int units) {
     return "unknown" + code;
 }
 
-std::string otherCutGeometry(const ConversionStats& stats) {
-    std::vector<std::size_t> kinds(kOtherCutKinds.size());
+}  // namespace
+
+std::string perKind(const PerKind& counts) {
+    std::vector<std::size_t> kinds(counts.size());
     std::iota(kinds.begin(), kinds.end(), 0);
-    std::stable_sort(kinds.begin(), kinds.end(),
-                     [&](std::size_t a, std::size_t b) { return stats.otherCutGeometry[a] > stats.otherCutGeometry[b]; });
+    std::stable_sort(kinds.begin(), kinds.end(), [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
     std::string text;
     for (std::size_t kind : kinds) {
-        if (stats.otherCutGeometry[kind] == 0) continue;
+        if (counts[kind] == 0) continue;
         if (!text.empty()) text += ", ";
-        text += std::to_string(stats.otherCutGeometry[kind]) + " " + std::string(kOtherCutKinds[kind]);
+        text += std::to_string(counts[kind]) + " " + std::string(kCurveKindNames[kind]);
     }
     return text;
 }
+
+namespace {
 
 }  // namespace
 
@@ -51,15 +54,21 @@ std::string counted(std::uint64_t count, std::string_view one, std::string_view 
 
 std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeSettings& settings) {
     std::vector<std::string> warnings;
-    const std::string others = otherCutGeometry(stats);
-    if (!others.empty()) warnings.push_back(others + " not bridged (only LINE entities are)");
-    if (stats.lineEntities > 0 && stats.bridgesMade == 0) {
-        warnings.push_back("no LINE reached threshold 1 (" + shortNumber(settings.thresholds[0]) +
-                           "): the longest, at line " + std::to_string(stats.longestLineAt) + ", is " +
-                           shortNumber(stats.longestLine) + " long; drawing units: " + unitsText(stats.units));
+    const bool linesOnly = settings.kinds == CurveKinds::lineOnly();
+    const std::string others = perKind(stats.leftAlone);
+    if (!others.empty()) {
+        warnings.push_back(others + (linesOnly ? " not bridged (only LINE entities are; see --entities)"
+                                               : " not bridged (not among the --entities chosen)"));
     }
-    if (stats.lineEntities == 0 && others.empty()) {
-        std::string text = "nothing was bridged: the drawing has no LINE in model space";
+    if (stats.longestCutAt > 0 && stats.bridgesMade == 0) {
+        warnings.push_back(std::string(linesOnly ? "no LINE" : "no entity") + " reached threshold 1 (" +
+                           shortNumber(settings.thresholds[0]) + "): the longest, at line " +
+                           std::to_string(stats.longestCutAt) + ", is " + shortNumber(stats.longestCut) +
+                           " long; drawing units: " + unitsText(stats.units));
+    }
+    if (stats.longestCutAt == 0 && others.empty()) {
+        std::string text = linesOnly ? "nothing was bridged: the drawing has no LINE in model space"
+                                     : "nothing was bridged: the drawing has none of the --entities chosen in model space";
         if (stats.paperSpaceLines > 0) text += " (" + counted(stats.paperSpaceLines, "LINE", "LINEs") + " in paper space)";
         warnings.push_back(text);
     }

@@ -14,6 +14,9 @@ namespace talvor {
 // is nothing to say.
 std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeSettings& settings);
 
+// "12 LWPOLYLINE, 3 ARC": the kinds with a count, most first.
+std::string perKind(const PerKind& counts);
+
 // "1 bridge", "2 bridges".
 std::string counted(std::uint64_t count, std::string_view one, std::string_view many);
 

@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "curve_pieces.h"
+
 namespace talvor {
 
 SectionPasses::SectionPasses(PairReader& in, PairWriter* out, const BridgeSettings& settings,
                              std::string_view fileName)
-    : in_(in), out_(out), settings_(settings), fileName_(fileName), record_(out != nullptr) {}
+    : in_(in),
+      out_(out),
+      settings_(settings),
+      fileName_(fileName),
+      record_(out != nullptr || settings.kinds.beyondLines()) {
+    if (!out && settings.kinds.beyondLines()) counting_.emplace(discard_);
+}
 
 bool SectionPasses::fail(ErrorKind kind, std::string detail) {
     error_ = ConversionError{kind, std::string(fileName_), in_.linesRead(), std::move(detail)};
@@ -100,12 +108,14 @@ bool SectionPasses::convertEntities() {
     for (;;) {
         if (pair_.group == 0) finishOtherEntity();
         if (isSectionEnd(pair_)) break;
-        if (isLineStart(pair_)) {
-            if (!bridgeLine()) return false;
-            continue;
-        }
-        if (pair_.group == 0) startOtherEntity();
-        else if (pair_.group == 67) {
+        if (pair_.group == 0) {
+            const std::optional<CurveKind> kind = curveKindNamed(pair_.value);
+            if (kind && settings_.kinds.has(*kind)) {
+                if (!(*kind == CurveKind::Line ? bridgeLine() : bridgeCurve(*kind))) return false;
+                continue;
+            }
+            startOtherEntity(kind);
+        } else if (pair_.group == 67) {
             int space = 0;
             otherInPaperSpace_ = parseSmallInteger(pair_.value, space) && space == 1;
         }
@@ -116,17 +126,15 @@ bool SectionPasses::convertEntities() {
     return true;
 }
 
-void SectionPasses::startOtherEntity() {
+void SectionPasses::startOtherEntity(std::optional<CurveKind> kind) {
     ++stats_.entitiesCopied;
-    const auto kind = std::find_if(kOtherCutKinds.begin(), kOtherCutKinds.end(),
-                                   [&](std::string_view name) { return valueIs(pair_.value, name); });
-    otherKind_ = kind == kOtherCutKinds.end() ? -1 : static_cast<int>(kind - kOtherCutKinds.begin());
+    otherKind_ = kind;
     otherInPaperSpace_ = false;
 }
 
 void SectionPasses::finishOtherEntity() {
-    if (otherKind_ >= 0 && !otherInPaperSpace_) ++stats_.otherCutGeometry[static_cast<std::size_t>(otherKind_)];
-    otherKind_ = -1;
+    if (otherKind_ && !otherInPaperSpace_) ++stats_.leftAlone[static_cast<std::size_t>(*otherKind_)];
+    otherKind_.reset();
 }
 
 bool SectionPasses::copyTail() {
@@ -149,11 +157,14 @@ double magnitude(const LineEntity& line, const BridgeSettings& settings) {
 
 }  // namespace
 
+bool SectionPasses::keepGroup(std::uint64_t startLine) {
+    if (record_.add(pair_)) return true;
+    return failAt(ErrorKind::EntityTooLarge, startLine,
+                  "it is longer than " + std::to_string(EntityRecord::kMaxBytes) + " bytes");
+}
+
 bool SectionPasses::keepLineGroup(std::uint64_t startLine) {
-    if (!record_.add(pair_)) {
-        return failAt(ErrorKind::EntityTooLarge, startLine,
-                      "it is longer than " + std::to_string(EntityRecord::kMaxBytes) + " bytes");
-    }
+    if (!keepGroup(startLine)) return false;
     if (!takeLineGroup(line_, pair_) && badGroupLine_ == 0) {
         badGroupLine_ = in_.linesRead();
         badGroupDetail_ = "group \"" + std::string(pair_.code) + "\" has \"" + std::string(pair_.value) + "\"";
@@ -176,13 +187,23 @@ bool SectionPasses::bridgeLine() {
     return finishLine(startLine);
 }
 
+void SectionPasses::copyRecord() {
+    if (!out_) return;
+    in_.flushCopies();
+    out_->raw(record_.bytes().data(), record_.bytes().size());
+}
+
+void SectionPasses::noteLongest(double length, std::uint64_t startLine) {
+    if (stats_.longestCutAt == 0 || length > stats_.longestCut) {
+        stats_.longestCut = length;
+        stats_.longestCutAt = startLine;
+    }
+}
+
 bool SectionPasses::finishLine(std::uint64_t startLine) {
     if (line_.paperSpace) {
         ++stats_.paperSpaceLines;
-        if (out_) {
-            in_.flushCopies();
-            out_->raw(record_.bytes().data(), record_.bytes().size());
-        }
+        copyRecord();
         return true;
     }
     if (badGroupLine_ != 0) return failAt(ErrorKind::BadCoordinate, badGroupLine_, badGroupDetail_);
@@ -196,27 +217,77 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
         stats_.handlesAdded += static_cast<std::uint64_t>(plan.count - 1);
     }
     ++stats_.lineEntities;
-    if (stats_.longestLineAt == 0 || line_.length > stats_.longestLine) {
-        stats_.longestLine = line_.length;
-        stats_.longestLineAt = startLine;
-    }
+    if (plan.bridges > 0) ++stats_.bridged[static_cast<std::size_t>(CurveKind::Line)];
+    noteLongest(line_.length, startLine);
     stats_.segmentsWritten += static_cast<std::uint64_t>(plan.count);
     stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
     return true;
 }
 
 void SectionPasses::writeLine(const SegmentPlan& plan) {
-    in_.flushCopies();
     // A line that keeps whole is its record as it was.
     if (plan.bridges == 0) {
-        out_->raw(record_.bytes().data(), record_.bytes().size());
+        copyRecord();
         return;
     }
+    in_.flushCopies();
     const LineTrig trig = lineTrig(line_, plan);
     for (int i = 0; i < plan.count; ++i) {
         writeSegment(*out_, record_, line_, trig, plan.segments[static_cast<std::size_t>(i)], i == 0,
                      nextHandle_ + static_cast<std::uint64_t>(i));
     }
+}
+
+// Reads the whole entity (a POLYLINE with its vertices) into its record, then
+// writes it as pieces or, when it gets no bridge, as it was.
+bool SectionPasses::bridgeCurve(CurveKind kind) {
+    const std::uint64_t startLine = in_.linesRead() - 1;
+    record_.clear();
+    curve_.start(kind);
+    badGroupLine_ = 0;
+    if (!keepGroup(startLine)) return false;
+    for (;;) {
+        if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
+        if (curve_.endsEntity(pair_)) break;
+        if (!keepGroup(startLine)) return false;
+        if (!curve_.take(pair_) && badGroupLine_ == 0) {
+            badGroupLine_ = in_.linesRead();
+            badGroupDetail_ = std::string(kCurveKindNames[static_cast<std::size_t>(kind)]) + ": group \"" +
+                              std::string(pair_.code) + "\" has \"" + std::string(pair_.value) + "\"";
+        }
+    }
+    return finishCurve(startLine);
+}
+
+bool SectionPasses::finishCurve(std::uint64_t startLine) {
+    if (curve_.paperSpace()) {
+        copyRecord();
+        return true;
+    }
+    if (badGroupLine_ != 0) return failAt(ErrorKind::BadCurveNumber, badGroupLine_, badGroupDetail_);
+    const std::optional<CurveShape> shape = curve_.shape();
+    if (!shape) {
+        copyRecord();
+        return true;
+    }
+    const double length = curveLength(*shape);
+    if (!std::isfinite(8 * (length + curve_.magnitude() + settings_.bridgeWidth + settings_.edgeDistance))) {
+        return failAt(ErrorKind::CoordinateOverflow, startLine);
+    }
+    noteLongest(length, startLine);
+    const GapPlan plan = curveClosed(*shape) ? planClosedCurve(length, settings_) : planOpenCurve(length, settings_);
+    if (plan.pieces.empty()) {
+        copyRecord();
+        return true;
+    }
+    PairWriter* const out = out_ ? out_ : &*counting_;
+    in_.flushCopies();
+    const std::uint64_t before = nextHandle_;
+    stats_.piecesWritten += writeCurvePieces(*out, record_, curve_.kind(), *shape, plan, nextHandle_);
+    stats_.handlesAdded += nextHandle_ - before;
+    stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
+    ++stats_.bridged[static_cast<std::size_t>(curve_.kind())];
+    return true;
 }
 
 bool SectionPasses::run() {

@@ -7,6 +7,7 @@
 
 #include "bridge_settings.h"
 #include "conversion_stats.h"
+#include "curve_shape.h"
 #include "entity_record.h"
 #include "conversion_error.h"
 #include "group_pair.h"
@@ -44,7 +45,12 @@ private:
     bool finishLine(std::uint64_t startLine);
     void writeLine(const SegmentPlan& plan);
     bool keepLineGroup(std::uint64_t startLine);
-    void startOtherEntity();
+    bool keepGroup(std::uint64_t startLine);
+    bool bridgeCurve(CurveKind kind);
+    bool finishCurve(std::uint64_t startLine);
+    void copyRecord();
+    void noteLongest(double length, std::uint64_t startLine);
+    void startOtherEntity(std::optional<CurveKind> kind);
     void finishOtherEntity();
 
     [[gnu::always_inline]] inline bool readPair(ErrorKind endsEarly);
@@ -72,8 +78,12 @@ private:
     // space is copied as it is.
     std::uint64_t badGroupLine_ = 0;
     std::string badGroupDetail_;
-    int otherKind_ = -1;  // the entity being copied: its index in kOtherCutKinds
+    std::optional<CurveKind> otherKind_;  // the entity being copied, when it is cut geometry
     bool otherInPaperSpace_ = false;
+    CurveReader curve_;
+    // The scan pass writes curves' pieces here, only to count their handles as the writing pass will.
+    DiscardSink discard_;
+    std::optional<PairWriter> counting_;
     std::uint64_t nextHandle_ = 0;
     ConversionStats stats_;
     std::optional<ConversionError> error_;

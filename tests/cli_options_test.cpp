@@ -19,6 +19,31 @@ TEST(CliOptions, ReadsSettingsAndFiles) {
     EXPECT_EQ(options.output, "b.dxf");
 }
 
+TEST(CliOptions, EntityKinds) {
+    const struct {
+        const char* list;
+        std::vector<CurveKind> kinds;
+    } cases[] = {
+        {"line", {CurveKind::Line}},
+        {"ARC,circle", {CurveKind::Arc, CurveKind::Circle}},
+        {"lwpolyline,polyline,spline,ellipse",
+         {CurveKind::LwPolyline, CurveKind::Polyline, CurveKind::Spline, CurveKind::Ellipse}},
+    };
+    for (const auto& c : cases) {
+        CliOptions options;
+        std::string problem;
+        ASSERT_TRUE(parseCliOptions({"--entities", c.list, "a", "b"}, options, problem)) << problem;
+        CurveKinds expected;
+        for (CurveKind kind : c.kinds) expected.add(kind);
+        EXPECT_TRUE(options.kinds == expected) << c.list;
+    }
+    CliOptions options;
+    std::string problem;
+    ASSERT_TRUE(parseCliOptions({"--entities=all", "a", "b"}, options, problem));
+    EXPECT_TRUE(options.kinds == CurveKinds::all());
+    EXPECT_TRUE(CliOptions{}.kinds == CurveKinds::lineOnly());
+}
+
 TEST(CliOptions, DefaultsAndDashedFileNames) {
     CliOptions options;
     std::string problem;
@@ -42,6 +67,11 @@ TEST(CliOptions, UsageProblems) {
         {{"--thresholds", "1,2,3,4", "a", "b"}, "--thresholds needs five values separated by commas"},
         {{"--thresholds", "1,2,3,4,5,6", "a", "b"}, "--thresholds needs five values separated by commas"},
         {{"--frobnicate", "a", "b"}, "unknown option '--frobnicate'"},
+        {{"--entities", "line,hatch", "a", "b"},
+         "--entities takes kinds from line, lwpolyline, polyline, arc, circle, ellipse, spline, or all; not "
+         "'line,hatch'"},
+        {{"--entities=", "a", "b"},
+         "--entities takes kinds from line, lwpolyline, polyline, arc, circle, ellipse, spline, or all; not ''"},
     };
     for (const auto& c : cases) {
         CliOptions options;

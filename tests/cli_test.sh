@@ -50,7 +50,7 @@ run "version" 0 "" --version
 [ "$(cat "$work/stdout")" = "talvor-cli 1.04" ] || fail "version: $(cat "$work/stdout")"
 
 # A whole drawing, byte for byte as expected; the CIRCLE it leaves alone is named.
-circle="talvor-cli: warning: 1 CIRCLE not bridged (only LINE entities are)"
+circle="talvor-cli: warning: 1 CIRCLE not bridged (only LINE entities are; see --entities)"
 run "full drawing" 0 "$circle" full.dxf out.dxf
 cmp -s "$work/out.dxf" "$fixtures/full.expected.dxf" || fail "full drawing: output differs from full.expected.dxf"
 grep -qx "full.dxf -> out.dxf: 5 LINE entities read, 18 segments written, 13 bridges made, 3 other entities copied" \

@@ -9,14 +9,14 @@ ConversionStats stats(std::uint64_t lines, std::uint64_t bridges) {
     ConversionStats s;
     s.lineEntities = lines;
     s.bridgesMade = bridges;
-    s.longestLine = 42.5;
-    s.longestLineAt = 1234;
+    s.longestCut = 42.5;
+    s.longestCutAt = lines > 0 ? 1234 : 0;
     return s;
 }
 
 TEST(RunWarnings, SayWhatWasLeftAsItWas) {
     ConversionStats others = stats(3, 2);
-    others.otherCutGeometry = {12, 0, 3, 2, 0, 0};
+    others.leftAlone = {0, 12, 0, 3, 2, 0, 0};
     ConversionStats inches = stats(3, 0);
     inches.units = 1;
     ConversionStats odd = stats(3, 0);
@@ -29,7 +29,7 @@ TEST(RunWarnings, SayWhatWasLeftAsItWas) {
         std::vector<std::string> warnings;
     } cases[] = {
         {"bridged", stats(3, 2), {}},
-        {"other kinds, most first", others, {"12 LWPOLYLINE, 3 ARC, 2 CIRCLE not bridged (only LINE entities are)"}},
+        {"other kinds, most first", others, {"12 LWPOLYLINE, 3 ARC, 2 CIRCLE not bridged (only LINE entities are; see --entities)"}},
         {"no LINE reached threshold 1, units named", inches,
          {"no LINE reached threshold 1 (100): the longest, at line 1234, is 42.5 long; drawing units: inches "
           "($INSUNITS 1)"}},

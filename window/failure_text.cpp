@@ -19,6 +19,7 @@ std::string_view reason(ErrorKind kind) {
         case ErrorKind::NoEntitiesEnd: return "ENTITIESセクションの終わり (ENDSEC) がないまま、ファイルが終わっています。";
         case ErrorKind::NoEndOfFile: return "ファイルの終わりの印 (EOF) がありません。";
         case ErrorKind::BadCoordinate: return "LINEの座標が数値ではありません。";
+        case ErrorKind::BadCurveNumber: return "図形の座標などの値が数値ではありません。";
         case ErrorKind::CoordinateOverflow: return "LINEの座標が大きすぎて計算できません。";
         case ErrorKind::HandleTooLarge: return "ハンドルが大きすぎます。";
     }

@@ -1,0 +1,35 @@
+#include "curve_kinds.h"
+
+#include <cctype>
+#include <string>
+
+#include "group_pair.h"
+
+namespace talvor {
+
+std::optional<CurveKind> curveKindNamed(std::string_view entityName) {
+    for (std::size_t k = 0; k < kCurveKindNames.size(); ++k) {
+        if (valueIs(entityName, kCurveKindNames[k])) return static_cast<CurveKind>(k);
+    }
+    return std::nullopt;
+}
+
+std::optional<CurveKinds> parseCurveKinds(std::string_view list) {
+    CurveKinds kinds;
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        std::string name(list.substr(0, comma));
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (name == "ALL") {
+            kinds = CurveKinds::all();
+        } else if (const auto kind = curveKindNamed(name); kind && !name.empty()) {
+            kinds.add(*kind);
+        } else {
+            return std::nullopt;
+        }
+        if (comma == std::string_view::npos) return kinds;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+}  // namespace talvor

@@ -1,0 +1,319 @@
+#include "curve_pieces.h"
+
+#include <cmath>
+
+#include "number_text.h"
+#include "record_copy.h"
+
+namespace talvor {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kPerRadian = 180 / 3.14159265358979323846;
+
+// One entity of a piece: the handle it is written with, or none.
+struct EntityHandle {
+    bool first = false;  // keeps the source's own handle and owned groups
+    std::uint64_t fresh = 0;
+};
+
+bool hasGroup(const EntityRecord& record, std::size_t begin, std::size_t end, int group) {
+    for (std::size_t i = begin; i < end; ++i) {
+        if (record[i].group == group) return true;
+    }
+    return false;
+}
+
+EntityHandle takeHandle(const EntityRecord& record, std::size_t begin, std::size_t end, bool first,
+                        std::uint64_t& lastHandle) {
+    if (first || !hasGroup(record, begin, end, 5)) return {first, 0};
+    return {false, ++lastHandle};
+}
+
+std::string handleText(std::uint64_t handle) {
+    char text[kNumberTextSize];
+    return std::string(text, formatHandle(handle, text));
+}
+
+// Copies records [begin, end) with the handle of `entity`; `replace(i, pair)`
+// writes a group itself and returns true, or returns false to have it copied.
+template <typename Replace>
+void copyRecord(RecordCopy& copy, const EntityRecord& record, std::size_t begin, std::size_t end,
+                const EntityHandle& entity, Replace replace) {
+    bool handleWritten = false;
+    for (std::size_t i = begin; i < end; ++i) {
+        const GroupPair pair = record[i];
+        if (!entity.first && isOwnedGroupStart(pair)) {
+            i = ownedGroupEnd(record, i, end);
+            continue;
+        }
+        if (pair.group == 5 && !entity.first) {
+            if (!handleWritten) copy.out().pair(5, handleText(entity.fresh));
+            handleWritten = true;
+            continue;
+        }
+        if (!replace(i, pair)) copy.pair(i);
+    }
+}
+
+double degrees(double radians) {
+    double d = std::fmod(radians * kPerRadian, 360.0);
+    if (d < 0) d += 360;
+    return d;
+}
+
+void writeArcPieces(RecordCopy& copy, const EntityRecord& record, const ArcShape& arc, const GapPlan& plan,
+                    std::uint64_t& lastHandle) {
+    const bool subclasses = hasGroup(record, 0, record.size(), 100);
+    for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
+        const Stretch& piece = plan.pieces[k];
+        const double from = degrees(arc.start + piece.from / arc.radius);
+        const double to = degrees(arc.start + piece.to / arc.radius);
+        const EntityHandle handle = takeHandle(record, 0, record.size(), k == 0, lastHandle);
+        bool anglesWritten = false;
+        // A circle's pieces are arcs: the angles go where an ARC has them, after the circle's groups.
+        const auto angles = [&] {
+            if (arc.circle && subclasses) copy.out().pair(100, "AcDbArc");
+            writeNumberPair(copy.out(), 50, from);
+            writeNumberPair(copy.out(), 51, to);
+            anglesWritten = true;
+        };
+        copyRecord(copy, record, 0, record.size(), handle, [&](std::size_t, const GroupPair& pair) {
+            if (pair.group == 0 && arc.circle) {
+                copy.out().pair(0, "ARC");
+                return true;
+            }
+            if (pair.group >= 1000 && arc.circle && !anglesWritten) angles();
+            if (arc.circle || (pair.group != 50 && pair.group != 51)) return false;
+            writeNumberPair(copy.out(), pair.group, pair.group == 50 ? from : to);
+            return true;
+        });
+        if (arc.circle && !anglesWritten) angles();
+    }
+}
+
+void writeEllipsePieces(RecordCopy& copy, const EntityRecord& record, const EllipseArc& arc, const GapPlan& plan,
+                        std::uint64_t& lastHandle) {
+    for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
+        const double from = std::fmod(arc.parameterAt(plan.pieces[k].from), kTwoPi);
+        const double to = std::fmod(arc.parameterAt(plan.pieces[k].to), kTwoPi);
+        const EntityHandle handle = takeHandle(record, 0, record.size(), k == 0, lastHandle);
+        copyRecord(copy, record, 0, record.size(), handle, [&](std::size_t, const GroupPair& pair) {
+            if (pair.group != 41 && pair.group != 42) return false;
+            writeNumberPair(copy.out(), pair.group, pair.group == 41 ? from : to);
+            return true;
+        });
+    }
+}
+
+int integerOf(std::string_view text) {
+    int value = 0;
+    return parseSmallInteger(text, value) ? value : 0;
+}
+
+void writeOpenFlags(RecordCopy& copy, const GroupPair& pair, int clear) {
+    copy.out().pair(70, std::to_string(integerOf(pair.value) & ~clear));
+}
+
+void writeLwPolylinePieces(RecordCopy& copy, const EntityRecord& record, const BulgePath& path, const GapPlan& plan,
+                           std::uint64_t& lastHandle) {
+    const bool widths = hasGroup(record, 0, record.size(), 40) || hasGroup(record, 0, record.size(), 41);
+    for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
+        const std::vector<PathVertex> vertices = path.piece(plan.pieces[k]);
+        const EntityHandle handle = takeHandle(record, 0, record.size(), k == 0, lastHandle);
+        bool verticesWritten = false;
+        copyRecord(copy, record, 0, record.size(), handle, [&](std::size_t, const GroupPair& pair) {
+            switch (pair.group) {
+                case 90: copy.out().pair(90, std::to_string(vertices.size())); return true;
+                case 70: writeOpenFlags(copy, pair, 1); return true;
+                case 10:
+                    if (verticesWritten) return true;
+                    for (const PathVertex& v : vertices) {
+                        writeNumberPair(copy.out(), 10, v.point.x);
+                        writeNumberPair(copy.out(), 20, v.point.y);
+                        if (widths) {
+                            writeNumberPair(copy.out(), 40, v.startWidth);
+                            writeNumberPair(copy.out(), 41, v.endWidth);
+                        }
+                        if (v.bulge != 0) writeNumberPair(copy.out(), 42, v.bulge);
+                    }
+                    verticesWritten = true;
+                    return true;
+                case 20:
+                case 40:
+                case 41:
+                case 42:
+                case 91: return true;
+                default: return false;
+            }
+        });
+    }
+}
+
+// A POLYLINE's record: its header, its first VERTEX (the pattern of the pieces'
+// vertices) and its SEQEND, as index ranges.
+struct PolylineParts {
+    std::size_t vertex = 0, vertexEnd = 0, sequenceEnd = 0;
+};
+
+PolylineParts polylineParts(const EntityRecord& record) {
+    PolylineParts parts;
+    for (std::size_t i = 1; i < record.size(); ++i) {
+        if (record[i].group != 0) continue;
+        if (valueIs(record[i].value, "SEQEND")) {
+            parts.sequenceEnd = i;
+            if (parts.vertexEnd == 0) parts.vertexEnd = i;
+            break;
+        }
+        if (parts.vertex == 0) parts.vertex = i;
+        else if (parts.vertexEnd == 0) parts.vertexEnd = i;
+    }
+    return parts;
+}
+
+void writeVertex(RecordCopy& copy, const EntityRecord& record, const PolylineParts& parts, const PathVertex& v,
+                 const EntityHandle& handle, const std::string& owner) {
+    const bool has40 = hasGroup(record, parts.vertex, parts.vertexEnd, 40);
+    const bool has41 = hasGroup(record, parts.vertex, parts.vertexEnd, 41);
+    const bool has42 = hasGroup(record, parts.vertex, parts.vertexEnd, 42);
+    std::size_t lastPoint = parts.vertex;
+    for (std::size_t i = parts.vertex; i < parts.vertexEnd; ++i) {
+        const int g = record[i].group;
+        if (g == 10 || g == 20 || g == 30) lastPoint = i;
+    }
+    copyRecord(copy, record, parts.vertex, parts.vertexEnd, handle, [&](std::size_t i, const GroupPair& pair) {
+        bool written = true;
+        switch (pair.group) {
+            case 10: writeNumberPair(copy.out(), 10, v.point.x); break;
+            case 20: writeNumberPair(copy.out(), 20, v.point.y); break;
+            case 40: writeNumberPair(copy.out(), 40, v.startWidth); break;
+            case 41: writeNumberPair(copy.out(), 41, v.endWidth); break;
+            case 42: writeNumberPair(copy.out(), 42, v.bulge); break;
+            case 330:
+                if (owner.empty()) written = false;
+                else copy.out().pair(330, owner);
+                break;
+            default: written = false;
+        }
+        if (!written) copy.pair(i);
+        // What the pattern lacks but this vertex needs goes after its point.
+        if (i == lastPoint) {
+            if (!has40 && v.startWidth != 0) writeNumberPair(copy.out(), 40, v.startWidth);
+            if (!has41 && v.endWidth != 0) writeNumberPair(copy.out(), 41, v.endWidth);
+            if (!has42 && v.bulge != 0) writeNumberPair(copy.out(), 42, v.bulge);
+        }
+        return true;
+    });
+}
+
+std::string sourceHandle(const EntityRecord& record, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+        if (record[i].group == 5) return std::string(record[i].value);
+    }
+    return {};
+}
+
+void writePolylinePieces(RecordCopy& copy, const EntityRecord& record, const BulgePath& path, const GapPlan& plan,
+                         std::uint64_t& lastHandle) {
+    const PolylineParts parts = polylineParts(record);
+    for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
+        const std::vector<PathVertex> vertices = path.piece(plan.pieces[k]);
+        const EntityHandle header = takeHandle(record, 0, parts.vertex, k == 0, lastHandle);
+        const std::string owner = !hasGroup(record, 0, parts.vertex, 5) ? std::string()
+                                  : header.first                         ? sourceHandle(record, 0, parts.vertex)
+                                                                         : handleText(header.fresh);
+        copyRecord(copy, record, 0, parts.vertex, header, [&](std::size_t, const GroupPair& pair) {
+            if (pair.group != 70) return false;
+            writeOpenFlags(copy, pair, 1);
+            return true;
+        });
+        for (const PathVertex& v : vertices) {
+            writeVertex(copy, record, parts, v, takeHandle(record, parts.vertex, parts.vertexEnd, false, lastHandle),
+                        owner);
+        }
+        const EntityHandle end = takeHandle(record, parts.sequenceEnd, record.size(), false, lastHandle);
+        copyRecord(copy, record, parts.sequenceEnd, record.size(), end, [&](std::size_t, const GroupPair& pair) {
+            if (pair.group != 330 || owner.empty()) return false;
+            copy.out().pair(330, owner);
+            return true;
+        });
+    }
+}
+
+void writeSpline(RecordCopy& copy, const EntityRecord& record, const NurbsData& data, bool rational,
+                 const EntityHandle& handle) {
+    bool knotsWritten = false, pointsWritten = false;
+    copyRecord(copy, record, 0, record.size(), handle, [&](std::size_t, const GroupPair& pair) {
+        switch (pair.group) {
+            case 70: writeOpenFlags(copy, pair, 1 | 2); return true;
+            case 72: copy.out().pair(72, std::to_string(data.knots.size())); return true;
+            case 73: copy.out().pair(73, std::to_string(data.points.size())); return true;
+            case 74: copy.out().pair(74, "0"); return true;
+            case 40:
+                if (knotsWritten) return true;
+                for (double knot : data.knots) writeNumberPair(copy.out(), 40, knot);
+                if (rational) {
+                    for (double weight : data.weights) writeNumberPair(copy.out(), 41, weight);
+                }
+                knotsWritten = true;
+                return true;
+            case 10:
+                if (pointsWritten) return true;
+                for (const Vec3& p : data.points) {
+                    writeNumberPair(copy.out(), 10, p.x);
+                    writeNumberPair(copy.out(), 20, p.y);
+                    writeNumberPair(copy.out(), 30, p.z);
+                }
+                pointsWritten = true;
+                return true;
+            // The fit points and their tangents describe the whole curve, not the piece.
+            case 41: case 20: case 30: case 11: case 21: case 31:
+            case 12: case 22: case 32: case 13: case 23: case 33: case 44: return true;
+            default: return false;
+        }
+    });
+}
+
+std::size_t writeSplinePieces(RecordCopy& copy, const EntityRecord& record, const SplineShape& spline,
+                              const GapPlan& plan, std::uint64_t& lastHandle) {
+    const NurbsCurve& curve = *spline.curve;
+    const double length = curve.length();
+    const bool rational = hasGroup(record, 0, record.size(), 41);
+    std::size_t pieces = 0;
+    const auto write = [&](double from, double to) {
+        const EntityHandle handle = takeHandle(record, 0, record.size(), pieces == 0, lastHandle);
+        writeSpline(copy, record, curve.piece(curve.parameterAt(from), curve.parameterAt(to)), rational, handle);
+        ++pieces;
+    };
+    for (const Stretch& piece : plan.pieces) {
+        // A piece over a closed spline's seam is written as its two sides of it.
+        if (piece.to > length) {
+            write(piece.from, length);
+            write(0, piece.to - length);
+        } else {
+            write(piece.from, piece.to);
+        }
+    }
+    return pieces;
+}
+
+}  // namespace
+
+std::size_t writeCurvePieces(PairWriter& out, const EntityRecord& record, CurveKind kind, const CurveShape& shape,
+                             const GapPlan& plan, std::uint64_t& lastHandle) {
+    RecordCopy copy(out, record);
+    std::size_t pieces = plan.pieces.size();
+    if (const auto* arc = std::get_if<ArcShape>(&shape)) writeArcPieces(copy, record, *arc, plan, lastHandle);
+    if (const auto* ellipse = std::get_if<EllipseShape>(&shape)) {
+        writeEllipsePieces(copy, record, ellipse->arc, plan, lastHandle);
+    }
+    if (const auto* path = std::get_if<PathShape>(&shape)) {
+        if (kind == CurveKind::Polyline) writePolylinePieces(copy, record, path->path, plan, lastHandle);
+        else writeLwPolylinePieces(copy, record, path->path, plan, lastHandle);
+    }
+    if (const auto* spline = std::get_if<SplineShape>(&shape)) pieces = writeSplinePieces(copy, record, *spline, plan, lastHandle);
+    copy.flush();
+    return pieces;
+}
+
+}  // namespace talvor

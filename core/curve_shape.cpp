@@ -1,0 +1,203 @@
+#include "curve_shape.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "number_text.h"
+
+namespace talvor {
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180;
+
+int integerOf(std::string_view text) {
+    int value = 0;
+    return parseSmallInteger(text, value) ? value : 0;
+}
+
+}  // namespace
+
+double curveLength(const CurveShape& shape) {
+    struct {
+        double operator()(const ArcShape& a) const { return a.radius * a.sweep; }
+        double operator()(const PathShape& p) const { return p.path.length(); }
+        double operator()(const EllipseShape& e) const { return e.arc.length(); }
+        double operator()(const SplineShape& s) const { return s.curve->length(); }
+    } length;
+    return std::visit(length, shape);
+}
+
+bool curveClosed(const CurveShape& shape) {
+    struct {
+        bool operator()(const ArcShape& a) const { return a.circle; }
+        bool operator()(const PathShape& p) const { return p.path.closed(); }
+        bool operator()(const EllipseShape& e) const { return e.arc.full(); }
+        bool operator()(const SplineShape& s) const { return s.closed; }
+    } closed;
+    return std::visit(closed, shape);
+}
+
+void CurveReader::start(CurveKind kind) {
+    *this = CurveReader{};
+    kind_ = kind;
+}
+
+bool CurveReader::takeNumber(double& target, std::string_view text) {
+    const auto number = parseNumber(text);
+    if (!number) return false;
+    target = *number;
+    magnitude_ += std::abs(*number);
+    return true;
+}
+
+bool CurveReader::endsEntity(const GroupPair& pair) const {
+    if (pair.group != 0) return false;
+    if (kind_ != CurveKind::Polyline || part_ == Part::SequenceEnd) return true;
+    return !valueIs(pair.value, "VERTEX") && !valueIs(pair.value, "SEQEND");
+}
+
+bool CurveReader::take(const GroupPair& pair) {
+    if (pair.group == 67 && part_ == Part::Header) paperSpace_ = integerOf(pair.value) == 1;
+    switch (kind_) {
+        case CurveKind::Arc:
+        case CurveKind::Circle: return takeArc(pair);
+        case CurveKind::Ellipse: return takeEllipse(pair);
+        case CurveKind::LwPolyline: return takeLwPolyline(pair);
+        case CurveKind::Polyline: return takePolyline(pair);
+        case CurveKind::Spline: return takeSpline(pair);
+        case CurveKind::Line: return true;
+    }
+    return true;
+}
+
+bool CurveReader::takeArc(const GroupPair& pair) {
+    switch (pair.group) {
+        case 10: return takeNumber(x_, pair.value);
+        case 20: return takeNumber(y_, pair.value);
+        case 40: return takeNumber(radius_, pair.value);
+        case 50: return takeNumber(start_, pair.value);
+        case 51: return takeNumber(end_, pair.value);
+        default: return true;
+    }
+}
+
+bool CurveReader::takeEllipse(const GroupPair& pair) {
+    switch (pair.group) {
+        case 11: return takeNumber(majorX_, pair.value);
+        case 21: return takeNumber(majorY_, pair.value);
+        case 31: return takeNumber(majorZ_, pair.value);
+        case 40: return takeNumber(ratio_, pair.value);
+        case 41: return takeNumber(paramStart_, pair.value);
+        case 42: return takeNumber(paramEnd_, pair.value);
+        default: return true;
+    }
+}
+
+bool CurveReader::takeLwPolyline(const GroupPair& pair) {
+    if (pair.group == 70) {
+        flags_ = integerOf(pair.value);
+        return true;
+    }
+    if (pair.group == 10) vertices_.emplace_back();
+    if (vertices_.empty()) return true;
+    PathVertex& v = vertices_.back();
+    switch (pair.group) {
+        case 10: return takeNumber(v.point.x, pair.value);
+        case 20: return takeNumber(v.point.y, pair.value);
+        case 40: return takeNumber(v.startWidth, pair.value);
+        case 41: return takeNumber(v.endWidth, pair.value);
+        case 42: return takeNumber(v.bulge, pair.value);
+        default: return true;
+    }
+}
+
+bool CurveReader::takePolyline(const GroupPair& pair) {
+    if (pair.group == 0) {
+        if (valueIs(pair.value, "SEQEND")) {
+            part_ = Part::SequenceEnd;
+        } else {
+            part_ = Part::Vertex;
+            vertices_.push_back({{}, defaultStartWidth_, defaultEndWidth_, 0});
+        }
+        return true;
+    }
+    if (part_ == Part::Header) {
+        if (pair.group == 70) flags_ = integerOf(pair.value);
+        if (pair.group == 40) return takeNumber(defaultStartWidth_, pair.value);
+        if (pair.group == 41) return takeNumber(defaultEndWidth_, pair.value);
+        return true;
+    }
+    if (part_ != Part::Vertex) return true;
+    PathVertex& v = vertices_.back();
+    switch (pair.group) {
+        case 10: return takeNumber(v.point.x, pair.value);
+        case 20: return takeNumber(v.point.y, pair.value);
+        case 40: return takeNumber(v.startWidth, pair.value);
+        case 41: return takeNumber(v.endWidth, pair.value);
+        case 42: return takeNumber(v.bulge, pair.value);
+        case 70:
+            // Vertices that curve fitting added, or a spline's frame: not the outline as drawn.
+            if (integerOf(pair.value) & (1 | 8 | 16)) fittedVertex_ = true;
+            return true;
+        default: return true;
+    }
+}
+
+bool CurveReader::takeSpline(const GroupPair& pair) {
+    switch (pair.group) {
+        case 70: flags_ = integerOf(pair.value); return true;
+        case 71: degree_ = integerOf(pair.value); return true;
+        case 40: return takeNumber(knots_.emplace_back(), pair.value);
+        case 41: return takeNumber(weights_.emplace_back(), pair.value);
+        case 10: return takeNumber(controlPoints_.emplace_back().x, pair.value);
+        case 20: return controlPoints_.empty() || takeNumber(controlPoints_.back().y, pair.value);
+        case 30: return controlPoints_.empty() || takeNumber(controlPoints_.back().z, pair.value);
+        default: return true;
+    }
+}
+
+std::optional<CurveShape> CurveReader::shape() const {
+    constexpr double kTwoPi = 6.283185307179586;
+    switch (kind_) {
+        case CurveKind::Circle:
+            if (!(radius_ > 0)) return std::nullopt;
+            return ArcShape{{x_, y_}, radius_, 0, kTwoPi, true};
+        case CurveKind::Arc: {
+            if (!(radius_ > 0)) return std::nullopt;
+            double sweep = std::fmod(end_ - start_, 360.0);
+            if (sweep <= 0) sweep += 360;
+            return ArcShape{{x_, y_}, radius_, start_ * kDegree, sweep * kDegree, false};
+        }
+        case CurveKind::Ellipse: {
+            const double major = std::sqrt(majorX_ * majorX_ + majorY_ * majorY_ + majorZ_ * majorZ_);
+            if (!(major > 0) || !(ratio_ > 0) || ratio_ > 1) return std::nullopt;
+            return EllipseShape{EllipseArc(major, major * ratio_, paramStart_, paramEnd_)};
+        }
+        case CurveKind::LwPolyline:
+            if (vertices_.size() < 2) return std::nullopt;
+            return PathShape{BulgePath(vertices_, (flags_ & 1) != 0)};
+        case CurveKind::Polyline:
+            // 3-D polylines, meshes and fitted polylines keep their shape.
+            if (part_ != Part::SequenceEnd || (flags_ & (2 | 4 | 8 | 16 | 64)) || fittedVertex_ || vertices_.size() < 2) {
+                return std::nullopt;
+            }
+            return PathShape{BulgePath(vertices_, (flags_ & 1) != 0)};
+        case CurveKind::Spline: {
+            NurbsData data;
+            data.degree = degree_;
+            data.knots = knots_;
+            data.points = controlPoints_;
+            data.weights = weights_.size() == controlPoints_.size() ? weights_ : std::vector<double>(controlPoints_.size(), 1.0);
+            if (!data.valid()) return std::nullopt;
+            auto curve = std::make_shared<const NurbsCurve>(std::move(data));
+            // Closed by its flag and by its ends: a gap may then run over the seam.
+            const Vec3 a = curve->pointAt(curve->data().first()), b = curve->pointAt(curve->data().last());
+            const bool closed = (flags_ & 1) != 0 && norm(b - a) <= 1e-9 * std::max(1.0, curve->length());
+            return SplineShape{std::move(curve), closed};
+        }
+        case CurveKind::Line: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace talvor

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "curve_kinds.h"
+#include "geometry/bulge_path.h"
+#include "geometry/ellipse_arc.h"
+#include "geometry/nurbs_curve.h"
+#include "group_pair.h"
+
+namespace talvor {
+
+// A circle (whole) or an arc in its object coordinates: centre, radius, the start
+// angle and the sweep counter-clockwise, both in radians.
+struct ArcShape {
+    Vec2 centre;
+    double radius = 0;
+    double start = 0;
+    double sweep = 0;
+    bool circle = false;
+};
+
+struct PathShape {
+    BulgePath path;
+};
+
+struct EllipseShape {
+    EllipseArc arc;
+};
+
+struct SplineShape {
+    std::shared_ptr<const NurbsCurve> curve;
+    bool closed = false;
+};
+
+// The geometry of one bridgeable entity, measured along its length.
+using CurveShape = std::variant<ArcShape, PathShape, EllipseShape, SplineShape>;
+
+double curveLength(const CurveShape& shape);
+bool curveClosed(const CurveShape& shape);
+
+// Collects what the geometry of one entity of a bridgeable kind other than LINE
+// needs, group by group as the entity passes (a POLYLINE with its VERTEXes and
+// SEQEND included), and tells where the entity ends.
+class CurveReader {
+public:
+    void start(CurveKind kind);
+    // One pair after the entity's first; false when a number of its geometry is no number.
+    bool take(const GroupPair& pair);
+    // A group 0 pair ends the entity unless it is a POLYLINE's VERTEX or SEQEND.
+    bool endsEntity(const GroupPair& pair) const;
+
+    CurveKind kind() const { return kind_; }
+    bool paperSpace() const { return paperSpace_; }
+    // The sum of the sizes of every number taken: where it is finite, so are the pieces' numbers.
+    double magnitude() const { return magnitude_; }
+    // The geometry, or nullopt when the entity is not one that is cut as a curve
+    // (a 3-D or mesh POLYLINE, a fitted one, a SPLINE whose data do not make a curve).
+    std::optional<CurveShape> shape() const;
+
+private:
+    enum class Part { Header, Vertex, SequenceEnd };
+    bool takeNumber(double& target, std::string_view text);
+    bool takeArc(const GroupPair& pair);
+    bool takeEllipse(const GroupPair& pair);
+    bool takeLwPolyline(const GroupPair& pair);
+    bool takePolyline(const GroupPair& pair);
+    bool takeSpline(const GroupPair& pair);
+
+    CurveKind kind_ = CurveKind::Arc;
+    Part part_ = Part::Header;
+    bool paperSpace_ = false;
+    double magnitude_ = 0;
+    int flags_ = 0;
+    double x_ = 0, y_ = 0, radius_ = 0, start_ = 0, end_ = 360;
+    double majorX_ = 1, majorY_ = 0, majorZ_ = 0, ratio_ = 1, paramStart_ = 0, paramEnd_ = 6.283185307179586;
+    double defaultStartWidth_ = 0, defaultEndWidth_ = 0;
+    std::vector<PathVertex> vertices_;
+    int vertexFlags_ = 0;
+    bool fittedVertex_ = false;
+    int degree_ = 3;
+    std::vector<double> knots_, weights_;
+    std::vector<Vec3> controlPoints_;
+};
+
+}  // namespace talvor

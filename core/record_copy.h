@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string_view>
+
+#include "entity_record.h"
+#include "group_pair.h"
+#include "number_text.h"
+#include "pair_stream.h"
+
+namespace talvor {
+
+// Application groups that name the entity's owners and dictionary: {ACAD_REACTORS
+// and {ACAD_XDICTIONARY. Another segment is not what they point back to.
+inline bool isOwnedGroupStart(const GroupPair& pair) {
+    return pair.group == 102 && (valueIs(pair.value, "{ACAD_REACTORS") || valueIs(pair.value, "{ACAD_XDICTIONARY"));
+}
+
+// Pairs of the record that go out as they are, gathered into runs of raw bytes.
+class RecordCopy {
+public:
+    RecordCopy(PairWriter& out, const EntityRecord& record) : out_(out), record_(record) {}
+
+    void pair(std::size_t i) {
+        if (!record_.canonical(i)) {
+            flush();
+            const GroupPair pair = record_[i];
+            out_.pair(pair.group, pair.value);
+            return;
+        }
+        const std::string_view bytes = record_.pairBytes(i);
+        if (run_.data() + run_.size() != bytes.data()) {
+            flush();
+            run_ = bytes;
+        } else {
+            run_ = std::string_view(run_.data(), run_.size() + bytes.size());
+        }
+    }
+    int group(std::size_t i) const { return record_[i].group; }
+    // Before anything else is written.
+    PairWriter& out() {
+        flush();
+        return out_;
+    }
+    void flush() {
+        if (!run_.empty()) out_.raw(run_.data(), run_.size());
+        run_ = {};
+    }
+
+private:
+    PairWriter& out_;
+    const EntityRecord& record_;
+    std::string_view run_;
+};
+
+// The index of the "}" that closes the application group opened at `i`.
+inline std::size_t ownedGroupEnd(const EntityRecord& record, std::size_t i, std::size_t end) {
+    while (i + 1 < end && !(record[i].group == 102 && valueIs(record[i].value, "}"))) ++i;
+    return i;
+}
+
+inline void writeNumberPair(PairWriter& out, int group, double value) {
+    char text[kNumberTextSize];
+    out.pair(group, std::string_view(text, formatNumber(value, text)));
+}
+
+}  // namespace talvor
