@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""Writes the drawings of every bridgeable kind that check.py converts and measures.
+
+Run again after changing it: /usr/bin/python3 tests/curves/make_fixtures.py
+"""
+import math
+import pathlib
+
+import ezdxf
+
+HERE = pathlib.Path(__file__).resolve().parent / "fixtures"
+CLOCKWISE = {"extrusion": (0, 0, -1)}
+
+
+def arcs(msp):
+    msp.add_arc((0, 0), 200, 350, 100)                   # across angle 0
+    msp.add_arc((600, 0), 300, 10, 200, dxfattribs={"layer": "CUT", "color": 1, "lineweight": 35})
+    msp.add_arc((0, 600), 50, 0, 30)                     # too short for a bridge
+    msp.add_arc((600, 600), 150, 30, 300, dxfattribs=CLOCKWISE)
+    msp.add_circle((1200, 0), 100)
+    msp.add_circle((1200, 600), 20)                      # one bridge
+    msp.add_circle((1200, 1200), 160, dxfattribs=CLOCKWISE)
+
+
+def rounded_rectangle(x, y, w, h, r):
+    b = math.tan(math.pi / 8)  # a quarter circle
+    return [(x + r, y, 0, 0, 0), (x + w - r, y, 0, 0, b), (x + w, y + r, 0, 0, 0), (x + w, y + h - r, 0, 0, b),
+            (x + w - r, y + h, 0, 0, 0), (x + r, y + h, 0, 0, b), (x, y + h - r, 0, 0, 0), (x, y + r, 0, 0, b)]
+
+
+def polylines(msp):
+    msp.add_lwpolyline([(0, 0, 0, 0, 1), (200, 0, 0, 0, 1)], format="xyseb", close=True)  # a circle of bulges
+    msp.add_lwpolyline(rounded_rectangle(400, 0, 600, 300, 40), format="xyseb", close=True)
+    # Open, with a zero-length segment, per-vertex widths and a clockwise arc.
+    msp.add_lwpolyline([(0, 500, 1, 2, 0), (300, 500, 2, 2, 0), (300, 500, 2, 3, -0.4), (600, 700, 3, 1, 0),
+                        (900, 700, 0, 0, 0)], format="xyseb")
+    msp.add_lwpolyline([(0, 1000), (500, 1000), (500, 1400)], dxfattribs={"const_width": 2.5})
+    msp.add_lwpolyline([(0, 1600, 0, 0, 0.3), (400, 1600, 0, 0, 0), (400, 2000)], format="xyseb",
+                       dxfattribs={**CLOCKWISE, "elevation": 5})
+    msp.add_polyline2d([(1200, 0), (1500, 0), (1500, 400)], format="xy")
+    closed = msp.add_polyline2d([(1200, 600, 0, 0, 0.5), (1600, 600, 0, 0, 0), (1600, 900, 0, 0, 0)],
+                                format="xyseb", close=True)
+    closed.dxf.layer = "CUT"
+
+
+def ellipses(msp):
+    msp.add_ellipse((0, 0), major_axis=(150, 80), ratio=0.4)                       # full, rotated
+    msp.add_ellipse((600, 0), major_axis=(0, 300), ratio=0.5, start_param=0.5, end_param=4)
+    msp.add_ellipse((0, 600), major_axis=(-200, -200), ratio=0.7, start_param=5, end_param=1)  # over 0
+    msp.add_ellipse((600, 900), major_axis=(400, 0), ratio=0.1)                    # very flat
+    msp.add_ellipse((1200, 0), major_axis=(100, 0), ratio=1, dxfattribs=CLOCKWISE)
+
+
+def splines(msp):
+    msp.add_open_spline([(0, 0), (150, 300), (300, -100), (450, 250), (600, 0)])
+    msp.add_rational_spline([(0, 600), (200, 900), (400, 500), (600, 800)], [1, 3, 0.5, 1])
+    quadratic = msp.add_open_spline([(0, 1200), (300, 1500), (600, 1200)], degree=2)
+    quadratic.dxf.layer = "CUT"
+    # Periodic and closed: the first three control points again at the end, uniform knots.
+    frame = [(1000, 0), (1400, 0), (1500, 300), (1200, 500), (900, 300)]
+    periodic = msp.add_spline(dxfattribs={"degree": 3, "flags": 1 | 2 | 8})
+    periodic.control_points = frame + frame[:3]
+    periodic.knots = list(range(len(frame) + 3 + 4))
+
+
+def main():
+    HERE.mkdir(exist_ok=True)
+    for name, make in [("arcs", arcs), ("polylines", polylines), ("ellipses", ellipses), ("splines", splines)]:
+        doc = ezdxf.new("R2010")
+        doc.layers.add("CUT")
+        make(doc.modelspace())
+        doc.saveas(HERE / f"{name}.dxf")
+    r12 = ezdxf.new("R12")
+    msp = r12.modelspace()
+    msp.add_polyline2d([(0, 0, 0, 0, 0.5), (400, 0, 0, 0, 0), (400, 300, 0, 0, 0)], format="xyseb", close=True)
+    msp.add_arc((800, 0), 200, 90, 45)
+    msp.add_circle((800, 600), 120)
+    r12.saveas(HERE / "r12.dxf")
+
+
+if __name__ == "__main__":
+    main()
