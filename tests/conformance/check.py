@@ -289,6 +289,30 @@ def check_conversion(cli, reader, source, output, settings):
     check_gdal(source, output, lines_in, segments_out)
 
 
+def check_all_kinds(cli, reader, source, output, settings):
+    """Every kind bridged: the readers still read the drawing, and no reference dangles anew."""
+    run = subprocess.run([cli, "--quiet", "--entities", "all", *options(settings), source, output],
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        fail(f"talvor-cli --entities all failed: {run.stderr.strip()}")
+        return
+    data = pathlib.Path(output).read_bytes()
+    if data.count(b"\n") != data.count(b"\r\n") or data.count(b"\r") != data.count(b"\r\n"):
+        fail("--entities all: output lines do not all end in CR LF")
+    before, refused = load_or_none(source)
+    if before:
+        after, _ = load_or_none(output)
+        if after is None:
+            fail("--entities all: ezdxf cannot read the output")
+        elif audit_errors(after) - audit_errors(before):
+            fail(f"--entities all: ezdxf auditor: new errors {sorted(audit_errors(after) - audit_errors(before))}")
+    check_references(source, output)
+    if dxflib_rows(reader, output) is None:
+        fail("--entities all: dxflib cannot read the output")
+    if linestrings(source) is not None and linestrings(output) is None:
+        fail(f"--entities all: ogrinfo cannot open {output}")
+
+
 def longest_dxflib_line(reader, source):
     rows = dxflib_rows(reader, source) or []
     return max((((x2 - x1) ** 2 + (y2 - y1) ** 2) ** 0.5 for x1, y1, x2, y2 in rows), default=0.0)
@@ -308,6 +332,7 @@ def main():
         scaled = scaled_settings(doc) if doc else scaled_for(longest_dxflib_line(reader, source))
         if scaled:
             check_conversion(cli, reader, source, str(output.with_suffix(".scaled.dxf")), scaled)
+            check_all_kinds(cli, reader, source, str(output.with_suffix(".all.dxf")), scaled)
     for text in failures:
         print(f"{source}: {text}", file=sys.stderr)
     sys.exit(1 if failures else 0)
