@@ -118,6 +118,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkOutput(input, sink.bytes, stats);
 
+    // Every kind bridged, with small settings so that small drawings get bridges too.
+    BridgeSettings curves;
+    curves.kinds = CurveKinds::all();
+    curves.bridgeWidth = 0.5;
+    curves.thresholds = {1, 2, 4, 6, 8};
+    curves.edgeDistance = 0.5;
+    MemorySource again(input);
+    MemorySink curveSink;
+    ConversionStats curveStats;
+    if (!convertDxf(again, curveSink, curves, "fuzz.dxf", &curveStats)) checkOutput(input, curveSink.bytes, curveStats);
+
     const std::size_t eof = endOfFilePair(input);
     check(eof != std::string_view::npos, "success needs an end-of-file marker");
     MemorySource cut(input.substr(0, eof));

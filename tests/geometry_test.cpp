@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/bridge_gaps.h"
+#include "geometry/bulge_path.h"
+#include "geometry/ellipse_arc.h"
+#include "geometry/nurbs_curve.h"
+
+namespace talvor {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+TEST(EllipseArc, LengthsAgainstKnownValues) {
+    const struct {
+        const char* name;
+        double major, minor, start, end, length;
+    } cases[] = {
+        {"circle", 3, 3, 0, 2 * kPi, 6 * kPi},
+        {"half circle over 0", 3, 3, 1.5 * kPi, 0.5 * kPi, 3 * kPi},
+        // The complete elliptic integral of the second kind, E(k^2 = 3/4) times 4a.
+        {"2 by 1", 2, 1, 0, 2 * kPi, 9.688448220547675},
+        {"quarter of 2 by 1", 2, 1, 0, kPi / 2, 9.688448220547675 / 4},
+        {"flat", 1, 0.01, 0, 2 * kPi, 4.001098329722651},  // by 400,000 Gauss-Legendre points
+    };
+    for (const auto& c : cases) {
+        const EllipseArc arc(c.major, c.minor, c.start, c.end);
+        EXPECT_NEAR(arc.length(), c.length, 1e-9 * c.length) << c.name;
+    }
+}
+
+TEST(EllipseArc, ParameterAtLengthInvertsTheLength) {
+    const EllipseArc arc(5, 2, 0.3, 5.5);
+    EXPECT_DOUBLE_EQ(arc.parameterAt(0), 0.3);
+    for (double f : {0.1, 0.5, 0.77, 1.0}) {
+        const double t = arc.parameterAt(f * arc.length());
+        EXPECT_NEAR(EllipseArc(5, 2, 0.3, t).length(), f * arc.length(), 1e-9 * arc.length()) << f;
+    }
+    const EllipseArc full(5, 2, 0, 2 * kPi);
+    EXPECT_TRUE(full.full());
+    EXPECT_NEAR(full.parameterAt(1.25 * full.length()), 2 * kPi + full.parameterAt(0.25 * full.length()), 1e-12);
+}
+
+TEST(BulgePath, LengthsOfArcsAndLines) {
+    const struct {
+        const char* name;
+        std::vector<PathVertex> vertices;
+        bool closed;
+        double length;
+    } cases[] = {
+        {"a circle of two bulges", {{{0, 0}, 0, 0, 1}, {{2, 0}, 0, 0, 1}}, true, 2 * kPi},
+        {"a quarter arc", {{{1, 0}, 0, 0, std::tan(kPi / 8)}, {{0, 1}}}, false, kPi / 2},
+        {"clockwise quarter", {{{0, 1}, 0, 0, -std::tan(kPi / 8)}, {{1, 0}}}, false, kPi / 2},
+        {"zero-length segment with a bulge", {{{0, 0}}, {{3, 4}, 0, 0, 5}, {{3, 4}}, {{3, 8}}}, false, 9},
+        {"closed square", {{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}}, true, 4},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(BulgePath(c.vertices, c.closed).length(), c.length, 1e-12) << c.name;
+}
+
+TEST(BulgePath, PiecesCutArcsAndWidthsAndRunOverTheStart) {
+    // A square with a 2-to-4 wide first side; the piece runs from the middle of
+    // the last side over the start to the middle of the first.
+    const BulgePath square({{{0, 0}, 2, 4, 0}, {{10, 0}}, {{10, 10}}, {{0, 10}}}, true);
+    const auto piece = square.piece({35, 45});
+    ASSERT_EQ(piece.size(), 3u);
+    EXPECT_NEAR(piece[0].point.x, 0, 1e-12);
+    EXPECT_NEAR(piece[0].point.y, 5, 1e-12);
+    EXPECT_NEAR(piece[1].point.x, 0, 1e-12);
+    EXPECT_NEAR(piece[1].point.y, 0, 1e-12);
+    EXPECT_DOUBLE_EQ(piece[1].startWidth, 2);
+    EXPECT_DOUBLE_EQ(piece[1].endWidth, 3);
+    EXPECT_NEAR(piece[2].point.x, 5, 1e-12);
+    // Half of a semicircle is a quarter: its bulge is tan(pi / 8).
+    const BulgePath half({{{-1, 0}, 0, 0, -1}, {{1, 0}}}, false);
+    const auto quarter = half.piece({0, kPi / 2});
+    ASSERT_EQ(quarter.size(), 2u);
+    EXPECT_NEAR(quarter[0].bulge, -std::tan(kPi / 8), 1e-12);
+    EXPECT_NEAR(quarter[1].point.x, 0, 1e-12);
+    EXPECT_NEAR(quarter[1].point.y, 1, 1e-12);
+    EXPECT_NEAR(BulgePath(quarter, false).length(), kPi / 2, 1e-12);
+}
+
+// A quarter of the unit circle as a rational quadratic curve.
+NurbsData quarterCircle() {
+    NurbsData data;
+    data.degree = 2;
+    data.knots = {0, 0, 0, 1, 1, 1};
+    data.points = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    data.weights = {1, std::sqrt(0.5), 1};
+    return data;
+}
+
+TEST(NurbsCurve, LengthOfARationalArc) {
+    const NurbsCurve quarter(quarterCircle());
+    EXPECT_NEAR(quarter.length(), kPi / 2, 1e-12);
+    const Vec3 middle = quarter.pointAt(quarter.parameterAt(kPi / 4));
+    EXPECT_NEAR(middle.x, std::sqrt(0.5), 1e-12);
+    EXPECT_NEAR(middle.y, std::sqrt(0.5), 1e-12);
+}
+
+TEST(NurbsCurve, APieceLiesOnTheCurve) {
+    NurbsData data;
+    data.degree = 3;
+    data.knots = {0, 0, 0, 0, 1, 2, 2.5, 4, 4, 4, 4};
+    data.points = {{0, 0, 0}, {1, 3, 0}, {3, -1, 1}, {5, 4, 0}, {7, 0, 2}, {9, 2, 0}, {10, 0, 0}};
+    data.weights = {1, 2, 1, 0.5, 1, 1, 1};
+    const NurbsCurve curve(data);
+    for (const auto& [from, to] : {std::pair{0.0, 4.0}, {0.5, 1.0}, {1.0, 2.0}, {0.7, 3.9}}) {
+        const NurbsCurve piece(curve.piece(from, to));
+        for (double f : {0.0, 0.3, 0.5, 1.0}) {
+            const Vec3 a = piece.pointAt(from + f * (to - from));
+            const Vec3 b = curve.pointAt(from + f * (to - from));
+            EXPECT_NEAR(norm(a - b), 0, 1e-12) << from << "-" << to << " at " << f;
+        }
+    }
+    // Unclamped knots, as a periodic spline has them.
+    NurbsData periodic;
+    periodic.degree = 3;
+    periodic.knots = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    periodic.points = {{0, 0, 0}, {4, 0, 0}, {5, 3, 0}, {2, 5, 0}, {-1, 3, 0}, {0, 0, 0}, {4, 0, 0}, {5, 3, 0}};
+    periodic.weights.assign(8, 1);
+    const NurbsCurve loop(periodic);
+    const NurbsCurve part(loop.piece(3.5, 7));
+    EXPECT_NEAR(norm(part.pointAt(3.5) - loop.pointAt(3.5)), 0, 1e-12);
+    EXPECT_NEAR(norm(part.pointAt(7) - loop.pointAt(7)), 0, 1e-12);
+    EXPECT_NEAR(part.length() + NurbsCurve(loop.piece(3, 3.5)).length() + NurbsCurve(loop.piece(7, 8)).length(),
+                loop.length(), 1e-9 * loop.length());
+}
+
+TEST(GapPlans, ClosedCurvesAreBridgedEvenlyFromHalfASpacing) {
+    const BridgeSettings defaults;
+    const struct {
+        double length;
+        int bridges;
+        std::vector<Stretch> pieces;
+    } cases[] = {
+        {99, 0, {}},
+        {100, 1, {{52.5, 147.5}}},
+        {400, 3, {{69.1666666666667, 197.5}, {202.5, 330.8333333333333}, {335.8333333333333, 464.1666666666667}}},
+    };
+    for (const auto& c : cases) {
+        const GapPlan plan = planClosedCurve(c.length, defaults);
+        EXPECT_EQ(plan.bridges, c.bridges) << c.length;
+        ASSERT_EQ(plan.pieces.size(), c.pieces.size()) << c.length;
+        for (std::size_t k = 0; k < c.pieces.size(); ++k) {
+            EXPECT_NEAR(plan.pieces[k].from, c.pieces[k].from, 1e-9) << c.length << " " << k;
+            EXPECT_NEAR(plan.pieces[k].to, c.pieces[k].to, 1e-9) << c.length << " " << k;
+        }
+    }
+    // Bridges wider than their spacing leave no piece.
+    BridgeSettings wide;
+    wide.bridgeWidth = 50;
+    wide.thresholds = {50, 60, 70, 80, 90};
+    wide.edgeDistance = 25;
+    EXPECT_TRUE(planClosedCurve(100, wide).pieces.empty());
+    EXPECT_EQ(planClosedCurve(100, wide).bridges, 5);
+}
+
+TEST(GapPlans, OpenCurvesFollowTheLineRule) {
+    const GapPlan plan = planOpenCurve(300, {});
+    EXPECT_EQ(plan.bridges, 2);
+    ASSERT_EQ(plan.pieces.size(), 3u);
+    EXPECT_DOUBLE_EQ(plan.pieces[0].to, 37.5);
+    EXPECT_DOUBLE_EQ(plan.pieces[1].from, 42.5);
+    EXPECT_DOUBLE_EQ(plan.pieces[2].to, 300);
+    EXPECT_TRUE(planOpenCurve(99, {}).pieces.empty());
+}
+
+}  // namespace
+}  // namespace talvor
