@@ -79,7 +79,6 @@ private:
     double majorX_ = 1, majorY_ = 0, majorZ_ = 0, ratio_ = 1, paramStart_ = 0, paramEnd_ = 6.283185307179586;
     double defaultStartWidth_ = 0, defaultEndWidth_ = 0;
     std::vector<PathVertex> vertices_;
-    int vertexFlags_ = 0;
     bool fittedVertex_ = false;
     int degree_ = 3;
     std::vector<double> knots_, weights_;
