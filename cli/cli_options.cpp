@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include "number_text.h"
+
 namespace talvor {
 namespace {
 
@@ -62,6 +64,14 @@ std::string_view cliUsage() {
            "                         closed polyline or spline, full ellipse) gets its\n"
            "                         bridges evenly around its perimeter.\n"
            "                         Example: --entities line,arc,lwpolyline\n"
+           "  --contours             join entities of the chosen kinds on one layer that\n"
+           "                         meet end to end into contours, and bridge each\n"
+           "                         contour by its whole length; a gap may cut any of\n"
+           "                         its entities or span a joint. Example: --entities\n"
+           "                         all --contours (an outline of many short LINEs)\n"
+           "  --join-tolerance T     how close two ends must be to meet (default a\n"
+           "                         millionth of the drawing's size).\n"
+           "                         Example: --contours --join-tolerance 0.01\n"
            "  --quiet                print no summary on success (warnings still go to\n"
            "                         stderr)\n"
            "  --help                 show this help\n"
@@ -94,16 +104,24 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
             options.help = true;
         } else if (arg == "--version") {
             options.version = true;
+        } else if (arg == "--contours") {
+            options.contours = true;
         } else if (arg == "--quiet" || arg == "-q") {
             options.quiet = true;
         } else if (isOption(arg, "--width") || isOption(arg, "--edge") || isOption(arg, "--thresholds") ||
-                   isOption(arg, "--entities")) {
+                   isOption(arg, "--entities") || isOption(arg, "--join-tolerance")) {
             const std::string_view name = arg.substr(0, arg.find('='));
             if (!optionValue(arg, name, args, i, value)) return fail(problem, std::string(name) + " needs a value");
             if (name == "--width") {
                 options.settings.width = std::string(value);
             } else if (name == "--edge") {
                 options.settings.edge = std::string(value);
+            } else if (name == "--join-tolerance") {
+                const auto tolerance = parseNumber(value);
+                if (!tolerance || !(*tolerance > 0)) {
+                    return fail(problem, "--join-tolerance takes a length above 0, not '" + std::string(value) + "'");
+                }
+                options.joinTolerance = std::string(value);
             } else if (name == "--entities") {
                 const auto kinds = parseCurveKinds(value);
                 if (!kinds) {

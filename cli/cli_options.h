@@ -12,6 +12,8 @@ namespace talvor {
 struct CliOptions {
     SettingsTexts settings;
     CurveKinds kinds = CurveKinds::lineOnly();
+    bool contours = false;
+    std::string joinTolerance;  // empty: relative to the drawing's size
     bool quiet = false;
     bool help = false;
     bool version = false;

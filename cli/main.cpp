@@ -8,6 +8,7 @@
 
 #include "cli_options.h"
 #include "conversion_run.h"
+#include "number_text.h"
 #include "run_warnings.h"
 #include "settings_messages.h"
 #include "settings_texts.h"
@@ -44,7 +45,7 @@ void printKindsSummary(std::FILE* to, const talvor::CliOptions& options, const t
 
 void printSummary(std::FILE* to, const talvor::CliOptions& options, const talvor::ConversionStats& stats) {
     using talvor::counted;
-    if (options.kinds != talvor::CurveKinds::lineOnly()) {
+    if (options.kinds != talvor::CurveKinds::lineOnly() || options.contours) {
         printKindsSummary(to, options, stats);
         return;
     }
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
     removeTemporariesOnSignals();
     talvor::BridgeSettings settings = std::get<talvor::BridgeSettings>(checked);
     settings.kinds = options.kinds;
+    settings.contours = options.contours;
+    if (!options.joinTolerance.empty()) settings.joinTolerance = *talvor::parseNumber(options.joinTolerance);
     talvor::ConversionRun run(settings, options.input, options.output);
     if (const auto error = run.run()) {
         // The run itself refuses the input under another name, before it reads or writes anything.

@@ -14,6 +14,10 @@ struct BridgeSettings {
     double edgeDistance = 40;
     // Which kinds of entity get bridges; the design's program bridges LINEs only.
     CurveKinds kinds = CurveKinds::lineOnly();
+    // Entities of one layer that meet end to end are bridged as one contour.
+    bool contours = false;
+    // How close two ends must be to meet, in drawing units; 0: a millionth of the drawing's size.
+    double joinTolerance = 0;
 };
 
 }  // namespace talvor

@@ -4,8 +4,9 @@ namespace talvor {
 
 std::optional<ConversionError> writeConversion(PairReader& in, PairWriter& out, const BridgeSettings& settings,
                                                const HandlePlan& plan, std::string_view fileName,
-                                               ConversionStats* stats) {
+                                               ConversionStats* stats, const ContourPlan* contours) {
     SectionPasses passes(in, &out, settings, fileName);
+    passes.setContourPlan(contours);
     passes.setLastHandle(plan.highest);
     if (plan.newHandles > 0) passes.setHandleSeed(plan.lastNewHandle());
     if (!passes.run()) return passes.error();
@@ -13,16 +14,28 @@ std::optional<ConversionError> writeConversion(PairReader& in, PairWriter& out, 
     return std::nullopt;
 }
 
+std::optional<ConversionError> planConversion(PairReader& in, const BridgeSettings& settings,
+                                              std::string_view fileName, HandlePlan& plan,
+                                              std::optional<ContourPlan>& contours) {
+    if (settings.contours) {
+        if (auto error = planContours(in, settings, fileName, contours)) return error;
+    }
+    if (auto error = scanMaxHandle(in, settings, fileName, plan, contours ? &*contours : nullptr)) return error;
+    if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};
+    return std::nullopt;
+}
+
 std::optional<ConversionError> convertDxf(ByteSource& in, ByteSink& out, const BridgeSettings& settings,
                                           std::string_view fileName, ConversionStats* stats) {
     PairReader reader(in);
     HandlePlan plan;
-    if (auto error = scanMaxHandle(reader, settings, fileName, plan)) return error;
-    if (!reader.restart()) {
-        return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, in.errorText()};
+    std::optional<ContourPlan> contours;
+    if (auto error = planConversion(reader, settings, fileName, plan, contours)) {
+        if (error->kind == ErrorKind::CannotReadInput && error->detail.empty()) error->detail = in.errorText();
+        return error;
     }
     PairWriter writer(out);
-    return writeConversion(reader, writer, settings, plan, fileName, stats);
+    return writeConversion(reader, writer, settings, plan, fileName, stats, contours ? &*contours : nullptr);
 }
 
 }  // namespace talvor

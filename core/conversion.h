@@ -15,7 +15,14 @@ namespace talvor {
 // The writing pass, once scanMaxHandle has planned the handles. `in` starts at the top.
 std::optional<ConversionError> writeConversion(PairReader& in, PairWriter& out, const BridgeSettings& settings,
                                                const HandlePlan& plan, std::string_view fileName,
-                                               ConversionStats* stats = nullptr);
+                                               ConversionStats* stats = nullptr,
+                                               const ContourPlan* contours = nullptr);
+
+// The passes before writing: contours joined where the settings ask for it, then
+// the handle scan. `in` is back at the top afterwards.
+std::optional<ConversionError> planConversion(PairReader& in, const BridgeSettings& settings,
+                                              std::string_view fileName, HandlePlan& plan,
+                                              std::optional<ContourPlan>& contours);
 
 // Both passes between streams: what the tests and the fuzzer drive.
 std::optional<ConversionError> convertDxf(ByteSource& in, ByteSink& out, const BridgeSettings& settings,

@@ -59,14 +59,18 @@ std::optional<ConversionError> ConversionRun::run() {
 
     PairReader reader(*source);
     HandlePlan plan;
-    if (auto fault = scanMaxHandle(reader, settings_, inputName, plan)) return fault;
-    if (!reader.restart()) return error(ErrorKind::CannotReadInput, inputName, source->errorText());
+    std::optional<ContourPlan> contours;
+    if (auto fault = planConversion(reader, settings_, inputName, plan, contours)) {
+        if (fault->kind == ErrorKind::CannotReadInput && fault->detail.empty()) fault->detail = source->errorText();
+        return fault;
+    }
 
     OutputFile output(output_);
     const std::string outputName = output_ == "-" ? "(standard output)" : output_;
     if (!output.create()) return error(ErrorKind::CannotCreateOutput, outputName, output.errorText());
     PairWriter writer(output.sink());
-    if (auto fault = writeConversion(reader, writer, settings_, plan, inputName, &stats_)) {
+    if (auto fault = writeConversion(reader, writer, settings_, plan, inputName, &stats_,
+                                     contours ? &*contours : nullptr)) {
         // A write failure belongs to the output file, not to the input line it was at.
         if (fault->kind == ErrorKind::CannotWriteOutput) {
             fault->file = outputName;

@@ -37,6 +37,50 @@ bool curveClosed(const CurveShape& shape) {
     return std::visit(closed, shape);
 }
 
+Vec3 objectToWorld(Vec3 point, Vec3 normal) {
+    const double length = norm(normal);
+    if (!(length > 0)) return point;
+    const Vec3 az = (1 / length) * normal;
+    constexpr double kNearPole = 1.0 / 64;
+    Vec3 ax = std::abs(az.x) < kNearPole && std::abs(az.y) < kNearPole ? cross({0, 1, 0}, az) : cross({0, 0, 1}, az);
+    ax = (1 / norm(ax)) * ax;
+    const Vec3 ay = cross(az, ax);
+    return point.x * ax + point.y * ay + point.z * az;
+}
+
+namespace {
+
+Vec2 flat(Vec3 p) { return {p.x, p.y}; }
+
+Vec2 onArc(const ArcShape& arc, double angle) {
+    return flat(objectToWorld({arc.centre.x + arc.radius * std::cos(angle), arc.centre.y + arc.radius * std::sin(angle), 0},
+                              arc.normal));
+}
+
+Vec2 onEllipse(const EllipseShape& e, double t) {
+    const Vec3 minor = e.ratio * cross((1 / norm(e.normal)) * e.normal, e.major);
+    return flat(e.centre + std::cos(t) * e.major + std::sin(t) * minor);
+}
+
+}  // namespace
+
+CurveEnds curveEnds(const CurveShape& shape) {
+    struct {
+        CurveEnds operator()(const ArcShape& a) const { return {onArc(a, a.start), onArc(a, a.start + a.sweep)}; }
+        CurveEnds operator()(const PathShape& p) const {
+            const auto& v = p.path.vertices();
+            const Vec2 last = p.path.closed() ? v.front().point : v.back().point;
+            return {flat(objectToWorld({v.front().point.x, v.front().point.y, 0}, p.normal)),
+                    flat(objectToWorld({last.x, last.y, 0}, p.normal))};
+        }
+        CurveEnds operator()(const EllipseShape& e) const { return {onEllipse(e, e.arc.start()), onEllipse(e, e.arc.end())}; }
+        CurveEnds operator()(const SplineShape& s) const {
+            return {flat(s.curve->pointAt(s.curve->data().first())), flat(s.curve->pointAt(s.curve->data().last()))};
+        }
+    } ends;
+    return std::visit(ends, shape);
+}
+
 void CurveReader::start(CurveKind kind) {
     *this = CurveReader{};
     kind_ = kind;
@@ -57,7 +101,15 @@ bool CurveReader::endsEntity(const GroupPair& pair) const {
 }
 
 bool CurveReader::take(const GroupPair& pair) {
-    if (pair.group == 67 && part_ == Part::Header) paperSpace_ = integerOf(pair.value) == 1;
+    if (part_ == Part::Header) {
+        switch (pair.group) {
+            case 67: paperSpace_ = integerOf(pair.value) == 1; break;
+            case 210: return takeNumber(normal_.x, pair.value);
+            case 220: return takeNumber(normal_.y, pair.value);
+            case 230: return takeNumber(normal_.z, pair.value);
+            default: break;
+        }
+    }
     switch (kind_) {
         case CurveKind::Arc:
         case CurveKind::Circle: return takeArc(pair);
@@ -83,6 +135,9 @@ bool CurveReader::takeArc(const GroupPair& pair) {
 
 bool CurveReader::takeEllipse(const GroupPair& pair) {
     switch (pair.group) {
+        case 10: return takeNumber(x_, pair.value);
+        case 20: return takeNumber(y_, pair.value);
+        case 30: return takeNumber(z_, pair.value);
         case 11: return takeNumber(majorX_, pair.value);
         case 21: return takeNumber(majorY_, pair.value);
         case 31: return takeNumber(majorZ_, pair.value);
@@ -161,27 +216,28 @@ std::optional<CurveShape> CurveReader::shape() const {
     switch (kind_) {
         case CurveKind::Circle:
             if (!(radius_ > 0)) return std::nullopt;
-            return ArcShape{{x_, y_}, radius_, 0, kTwoPi, true};
+            return ArcShape{{x_, y_}, radius_, 0, kTwoPi, true, normal_};
         case CurveKind::Arc: {
             if (!(radius_ > 0)) return std::nullopt;
             double sweep = std::fmod(end_ - start_, 360.0);
             if (sweep <= 0) sweep += 360;
-            return ArcShape{{x_, y_}, radius_, start_ * kDegree, sweep * kDegree, false};
+            return ArcShape{{x_, y_}, radius_, start_ * kDegree, sweep * kDegree, false, normal_};
         }
         case CurveKind::Ellipse: {
             const double major = std::sqrt(majorX_ * majorX_ + majorY_ * majorY_ + majorZ_ * majorZ_);
-            if (!(major > 0) || !(ratio_ > 0) || ratio_ > 1) return std::nullopt;
-            return EllipseShape{EllipseArc(major, major * ratio_, paramStart_, paramEnd_)};
+            if (!(major > 0) || !(ratio_ > 0) || ratio_ > 1 || !(norm(normal_) > 0)) return std::nullopt;
+            return EllipseShape{EllipseArc(major, major * ratio_, paramStart_, paramEnd_),
+                                {x_, y_, z_}, {majorX_, majorY_, majorZ_}, normal_, ratio_};
         }
         case CurveKind::LwPolyline:
             if (vertices_.size() < 2) return std::nullopt;
-            return PathShape{BulgePath(vertices_, (flags_ & 1) != 0)};
+            return PathShape{BulgePath(vertices_, (flags_ & 1) != 0), normal_};
         case CurveKind::Polyline:
             // 3-D polylines, meshes and fitted polylines keep their shape.
             if (part_ != Part::SequenceEnd || (flags_ & (2 | 4 | 8 | 16 | 64)) || fittedVertex_ || vertices_.size() < 2) {
                 return std::nullopt;
             }
-            return PathShape{BulgePath(vertices_, (flags_ & 1) != 0)};
+            return PathShape{BulgePath(vertices_, (flags_ & 1) != 0), normal_};
         case CurveKind::Spline: {
             NurbsData data;
             data.degree = degree_;

@@ -21,14 +21,18 @@ struct ArcShape {
     double start = 0;
     double sweep = 0;
     bool circle = false;
+    Vec3 normal{0, 0, 1};  // the extrusion that gives its object coordinates
 };
 
 struct PathShape {
     BulgePath path;
+    Vec3 normal{0, 0, 1};
 };
 
 struct EllipseShape {
     EllipseArc arc;
+    Vec3 centre, major, normal{0, 0, 1};
+    double ratio = 1;
 };
 
 struct SplineShape {
@@ -41,6 +45,16 @@ using CurveShape = std::variant<ArcShape, PathShape, EllipseShape, SplineShape>;
 
 double curveLength(const CurveShape& shape);
 bool curveClosed(const CurveShape& shape);
+
+// Where the curve starts and ends, in the XY plane of the world: what joins it to others.
+struct CurveEnds {
+    Vec2 start, end;
+};
+CurveEnds curveEnds(const CurveShape& shape);
+
+// A point of an entity's object coordinates in world coordinates, by the DXF
+// arbitrary axis rule for its extrusion.
+Vec3 objectToWorld(Vec3 point, Vec3 normal);
 
 // Collects what the geometry of one entity of a bridgeable kind other than LINE
 // needs, group by group as the entity passes (a POLYLINE with its VERTEXes and
@@ -77,6 +91,8 @@ private:
     int flags_ = 0;
     double x_ = 0, y_ = 0, radius_ = 0, start_ = 0, end_ = 360;
     double majorX_ = 1, majorY_ = 0, majorZ_ = 0, ratio_ = 1, paramStart_ = 0, paramEnd_ = 6.283185307179586;
+    double z_ = 0;
+    Vec3 normal_{0, 0, 1};
     double defaultStartWidth_ = 0, defaultEndWidth_ = 0;
     std::vector<PathVertex> vertices_;
     bool fittedVertex_ = false;

@@ -8,10 +8,12 @@
 namespace talvor {
 
 std::optional<ConversionError> scanMaxHandle(PairReader& in, const BridgeSettings& settings,
-                                             std::string_view fileName, HandlePlan& plan) {
+                                             std::string_view fileName, HandlePlan& plan,
+                                             const ContourPlan* contours) {
     HandleTracker tracker;
     SectionPasses passes(in, nullptr, settings, fileName);
     passes.setTracker(&tracker);
+    passes.setContourPlan(contours);
     if (!passes.run()) return passes.error();
     plan.highest = tracker.highest();
     plan.newHandles = passes.lastHandle();
@@ -19,6 +21,20 @@ std::optional<ConversionError> scanMaxHandle(PairReader& in, const BridgeSetting
         return ConversionError{ErrorKind::HandleTooLarge, std::string(fileName), 0,
                                "no room above the highest handle for the new segments"};
     }
+    return std::nullopt;
+}
+
+std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings& settings,
+                                            std::string_view fileName, std::optional<ContourPlan>& plan,
+                                            std::size_t* memory) {
+    ContourCollector collector;
+    SectionPasses passes(in, nullptr, settings, fileName);
+    passes.setCollector(&collector);
+    if (!passes.run()) return passes.error();
+    if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};
+    const double tolerance = settings.joinTolerance > 0 ? settings.joinTolerance : 1e-6 * collector.extent();
+    plan.emplace(collector, settings, tolerance);
+    if (memory) *memory = collector.bytes();
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "bridge_settings.h"
+#include "contour_plan.h"
 #include "conversion_error.h"
 #include "pair_stream.h"
 
@@ -21,6 +22,13 @@ struct HandlePlan {
 // Reads the whole input once, counting as the conversion will, so every fault of
 // the input is found before an output file is created.
 std::optional<ConversionError> scanMaxHandle(PairReader& in, const BridgeSettings& settings,
-                                             std::string_view fileName, HandlePlan& plan);
+                                             std::string_view fileName, HandlePlan& plan,
+                                             const ContourPlan* contours = nullptr);
+
+// With contours joined, a pass before the others: it reads what joining needs and
+// plans every contour's bridges. `in` is back at the top afterwards.
+std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings& settings,
+                                            std::string_view fileName, std::optional<ContourPlan>& plan,
+                                            std::size_t* memory = nullptr);
 
 }  // namespace talvor

@@ -157,7 +157,22 @@ double magnitude(const LineEntity& line, const BridgeSettings& settings) {
 
 }  // namespace
 
+void SectionPasses::noteLayer() {
+    if (collector_ && pair_.group == 8 && !layerSeen_) {
+        layer_.assign(pair_.value);
+        layerSeen_ = true;
+    }
+}
+
+std::optional<std::vector<Stretch>> SectionPasses::contourPieces(Vec2 start, Vec2 end, double length, bool closed) {
+    const std::size_t entity = contourEntity_++;
+    if (collector_) collector_->add(start, end, length, closed, layerSeen_ ? std::string_view(layer_) : "0");
+    if (!contourPlan_) return std::nullopt;
+    return contourPlan_->piecesOf(entity);
+}
+
 bool SectionPasses::keepGroup(std::uint64_t startLine) {
+    noteLayer();
     if (record_.add(pair_)) return true;
     return failAt(ErrorKind::EntityTooLarge, startLine,
                   "it is longer than " + std::to_string(EntityRecord::kMaxBytes) + " bytes");
@@ -178,6 +193,7 @@ bool SectionPasses::bridgeLine() {
     line_.reset();
     record_.clear();
     badGroupLine_ = 0;
+    layerSeen_ = false;
     if (!keepLineGroup(startLine)) return false;
     for (;;) {
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
@@ -209,6 +225,24 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     if (badGroupLine_ != 0) return failAt(ErrorKind::BadCoordinate, badGroupLine_, badGroupDetail_);
     computeDirection(line_);
     if (!std::isfinite(magnitude(line_, settings_))) return failAt(ErrorKind::CoordinateOverflow, startLine);
+    if (settings_.contours) {
+        noteLongest(line_.length, startLine);
+        ++stats_.lineEntities;
+        const auto pieces = contourPieces({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
+        if (!pieces) {
+            copyRecord();
+            ++stats_.segmentsWritten;
+            return true;
+        }
+        if (out_) writeLinePieces(*pieces);
+        if (line_.hasHandle && pieces->size() > 1) {
+            nextHandle_ += pieces->size() - 1;
+            stats_.handlesAdded += pieces->size() - 1;
+        }
+        stats_.segmentsWritten += pieces->size();
+        ++stats_.bridged[static_cast<std::size_t>(CurveKind::Line)];
+        return true;
+    }
     const SegmentPlan plan = planSegments(line_.length, settings_);
     if (out_) writeLine(plan);
     // The first segment keeps the source's handle; a LINE without one gives none to its segments.
@@ -222,6 +256,20 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     stats_.segmentsWritten += static_cast<std::uint64_t>(plan.count);
     stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
     return true;
+}
+
+void SectionPasses::writeLinePieces(const std::vector<Stretch>& pieces) {
+    in_.flushCopies();
+    const LineTrig trig{std::cos(line_.angle), std::sin(line_.angle)};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Stretch& piece = pieces[i];
+        // The line's own ends where a piece reaches them, so they stay exact.
+        const LinePoint from = piece.from <= 0 ? LinePoint{LinePoint::Kind::Start}
+                                               : LinePoint{LinePoint::Kind::Along, piece.from};
+        const LinePoint to = piece.to >= line_.length ? LinePoint{LinePoint::Kind::End}
+                                                      : LinePoint{LinePoint::Kind::Along, piece.to};
+        writeSegment(*out_, record_, line_, trig, {from, to}, i == 0, nextHandle_ + i);
+    }
 }
 
 void SectionPasses::writeLine(const SegmentPlan& plan) {
@@ -245,6 +293,7 @@ bool SectionPasses::bridgeCurve(CurveKind kind) {
     record_.clear();
     curve_.start(kind);
     badGroupLine_ = 0;
+    layerSeen_ = false;
     if (!keepGroup(startLine)) return false;
     for (;;) {
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
@@ -275,10 +324,21 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         return failAt(ErrorKind::CoordinateOverflow, startLine);
     }
     noteLongest(length, startLine);
-    const GapPlan plan = curveClosed(*shape) ? planClosedCurve(length, settings_) : planOpenCurve(length, settings_);
-    if (plan.pieces.empty()) {
-        copyRecord();
-        return true;
+    GapPlan plan;
+    if (settings_.contours) {
+        const CurveEnds ends = curveEnds(*shape);
+        auto pieces = contourPieces(ends.start, ends.end, length, curveClosed(*shape));
+        if (!pieces) {
+            copyRecord();
+            return true;
+        }
+        plan.pieces = std::move(*pieces);
+    } else {
+        plan = curveClosed(*shape) ? planClosedCurve(length, settings_) : planOpenCurve(length, settings_);
+        if (plan.pieces.empty()) {
+            copyRecord();
+            return true;
+        }
     }
     PairWriter* const out = out_ ? out_ : &*counting_;
     in_.flushCopies();
@@ -293,6 +353,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
 bool SectionPasses::run() {
     const bool ok = copyHead() && convertEntities() && copyTail();
     stats_.linesRead = in_.linesRead();
+    if (contourPlan_) stats_.bridgesMade = contourPlan_->bridges();
     if (!ok || !out_) return ok;
     in_.flushCopies();
     if (!out_->flush()) return fail(ErrorKind::CannotWriteOutput, out_->errorText());

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "bridge_settings.h"
+#include "contour_plan.h"
 #include "conversion_stats.h"
 #include "curve_shape.h"
 #include "entity_record.h"
@@ -29,6 +30,10 @@ public:
     // When the header's $HANDSEED is not above `lastNewHandle`, it is written as lastNewHandle + 1.
     void setHandleSeed(std::uint64_t lastNewHandle) { seed_ = lastNewHandle; }
     void setTracker(HandleTracker* tracker) { tracker_ = tracker; }
+    // The first pass of a run that joins contours: what joining needs of each entity.
+    void setCollector(ContourCollector* collector) { collector_ = collector; }
+    // The passes after it cut each entity where the contours' plan says.
+    void setContourPlan(const ContourPlan* plan) { contourPlan_ = plan; }
 
     // All three passes; false with error() set when the input is not a whole drawing.
     bool run();
@@ -50,6 +55,10 @@ private:
     bool finishCurve(std::uint64_t startLine);
     void copyRecord();
     void noteLongest(double length, std::uint64_t startLine);
+    void noteLayer();
+    // With contours: the pieces the plan gives the next entity, or nullopt when it stays whole.
+    std::optional<std::vector<Stretch>> contourPieces(Vec2 start, Vec2 end, double length, bool closed);
+    void writeLinePieces(const std::vector<Stretch>& pieces);
     void startOtherEntity(std::optional<CurveKind> kind);
     void finishOtherEntity();
 
@@ -81,6 +90,11 @@ private:
     std::optional<CurveKind> otherKind_;  // the entity being copied, when it is cut geometry
     bool otherInPaperSpace_ = false;
     CurveReader curve_;
+    ContourCollector* collector_ = nullptr;
+    const ContourPlan* contourPlan_ = nullptr;
+    std::size_t contourEntity_ = 0;  // the bridgeable entities so far, in the order both passes meet them
+    std::string layer_;
+    bool layerSeen_ = false;
     // The scan pass writes curves' pieces here, only to count their handles as the writing pass will.
     DiscardSink discard_;
     std::optional<PairWriter> counting_;

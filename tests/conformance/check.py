@@ -289,9 +289,9 @@ def check_conversion(cli, reader, source, output, settings):
     check_gdal(source, output, lines_in, segments_out)
 
 
-def check_all_kinds(cli, reader, source, output, settings):
+def check_all_kinds(cli, reader, source, output, settings, extra=()):
     """Every kind bridged: the readers still read the drawing, and no reference dangles anew."""
-    run = subprocess.run([cli, "--quiet", "--entities", "all", *options(settings), source, output],
+    run = subprocess.run([cli, "--quiet", "--entities", "all", *extra, *options(settings), source, output],
                          capture_output=True, text=True)
     if run.returncode != 0:
         fail(f"talvor-cli --entities all failed: {run.stderr.strip()}")
@@ -333,6 +333,7 @@ def main():
         if scaled:
             check_conversion(cli, reader, source, str(output.with_suffix(".scaled.dxf")), scaled)
             check_all_kinds(cli, reader, source, str(output.with_suffix(".all.dxf")), scaled)
+            check_all_kinds(cli, reader, source, str(output.with_suffix(".contours.dxf")), scaled, ["--contours"])
     for text in failures:
         print(f"{source}: {text}", file=sys.stderr)
     sys.exit(1 if failures else 0)

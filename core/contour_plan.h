@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "bridge_settings.h"
+#include "geometry/bridge_gaps.h"
+#include "geometry/vec.h"
+
+namespace talvor {
+
+// What joining needs of one bridgeable entity, in the order the entities come:
+// its ends in the world's XY plane, its length and its layer. No texts.
+struct ContourMember {
+    Vec2 start, end;
+    double length = 0;
+    std::uint32_t layer = 0;
+    bool closed = false;  // a circle, a closed polyline: a contour by itself
+};
+
+// Entities collected by the first pass, and the layer names they use, once each.
+class ContourCollector {
+public:
+    void add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer);
+    const std::vector<ContourMember>& members() const { return members_; }
+    std::size_t bytes() const;
+    // The size of the drawing's cut geometry: the span of all ends.
+    double extent() const;
+
+private:
+    std::vector<ContourMember> members_;
+    std::unordered_map<std::string, std::uint32_t> layers_;
+};
+
+// Where the pieces of each entity lie once entities that meet end to end on one
+// layer are joined into contours and the bridge rule is applied to each
+// contour's whole length: a gap may cut any entity, or span a joint.
+class ContourPlan {
+public:
+    ContourPlan(const ContourCollector& collector, const BridgeSettings& settings, double tolerance);
+
+    // The pieces of entity i in its own length; nullopt when it stays whole. An
+    // empty list: the entity lies wholly in a gap.
+    std::optional<std::vector<Stretch>> piecesOf(std::size_t entity) const;
+    std::size_t contours() const { return contours_; }
+    std::uint64_t bridges() const { return bridges_; }
+    // Contours at least threshold 1 long, and how many of them hold a bridge.
+    std::size_t longContours() const { return longContours_; }
+
+private:
+    struct Joined {
+        std::uint32_t entity;
+        bool reversed;
+    };
+    std::vector<std::vector<Joined>> join(const std::vector<ContourMember>& members, double tolerance,
+                                          std::vector<bool>& closed) const;
+    void place(const std::vector<ContourMember>& members, const std::vector<Joined>& contour, bool closed,
+               const BridgeSettings& settings);
+
+    std::vector<std::uint32_t> first_;  // per entity: its first stretch in stretches_, or kWhole
+    std::vector<std::uint32_t> count_;
+    std::vector<Stretch> stretches_;
+    std::size_t contours_ = 0;
+    std::size_t longContours_ = 0;
+    std::uint64_t bridges_ = 0;
+    static constexpr std::uint32_t kWhole = ~std::uint32_t{0};
+};
+
+}  // namespace talvor

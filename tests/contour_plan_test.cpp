@@ -1,0 +1,144 @@
+#include "contour_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dxf_builder.h"
+
+namespace talvor {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Entities of a layer as straight pieces from point to point.
+ContourCollector chain(const std::vector<Vec2>& points, bool closed, std::string_view layer = "CUT") {
+    ContourCollector c;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) c.add(points[i], points[i + 1], distance(points[i], points[i + 1]), false, layer);
+    if (closed) c.add(points.back(), points.front(), distance(points.back(), points.front()), false, layer);
+    return c;
+}
+
+double kept(const ContourPlan& plan, const ContourCollector& c) {
+    double total = 0;
+    for (std::size_t i = 0; i < c.members().size(); ++i) {
+        const auto pieces = plan.piecesOf(i);
+        if (!pieces) total += c.members()[i].length;
+        else for (const Stretch& s : *pieces) total += s.length();
+    }
+    return total;
+}
+
+TEST(ContourPlan, ShortLinesMakeOneClosedContour) {
+    std::vector<Vec2> square;
+    for (int i = 0; i < 10; ++i) square.push_back({i * 10.0, 0});
+    for (int i = 0; i < 10; ++i) square.push_back({100, i * 10.0});
+    for (int i = 0; i < 10; ++i) square.push_back({100 - i * 10.0, 100});
+    for (int i = 0; i < 10; ++i) square.push_back({0, 100 - i * 10.0});
+    const ContourCollector c = chain(square, true);
+    const ContourPlan plan(c, {}, 1e-6);
+    EXPECT_EQ(plan.contours(), 1u);
+    EXPECT_EQ(plan.bridges(), 3u);  // 400 long, closed: three bridges 133.3 apart
+    EXPECT_NEAR(kept(plan, c), 400 - 3 * 5, 1e-9);
+    // The first bridge sits half a spacing, 66.67, after the start: in the seventh line.
+    const auto seventh = plan.piecesOf(6);
+    ASSERT_TRUE(seventh);
+    ASSERT_EQ(seventh->size(), 2u);
+    EXPECT_NEAR((*seventh)[0].to, 400.0 / 6 - 2.5 - 60, 1e-9);
+    EXPECT_NEAR((*seventh)[1].from, 400.0 / 6 + 2.5 - 60, 1e-9);
+    EXPECT_FALSE(plan.piecesOf(0));  // whole
+}
+
+TEST(ContourPlan, ReversedMembersAndTolerance) {
+    ContourCollector c;
+    // A 300 by 200 outline whose right side is drawn downwards, with ends 1e-7 apart.
+    c.add({0, 0}, {300, 0}, 300, false, "CUT");
+    c.add({300, 200}, {300, 1e-7}, 200, false, "CUT");
+    c.add({300, 200}, {0, 200}, 300, false, "CUT");
+    c.add({0, 200}, {0, 0}, 200, false, "CUT");
+    const ContourPlan joined(c, {}, 1e-6);
+    EXPECT_EQ(joined.contours(), 1u);
+    EXPECT_EQ(joined.bridges(), 5u);
+    EXPECT_NEAR(kept(joined, c), 1000 - 25, 1e-9);
+    // The corner no longer meets: one open contour, with bridges the edge distance from its ends.
+    const ContourPlan apart(c, {}, 1e-8);
+    EXPECT_EQ(apart.contours(), 1u);
+    const auto side = apart.piecesOf(0);
+    ASSERT_TRUE(side);
+    EXPECT_DOUBLE_EQ(side->back().from, 300 - 40 + 2.5);
+}
+
+TEST(ContourPlan, LayersAndBranchesSplitContours) {
+    ContourCollector c;
+    c.add({0, 0}, {100, 0}, 100, false, "A");
+    c.add({100, 0}, {200, 0}, 100, false, "B");  // meets, but on another layer
+    const ContourPlan layers(c, {}, 1e-6);
+    EXPECT_EQ(layers.contours(), 2u);
+    ContourCollector t;
+    t.add({0, 0}, {100, 0}, 100, false, "A");
+    t.add({100, 0}, {200, 0}, 100, false, "A");
+    t.add({100, 0}, {100, 100}, 100, false, "A");  // three ends at (100, 0)
+    EXPECT_EQ(ContourPlan(t, {}, 1e-6).contours(), 3u);
+}
+
+TEST(ContourPlan, AClosedEntityIsAContourByItself) {
+    ContourCollector c;
+    c.add({100, 0}, {100, 0}, 2 * kPi * 100, true, "CUT");
+    const ContourPlan plan(c, {}, 1e-6);
+    EXPECT_EQ(plan.contours(), 1u);
+    const auto pieces = plan.piecesOf(0);
+    ASSERT_TRUE(pieces);
+    EXPECT_EQ(pieces->size(), 4u);
+    EXPECT_GT(pieces->back().to, 2 * kPi * 100);  // the last piece runs over the start, as one
+}
+
+TEST(ContourPlan, AGapOverAJointCutsBothEntities) {
+    // An open chain 150 long: its one bridge's gap, 72.5 to 77.5, spans the joint at 75.
+    ContourCollector c;
+    c.add({0, 0}, {75, 0}, 75, false, "CUT");
+    c.add({150, 0}, {75, 0}, 75, false, "CUT");  // drawn backwards
+    const ContourPlan plan(c, {}, 1e-6);
+    const auto first = plan.piecesOf(0), second = plan.piecesOf(1);
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->size(), 1u);
+    EXPECT_DOUBLE_EQ((*first)[0].from, 0);
+    EXPECT_DOUBLE_EQ((*first)[0].to, 72.5);
+    ASSERT_EQ(second->size(), 1u);
+    EXPECT_DOUBLE_EQ((*second)[0].from, 0);
+    EXPECT_DOUBLE_EQ((*second)[0].to, 72.5);
+}
+
+TEST(Contours, ConversionJoinsLinesAndArcs) {
+    // A 300 by 200 rounded rectangle of 4 LINEs and 4 ARCs, one LINE drawn backwards.
+    test::Dxf d;
+    const auto line = [&](double x1, double y1, double x2, double y2) {
+        d.pair(0, "LINE").pair(8, "CUT").pair(10, test::Dxf::num(x1)).pair(20, test::Dxf::num(y1))
+            .pair(11, test::Dxf::num(x2)).pair(21, test::Dxf::num(y2));
+    };
+    const auto arc = [&](double cx, double cy, double start, double end) {
+        d.pair(0, "ARC").pair(8, "CUT").pair(10, test::Dxf::num(cx)).pair(20, test::Dxf::num(cy)).pair(40, "20")
+            .pair(50, test::Dxf::num(start)).pair(51, test::Dxf::num(end));
+    };
+    line(20, 0, 280, 0);
+    arc(280, 20, 270, 0);
+    line(300, 180, 300, 20);
+    arc(280, 180, 0, 90);
+    line(280, 200, 20, 200);
+    arc(20, 180, 90, 180);
+    line(0, 180, 0, 20);
+    arc(20, 20, 180, 270);
+    BridgeSettings settings;
+    settings.kinds = CurveKinds::all();
+    settings.contours = true;
+    const auto result = test::convert(test::drawingWith(d.text()), settings);
+    ASSERT_FALSE(result.error) << result.error->text();
+    // 840 + 40 pi = 965.7 long: five bridges, as one contour.
+    EXPECT_EQ(result.stats.bridgesMade, 5u);
+    BridgeSettings alone = settings;
+    alone.contours = false;
+    // Alone, the long sides get two bridges each, the short sides one, the quarter arcs none.
+    EXPECT_EQ(test::convert(test::drawingWith(d.text()), alone).stats.bridgesMade, 6u);
+}
+
+}  // namespace
+}  // namespace talvor
