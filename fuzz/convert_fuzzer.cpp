@@ -124,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     curves.bridgeWidth = 0.5;
     curves.thresholds = {1, 2, 4, 6, 8};
     curves.edgeDistance = 0.5;
+    curves.contours = size % 2 == 1;  // half the inputs joined into contours
     MemorySource again(input);
     MemorySink curveSink;
     ConversionStats curveStats;
