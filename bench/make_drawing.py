@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes a large, realistic DXF drawing for the benchmarks, the same every time.
 
-  make_drawing.py --entities N --mix line-heavy|line-free OUTPUT
+  make_drawing.py --entities N --mix line-heavy|line-free|curve-heavy OUTPUT
 
 line-heavy: about 90 % LINEs, their lengths spread over every bridge count, the
-rest CIRCLE, ARC, TEXT and LWPOLYLINE; line-free: the same without LINEs.
+rest CIRCLE, ARC, TEXT and LWPOLYLINE; line-free: the same without LINEs;
+curve-heavy: rounded LWPOLYLINE outlines (bulges), ARCs, CIRCLEs and cubic
+SPLINEs, sized so that every bridge count occurs.
 HEADER with $HANDSEED, TABLES, BLOCKS, ENTITIES, OBJECTS; CR LF; right-aligned codes.
 """
 import argparse
@@ -74,6 +76,42 @@ def other(out, rnd, handle):
         pair(out, code, value)
 
 
+def curve(out, rnd, handle):
+    kind = rnd.choices(range(4), [30, 25, 25, 20])[0]
+    x, y = rnd.uniform(0, 3000), rnd.uniform(0, 1500)
+    common = [(5, format(handle, "X")), (330, "1F"), (100, "AcDbEntity"), (8, "CUT")]
+    if kind == 0:
+        # A rounded rectangle: straight sides and quarter-circle corners.
+        w, h, r = rnd.uniform(30, 250), rnd.uniform(20, 150), rnd.uniform(2, 10)
+        b = "0.414213562373095"
+        points = [(x + r, y, "0"), (x + w - r, y, b), (x + w, y + r, "0"), (x + w, y + h - r, b),
+                  (x + w - r, y + h, "0"), (x + r, y + h, b), (x, y + h - r, "0"), (x, y + r, b)]
+        rest = [(100, "AcDbPolyline"), (90, "8"), (70, "1")]
+        for px, py, bulge in points:
+            rest += [(10, num(px)), (20, num(py))] + ([(42, bulge)] if bulge != "0" else [])
+        name = "LWPOLYLINE"
+    elif kind == 1:
+        rest = [(100, "AcDbCircle"), (10, num(x)), (20, num(y)), (30, "0.0"), (40, num(rnd.uniform(20, 200))),
+                (100, "AcDbArc"), (50, num(rnd.uniform(0, 360))), (51, num(rnd.uniform(0, 360)))]
+        name = "ARC"
+    elif kind == 2:
+        rest = [(100, "AcDbCircle"), (10, num(x)), (20, num(y)), (30, "0.0"), (40, num(rnd.uniform(15, 130)))]
+        name = "CIRCLE"
+    else:
+        count = rnd.randrange(5, 10)
+        knots = [0.0] * 4 + [float(k) for k in range(1, count - 3)] + [float(count - 3)] * 4
+        rest = [(100, "AcDbSpline"), (210, "0.0"), (220, "0.0"), (230, "1.0"), (70, "8"), (71, "3"),
+                (72, str(len(knots))), (73, str(count)), (74, "0"), (42, "0.0000001"), (43, "0.0000001")]
+        rest += [(40, num(k)) for k in knots]
+        step = rnd.uniform(15, 90)
+        for i in range(count):
+            rest += [(10, num(x + i * step)), (20, num(y + rnd.uniform(-60, 60))), (30, "0.0")]
+        name = "SPLINE"
+    pair(out, 0, name)
+    for code, value in common + rest:
+        pair(out, code, value)
+
+
 def tail(out):
     for code, value in [(0, "ENDSEC"), (0, "SECTION"), (2, "OBJECTS"), (0, "DICTIONARY"),
                         (5, "C"), (330, "0"), (100, "AcDbDictionary"), (0, "ENDSEC"), (0, "EOF")]:
@@ -83,7 +121,7 @@ def tail(out):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--entities", type=int, required=True)
-    parser.add_argument("--mix", choices=["line-heavy", "line-free"], required=True)
+    parser.add_argument("--mix", choices=["line-heavy", "line-free", "curve-heavy"], required=True)
     parser.add_argument("output")
     args = parser.parse_args()
     rnd = random.Random(1)
@@ -92,7 +130,9 @@ def main():
         out = []
         head(out, first + args.entities)
         for i in range(args.entities):
-            if args.mix == "line-heavy" and rnd.random() < 0.9:
+            if args.mix == "curve-heavy":
+                curve(out, rnd, first + i)
+            elif args.mix == "line-heavy" and rnd.random() < 0.9:
                 line(out, rnd, first + i)
             else:
                 other(out, rnd, first + i)

@@ -43,12 +43,30 @@ def main():
                 print(f"| {label} | ezdxf script | {emed:.1f} s ({elo:.1f}–{ehi:.1f}) | "
                       f"{emed / med:.0f}× slower than talvor-cli | ≥ 50 |")
     print()
+    print("| drawing | talvor-cli --entities all median (min–max) | ratio | target |")
+    print("|---|---|---|---|")
+    for size in (100000, 1000000):
+        curves = results / f"curve-heavy-{size}.talvor.json"
+        if not curves.exists():
+            continue
+        med, lo, hi = timing(curves)
+        lines = timing(results / f"line-heavy-{size}.talvor.json")[0]
+        print(f"| curve-heavy, {size:,} entities | {med:.3f} s ({lo:.3f}–{hi:.3f}) | "
+              f"{med / lines:.2f} ÷ LINE-heavy of the same size ({lines:.3f} s) | ≤ 3 |")
+    print()
     print("| drawing | peak resident memory of talvor-cli | target |")
     print("|---|---|---|")
     for size in (100000, 1000000):
-        for mix in ("line-heavy", "line-free"):
-            kb = int((results / f"{mix}-{size}.rss").read_text())
-            print(f"| {mix}, {size:,} entities | {kb / 1024:.1f} MB | < 16 MB |")
+        for mix in ("line-heavy", "line-free", "curve-heavy"):
+            rss = results / f"{mix}-{size}.rss"
+            if rss.exists():
+                kb = int(rss.read_text())
+                label = f"{mix}, {size:,} entities" + (", --entities all" if mix == "curve-heavy" else "")
+                print(f"| {label} | {kb / 1024:.1f} MB | < 16 MB |")
+            contours = results / f"{mix}-{size}.contours.rss"
+            if contours.exists():
+                kb = int(contours.read_text())
+                print(f"| {mix}, {size:,} entities, --contours | {kb / 1024:.1f} MB | tens of bytes an entity |")
 
 
 if __name__ == "__main__":

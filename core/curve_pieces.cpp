@@ -299,6 +299,17 @@ std::size_t writeSplinePieces(RecordCopy& copy, const EntityRecord& record, cons
 
 }  // namespace
 
+std::size_t countCurvePieces(const EntityRecord& record, const CurveShape& shape, const GapPlan& plan,
+                             std::uint64_t& lastHandle) {
+    std::size_t pieces = plan.pieces.size();
+    if (const auto* spline = std::get_if<SplineShape>(&shape)) {
+        const double length = spline->curve->length();
+        for (const Stretch& piece : plan.pieces) pieces += piece.to > length ? 1 : 0;
+    }
+    if (pieces > 0 && hasGroup(record, 0, record.size(), 5)) lastHandle += pieces - 1;
+    return pieces;
+}
+
 std::size_t writeCurvePieces(PairWriter& out, const EntityRecord& record, CurveKind kind, const CurveShape& shape,
                              const GapPlan& plan, std::uint64_t& lastHandle) {
     RecordCopy copy(out, record);

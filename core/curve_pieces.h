@@ -17,4 +17,9 @@ namespace talvor {
 std::size_t writeCurvePieces(PairWriter& out, const EntityRecord& record, CurveKind kind, const CurveShape& shape,
                       const GapPlan& plan, std::uint64_t& lastHandle);
 
+// What writeCurvePieces would do to lastHandle and return, without writing: the
+// pieces of a bridged curve are its plan's, a closed spline's over its seam two.
+std::size_t countCurvePieces(const EntityRecord& record, const CurveShape& shape, const GapPlan& plan,
+                             std::uint64_t& lastHandle);
+
 }  // namespace talvor

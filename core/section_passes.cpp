@@ -340,10 +340,15 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
             return true;
         }
     }
-    PairWriter* const out = out_ ? out_ : &*counting_;
     in_.flushCopies();
     const std::uint64_t before = nextHandle_;
-    stats_.piecesWritten += writeCurvePieces(*out, record_, curve_.kind(), *shape, plan, nextHandle_);
+    // A POLYLINE's pieces take a handle for each vertex: counting them is writing them.
+    if (out_ || curve_.kind() == CurveKind::Polyline) {
+        stats_.piecesWritten += writeCurvePieces(out_ ? *out_ : *counting_, record_, curve_.kind(), *shape, plan,
+                                                 nextHandle_);
+    } else {
+        stats_.piecesWritten += countCurvePieces(record_, *shape, plan, nextHandle_);
+    }
     stats_.handlesAdded += nextHandle_ - before;
     stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
     ++stats_.bridged[static_cast<std::size_t>(curve_.kind())];

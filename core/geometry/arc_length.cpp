@@ -16,18 +16,30 @@ constexpr double kKronrod[8] = {0.022935322010529225, 0.063092092629978553, 0.10
 constexpr double kGauss[4] = {0.129484966168869693, 0.279705391489276668, 0.381830050505118945,
                               0.417959183673469388};
 
-// The Kronrod estimate of the integral and its difference from the Gauss one.
+// The Kronrod estimate of the integral and QUADPACK's estimate of its error, which
+// scales the Kronrod-Gauss difference by how smooth the integrand is.
 void gaussKronrod(const ArcLengthTable::Speed& f, double a, double b, double& value, double& error) {
     const double centre = (a + b) / 2, half = (b - a) / 2;
-    double kronrod = kKronrod[7] * f(centre);
-    double gauss = kGauss[3] * f(centre);
+    double samples[15];
+    samples[14] = f(centre);
+    double kronrod = kKronrod[7] * samples[14];
+    double gauss = kGauss[3] * samples[14];
     for (int i = 0; i < 7; ++i) {
-        const double pair = f(centre - half * kNodes[i]) + f(centre + half * kNodes[i]);
+        samples[2 * i] = f(centre - half * kNodes[i]);
+        samples[2 * i + 1] = f(centre + half * kNodes[i]);
+        const double pair = samples[2 * i] + samples[2 * i + 1];
         kronrod += kKronrod[i] * pair;
         if (i % 2 == 1) gauss += kGauss[i / 2] * pair;
     }
+    const double mean = kronrod / 2;
+    double spread = kKronrod[7] * std::abs(samples[14] - mean);
+    for (int i = 0; i < 7; ++i) {
+        spread += kKronrod[i] * (std::abs(samples[2 * i] - mean) + std::abs(samples[2 * i + 1] - mean));
+    }
     value = kronrod * half;
-    error = std::abs((kronrod - gauss) * half);
+    const double difference = std::abs((kronrod - gauss) * half);
+    const double scale = std::abs(spread * half);
+    error = scale > 0 && difference > 0 ? scale * std::min(1.0, std::pow(200 * difference / scale, 1.5)) : difference;
 }
 
 double adaptive(const ArcLengthTable::Speed& f, double a, double b, double tolerance, int depth) {
@@ -38,8 +50,10 @@ double adaptive(const ArcLengthTable::Speed& f, double a, double b, double toler
     return adaptive(f, a, middle, tolerance / 2, depth - 1) + adaptive(f, middle, b, tolerance / 2, depth - 1);
 }
 
-constexpr int kPanelsPerStretch = 8;
+constexpr int kPanelsPerStretch = 2;
 constexpr int kMaxDepth = 30;
+// Well below the 1e-9 of the length that positions along a curve need.
+constexpr double kRelativeTolerance = 1e-12;
 
 }  // namespace
 
@@ -52,17 +66,20 @@ ArcLengthTable::ArcLengthTable(Speed speed, std::vector<double> breaks) : speed_
                                                      : breaks[i] + (breaks[i + 1] - breaks[i]) * k / kPanelsPerStretch);
         }
     }
-    cumulative_.push_back(0);
-    // A first, rough length sets the absolute tolerance of the exact one.
+    // One rule on each panel gives the length roughly, and so the tolerance; only
+    // the panels whose estimate misses it are split further.
+    const std::size_t panels = params_.size() - 1;
+    std::vector<double> values(panels), errors(panels);
     double rough = 0;
-    for (std::size_t i = 0; i + 1 < params_.size(); ++i) {
-        double value = 0, error = 0;
-        gaussKronrod(speed_, params_[i], params_[i + 1], value, error);
-        rough += value;
+    for (std::size_t i = 0; i < panels; ++i) {
+        gaussKronrod(speed_, params_[i], params_[i + 1], values[i], errors[i]);
+        rough += values[i];
     }
-    tolerance_ = std::max(rough, 1e-300) * 1e-13 / static_cast<double>(params_.size());
-    for (std::size_t i = 0; i + 1 < params_.size(); ++i) {
-        cumulative_.push_back(cumulative_.back() + integral(params_[i], params_[i + 1]));
+    tolerance_ = std::max(rough, 1e-300) * kRelativeTolerance / static_cast<double>(std::max<std::size_t>(panels, 1));
+    cumulative_.push_back(0);
+    for (std::size_t i = 0; i < panels; ++i) {
+        const double value = errors[i] <= tolerance_ ? values[i] : integral(params_[i], params_[i + 1]);
+        cumulative_.push_back(cumulative_.back() + value);
     }
 }
 

@@ -6,7 +6,7 @@
 namespace talvor {
 
 bool NurbsData::valid() const {
-    if (degree < 1 || points.size() < static_cast<std::size_t>(degree) + 1) return false;
+    if (degree < 1 || degree > kMaxDegree || points.size() < static_cast<std::size_t>(degree) + 1) return false;
     if (knots.size() != points.size() + static_cast<std::size_t>(degree) + 1) return false;
     if (weights.size() != points.size()) return false;
     for (std::size_t i = 0; i + 1 < knots.size(); ++i) {
@@ -43,69 +43,55 @@ std::size_t NurbsCurve::span(double u) const {
     return static_cast<std::size_t>(at - data_.knots.begin()) - 1;
 }
 
-// The non-zero basis functions at u and their derivatives (Piegl and Tiller's
-// algorithm A2.3): out[k][j] is the k-th derivative of N(span - degree + j).
-void NurbsCurve::basis(std::size_t span, double u, int derivatives, std::vector<std::vector<double>>& out) const {
+// The non-zero basis functions at u, N(span - degree + j), by the Cox-de Boor
+// recursion, and their first derivatives from the functions of one degree less.
+void NurbsCurve::basis(std::size_t span, double u, Row& values, Row* slopes) const {
     const int p = data_.degree;
     const auto& U = data_.knots;
-    std::vector<std::vector<double>> ndu(static_cast<std::size_t>(p + 1), std::vector<double>(static_cast<std::size_t>(p + 1)));
-    std::vector<double> left(static_cast<std::size_t>(p + 1)), right(static_cast<std::size_t>(p + 1));
-    ndu[0][0] = 1;
+    Row left{}, right{};
+    Row n{};
+    n[0] = 1;
+    Row lower{};  // the functions of degree p - 1, for the derivatives
     for (int j = 1; j <= p; ++j) {
+        if (j == p) lower = n;
         left[j] = u - U[span + 1 - static_cast<std::size_t>(j)];
         right[j] = U[span + static_cast<std::size_t>(j)] - u;
         double saved = 0;
         for (int r = 0; r < j; ++r) {
-            ndu[j][r] = right[r + 1] + left[j - r];
-            const double temp = ndu[r][j - 1] / ndu[j][r];
-            ndu[r][j] = saved + right[r + 1] * temp;
+            const double temp = n[r] / (right[r + 1] + left[j - r]);
+            n[r] = saved + right[r + 1] * temp;
             saved = left[j - r] * temp;
         }
-        ndu[j][j] = saved;
+        n[j] = saved;
     }
-    out.assign(static_cast<std::size_t>(derivatives + 1), std::vector<double>(static_cast<std::size_t>(p + 1)));
-    for (int j = 0; j <= p; ++j) out[0][j] = ndu[j][p];
-    std::vector<std::vector<double>> a(2, std::vector<double>(static_cast<std::size_t>(p + 1)));
-    for (int r = 0; r <= p; ++r) {
-        int s1 = 0, s2 = 1;
-        a[0][0] = 1;
-        for (int k = 1; k <= derivatives; ++k) {
-            double d = 0;
-            const int rk = r - k, pk = p - k;
-            if (r >= k) {
-                a[s2][0] = a[s1][0] / ndu[pk + 1][rk];
-                d = a[s2][0] * ndu[rk][pk];
-            }
-            const int j1 = rk >= -1 ? 1 : -rk;
-            const int j2 = r - 1 <= pk ? k - 1 : p - r;
-            for (int j = j1; j <= j2; ++j) {
-                a[s2][j] = (a[s1][j] - a[s1][j - 1]) / ndu[pk + 1][rk + j];
-                d += a[s2][j] * ndu[rk + j][pk];
-            }
-            if (r <= pk) {
-                a[s2][k] = -a[s1][k - 1] / ndu[pk + 1][r];
-                d += a[s2][k] * ndu[r][pk];
-            }
-            out[k][r] = d;
-            std::swap(s1, s2);
+    values = n;
+    if (!slopes) return;
+    if (p == 1) lower = Row{1};
+    // N'(i,p) = p (N(i,p-1) / (U[i+p] - U[i]) - N(i+1,p-1) / (U[i+p+1] - U[i+1])).
+    for (int j = 0; j <= p; ++j) {
+        const std::size_t i = span - static_cast<std::size_t>(p) + static_cast<std::size_t>(j);
+        double d = 0;
+        if (j >= 1) {
+            const double span1 = U[i + static_cast<std::size_t>(p)] - U[i];
+            if (span1 > 0) d += lower[j - 1] / span1;
         }
-    }
-    double factor = p;
-    for (int k = 1; k <= derivatives; ++k) {
-        for (int j = 0; j <= p; ++j) out[k][j] *= factor;
-        factor *= p - k;
+        if (j <= p - 1) {
+            const double span2 = U[i + static_cast<std::size_t>(p) + 1] - U[i + 1];
+            if (span2 > 0) d -= lower[j] / span2;
+        }
+        (*slopes)[j] = p * d;
     }
 }
 
 Vec3 NurbsCurve::pointAt(double u) const {
     const std::size_t i = span(u);
-    std::vector<std::vector<double>> n;
-    basis(i, u, 0, n);
+    Row n{};
+    basis(i, u, n, nullptr);
     Vec3 sum;
     double w = 0;
     for (int j = 0; j <= data_.degree; ++j) {
         const std::size_t k = i - static_cast<std::size_t>(data_.degree) + static_cast<std::size_t>(j);
-        const double nw = n[0][j] * data_.weights[k];
+        const double nw = n[j] * data_.weights[k];
         sum = sum + nw * data_.points[k];
         w += nw;
     }
@@ -115,16 +101,16 @@ Vec3 NurbsCurve::pointAt(double u) const {
 // C' = (A' - w' C) / w, where A is the curve in weighted coordinates.
 Vec3 NurbsCurve::derivative(double u) const {
     const std::size_t i = span(u);
-    std::vector<std::vector<double>> n;
-    basis(i, u, 1, n);
+    Row n{}, dn{};
+    basis(i, u, n, &dn);
     Vec3 a, da;
     double w = 0, dw = 0;
     for (int j = 0; j <= data_.degree; ++j) {
         const std::size_t k = i - static_cast<std::size_t>(data_.degree) + static_cast<std::size_t>(j);
-        a = a + (n[0][j] * data_.weights[k]) * data_.points[k];
-        da = da + (n[1][j] * data_.weights[k]) * data_.points[k];
-        w += n[0][j] * data_.weights[k];
-        dw += n[1][j] * data_.weights[k];
+        a = a + (n[j] * data_.weights[k]) * data_.points[k];
+        da = da + (dn[j] * data_.weights[k]) * data_.points[k];
+        w += n[j] * data_.weights[k];
+        dw += dn[j] * data_.weights[k];
     }
     const Vec3 c = (1 / w) * a;
     return (1 / w) * (da - dw * c);

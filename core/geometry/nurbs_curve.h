@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace talvor {
 // A NURBS curve as a SPLINE holds it: degree, knots, control points and weights
 // (all 1 for a non-rational one), evaluated over its knots' domain.
 struct NurbsData {
+    // Far above what CAD programs write (3, sometimes 5 or 7); bounds the work per point.
+    static constexpr int kMaxDegree = 11;
     int degree = 3;
     std::vector<double> knots;
     std::vector<Vec3> points;
@@ -39,7 +42,9 @@ private:
         double x, y, z, w;
     };
     std::size_t span(double u) const;
-    void basis(std::size_t span, double u, int derivatives, std::vector<std::vector<double>>& out) const;
+    using Row = std::array<double, NurbsData::kMaxDegree + 1>;
+    // The basis functions at u (values[j]) and their first derivatives (slopes[j]).
+    void basis(std::size_t span, double u, Row& values, Row* slopes) const;
     Vec3 derivative(double u) const;
     static std::vector<double> breaks(const NurbsData& data);
 
