@@ -34,114 +34,124 @@ double ContourCollector::extent() const {
 
 namespace {
 
-// Ends closer than the tolerance, on one layer, are one node; a grid of cells
-// as large as the tolerance finds them without comparing every pair.
-class Nodes {
-public:
-    explicit Nodes(double tolerance) : tolerance_(tolerance > 0 ? tolerance : 1e-300) {}
+constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
-    std::uint32_t at(Vec2 p, std::uint32_t layer) {
-        const auto cx = static_cast<std::int64_t>(std::floor(p.x / tolerance_));
-        const auto cy = static_cast<std::int64_t>(std::floor(p.y / tolerance_));
+// An end of an entity: 2 i for the start of entity i, 2 i + 1 for its end.
+Vec2 endPoint(const std::vector<ContourMember>& members, std::uint32_t end) {
+    const ContourMember& m = members[end / 2];
+    return end % 2 ? m.end : m.start;
+}
+
+std::uint64_t cellKey(std::uint32_t layer, std::int64_t x, std::int64_t y) {
+    return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
+           static_cast<std::uint64_t>(layer) * 0x165667B19E3779F9ull;
+}
+
+// For each end, the one other end it meets when exactly two meet there; kNone at
+// a free end or a branch point. Ends meet when closer than the tolerance on one
+// layer: sorted by grid cells as large as the tolerance, each end needs to look
+// only in the cells around it. Some twenty bytes an entity, no per-node storage.
+std::vector<std::uint32_t> partners(const std::vector<ContourMember>& members, double tolerance) {
+    const double cell = tolerance > 0 ? tolerance : 1e-300;
+    const auto cellOf = [&](double v) { return static_cast<std::int64_t>(std::floor(v / cell)); };
+    struct End {
+        std::uint64_t key;
+        std::uint32_t id;
+    };
+    std::vector<End> ends;
+    for (std::uint32_t i = 0; i < members.size(); ++i) {
+        if (members[i].closed) continue;
+        for (std::uint32_t id : {2 * i, 2 * i + 1}) {
+            const Vec2 p = endPoint(members, id);
+            ends.push_back({cellKey(members[i].layer, cellOf(p.x), cellOf(p.y)), id});
+        }
+    }
+    std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.key < b.key; });
+    std::vector<std::uint32_t> root(2 * members.size());
+    for (std::uint32_t id = 0; id < root.size(); ++id) root[id] = id;
+    const auto find = [&](std::uint32_t id) {
+        while (root[id] != id) id = root[id] = root[root[id]];
+        return id;
+    };
+    for (const End& e : ends) {
+        const Vec2 p = endPoint(members, e.id);
+        const std::uint32_t layer = members[e.id / 2].layer;
         for (std::int64_t dx = -1; dx <= 1; ++dx) {
             for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                const auto found = cells_.find(key(cx + dx, cy + dy, layer));
-                if (found == cells_.end()) continue;
-                for (std::uint32_t node : found->second) {
-                    if (distance(points_[node], p) <= tolerance_) return node;
+                const End probe{cellKey(layer, cellOf(p.x) + dx, cellOf(p.y) + dy), 0};
+                auto [first, last] = std::equal_range(ends.begin(), ends.end(), probe,
+                                                      [](const End& a, const End& b) { return a.key < b.key; });
+                for (auto f = first; f != last; ++f) {
+                    if (f->id <= e.id || members[f->id / 2].layer != layer) continue;
+                    if (distance(endPoint(members, f->id), p) <= tolerance) root[find(f->id)] = find(e.id);
                 }
             }
         }
-        points_.push_back(p);
-        const auto node = static_cast<std::uint32_t>(points_.size() - 1);
-        cells_[key(cx, cy, layer)].push_back(node);
-        return node;
     }
-    std::size_t size() const { return points_.size(); }
-
-private:
-    static std::uint64_t key(std::int64_t x, std::int64_t y, std::uint32_t layer) {
-        return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
-               static_cast<std::uint64_t>(layer) * 0x165667B19E3779F9ull;
+    ends = {};
+    std::vector<std::uint32_t> count(root.size(), 0), partner(root.size(), kNone);
+    for (std::uint32_t id = 0; id < root.size(); ++id) {
+        if (!members[id / 2].closed) ++count[find(id)];
     }
-
-    double tolerance_;
-    std::vector<Vec2> points_;
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
-};
+    // Where exactly two ends meet, the first waits at their root for the second.
+    std::vector<std::uint32_t> waiting(root.size(), kNone);
+    for (std::uint32_t id = 0; id < root.size(); ++id) {
+        if (members[id / 2].closed) continue;
+        const std::uint32_t r = find(id);
+        if (count[r] != 2) continue;
+        if (waiting[r] == kNone) {
+            waiting[r] = id;
+        } else {
+            partner[id] = waiting[r];
+            partner[waiting[r]] = id;
+        }
+    }
+    return partner;
+}
 
 }  // namespace
 
-// Chains of entities through nodes where exactly two ends meet; a node where
-// three or more meet is a branch point, and the chains stop there.
-std::vector<std::vector<ContourPlan::Joined>> ContourPlan::join(const std::vector<ContourMember>& members,
-                                                                double tolerance, std::vector<bool>& closed) const {
-    Nodes nodes(tolerance);
-    std::vector<std::uint32_t> from(members.size()), to(members.size());
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (members[i].closed) continue;
-        from[i] = nodes.at(members[i].start, members[i].layer);
-        to[i] = nodes.at(members[i].end, members[i].layer);
-    }
-    std::vector<std::vector<std::uint32_t>> touching(nodes.size());
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (members[i].closed) continue;
-        touching[from[i]].push_back(static_cast<std::uint32_t>(i));
-        touching[to[i]].push_back(static_cast<std::uint32_t>(i));
-    }
+// Chains of entities through the points where exactly two ends meet; a point
+// where three or more meet is a branch point, and the chains stop there. Each
+// contour is planned as soon as it is found.
+ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings& settings, double tolerance)
+    : first_(collector.members().size(), kWhole), count_(collector.members().size(), 0) {
+    const auto& members = collector.members();
+    const std::vector<std::uint32_t> partner = partners(members, tolerance);
     std::vector<bool> used(members.size(), false);
-    std::vector<std::vector<Joined>> contours;
-    // The entity on the other side of `node` from `entity`, where the chain goes on.
-    const auto next = [&](std::uint32_t node, std::uint32_t entity) -> std::optional<std::uint32_t> {
-        const auto& here = touching[node];
-        if (here.size() != 2) return std::nullopt;
-        const std::uint32_t other = here[0] == entity ? here[1] : here[0];
-        if (used[other] || other == entity) return std::nullopt;
-        return other;
-    };
+    std::vector<Joined> chain, before;
     for (std::uint32_t i = 0; i < members.size(); ++i) {
         if (used[i]) continue;
         used[i] = true;
+        ++contours_;
         if (members[i].closed) {
-            contours.push_back({{i, false}});
-            closed.push_back(true);
+            place(members, {{i, false}}, true, settings);
             continue;
         }
-        std::vector<Joined> chain{{i, false}};
-        // Forward from its end, then backward from its start.
-        for (std::uint32_t node = to[i], entity = i; auto other = next(node, entity);) {
-            used[*other] = true;
-            const bool reversed = to[*other] == node && from[*other] != node;
-            chain.push_back({*other, reversed});
-            node = reversed ? from[*other] : to[*other];
-            entity = *other;
+        chain.assign(1, {i, false});
+        // On from its end; an entity met at its end runs backwards in the chain.
+        for (std::uint32_t end = 2 * i + 1; partner[end] != kNone && !used[partner[end] / 2];) {
+            const std::uint32_t p = partner[end], j = p / 2;
+            used[j] = true;
+            chain.push_back({j, p % 2 == 1});
+            end = p % 2 == 1 ? 2 * j : 2 * j + 1;
         }
-        std::vector<Joined> before;
-        for (std::uint32_t node = from[i], entity = i; auto other = next(node, entity);) {
-            used[*other] = true;
-            const bool reversed = from[*other] == node && to[*other] != node;
-            before.push_back({*other, reversed});
-            node = reversed ? to[*other] : from[*other];
-            entity = *other;
+        // Back from its start; an entity met at its start runs backwards.
+        before.clear();
+        for (std::uint32_t end = 2 * i; partner[end] != kNone && !used[partner[end] / 2];) {
+            const std::uint32_t p = partner[end], j = p / 2;
+            used[j] = true;
+            before.push_back({j, p % 2 == 0});
+            end = p % 2 == 0 ? 2 * j + 1 : 2 * j;
         }
         std::reverse(before.begin(), before.end());
         before.insert(before.end(), chain.begin(), chain.end());
         const Joined& head = before.front();
         const Joined& tail = before.back();
-        const std::uint32_t startNode = head.reversed ? to[head.entity] : from[head.entity];
-        const std::uint32_t endNode = tail.reversed ? from[tail.entity] : to[tail.entity];
-        closed.push_back(startNode == endNode && touching[startNode].size() == 2);
-        contours.push_back(std::move(before));
+        const std::uint32_t start = head.reversed ? 2 * head.entity + 1 : 2 * head.entity;
+        const std::uint32_t finish = tail.reversed ? 2 * tail.entity : 2 * tail.entity + 1;
+        place(members, before, partner[start] == finish, settings);
     }
-    return contours;
-}
-
-ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings& settings, double tolerance)
-    : first_(collector.members().size(), kWhole), count_(collector.members().size(), 0) {
-    std::vector<bool> closed;
-    const auto contours = join(collector.members(), tolerance, closed);
-    contours_ = contours.size();
-    for (std::size_t c = 0; c < contours.size(); ++c) place(collector.members(), contours[c], closed[c], settings);
 }
 
 void ContourPlan::place(const std::vector<ContourMember>& members, const std::vector<Joined>& contour, bool closed,

@@ -56,8 +56,6 @@ private:
         std::uint32_t entity;
         bool reversed;
     };
-    std::vector<std::vector<Joined>> join(const std::vector<ContourMember>& members, double tolerance,
-                                          std::vector<bool>& closed) const;
     void place(const std::vector<ContourMember>& members, const std::vector<Joined>& contour, bool closed,
                const BridgeSettings& settings);
 

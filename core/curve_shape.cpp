@@ -154,8 +154,10 @@ bool CurveReader::takeLwPolyline(const GroupPair& pair) {
         return true;
     }
     if (pair.group == 10) vertices_.emplace_back();
-    if (vertices_.empty()) return true;
-    PathVertex& v = vertices_.back();
+    return vertices_.empty() || takeVertex(vertices_.back(), pair);
+}
+
+bool CurveReader::takeVertex(PathVertex& v, const GroupPair& pair) {
     switch (pair.group) {
         case 10: return takeNumber(v.point.x, pair.value);
         case 20: return takeNumber(v.point.y, pair.value);
@@ -183,19 +185,9 @@ bool CurveReader::takePolyline(const GroupPair& pair) {
         return true;
     }
     if (part_ != Part::Vertex) return true;
-    PathVertex& v = vertices_.back();
-    switch (pair.group) {
-        case 10: return takeNumber(v.point.x, pair.value);
-        case 20: return takeNumber(v.point.y, pair.value);
-        case 40: return takeNumber(v.startWidth, pair.value);
-        case 41: return takeNumber(v.endWidth, pair.value);
-        case 42: return takeNumber(v.bulge, pair.value);
-        case 70:
-            // Vertices that curve fitting added, or a spline's frame: not the outline as drawn.
-            if (integerOf(pair.value) & (1 | 8 | 16)) fittedVertex_ = true;
-            return true;
-        default: return true;
-    }
+    // Vertices that curve fitting added, or a spline's frame: not the outline as drawn.
+    if (pair.group == 70 && (integerOf(pair.value) & (1 | 8 | 16))) fittedVertex_ = true;
+    return takeVertex(vertices_.back(), pair);
 }
 
 bool CurveReader::takeSpline(const GroupPair& pair) {

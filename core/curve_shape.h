@@ -82,6 +82,7 @@ private:
     bool takeEllipse(const GroupPair& pair);
     bool takeLwPolyline(const GroupPair& pair);
     bool takePolyline(const GroupPair& pair);
+    bool takeVertex(PathVertex& vertex, const GroupPair& pair);
     bool takeSpline(const GroupPair& pair);
 
     CurveKind kind_ = CurveKind::Arc;

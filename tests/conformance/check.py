@@ -22,6 +22,7 @@ from ezdxf import recover
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "bench"))
 from ezdxf_bridge import segments  # noqa: E402  the bridging, written again in Python
+from audit_kinds import audit_errors  # noqa: E402
 
 # Drawings that cannot be converted, with the message that says why.
 EXPECTED_ERRORS = {
@@ -77,16 +78,6 @@ def line_segments(line, settings):
 
 def expected_lines(doc, settings):
     return [(p, q, line.dxf.layer) for line in doc.modelspace().query("LINE") for p, q in line_segments(line, settings)]
-
-
-def audit_errors(doc):
-    """The kinds of audit error: code and message without the entity's handle, since
-    a LINE with a fault written as several segments repeats that same fault."""
-    try:
-        errors = doc.audit().errors
-    except AssertionError as error:  # ezdxf 0.18's auditor trips over some R12 layouts
-        return {("auditor fails", type(error).__name__)}
-    return {(entry.code, re.sub(r"\(#[0-9A-Fa-f]+\)", "", entry.message)) for entry in errors}
 
 
 def attributes(entity):

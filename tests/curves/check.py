@@ -27,6 +27,8 @@ from ezdxf.math import OCS, Vec3
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "bench"))
 from ezdxf_bridge import gap_distances  # noqa: E402  the LINE rule, written again in Python
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "conformance"))
+from audit_kinds import audit_errors  # noqa: E402
 
 WIDTH, THRESHOLDS, EDGE = 5.0, (100.0, 200.0, 400.0, 600.0, 800.0), 40.0
 NODES, WEIGHTS = numpy.polynomial.legendre.leggauss(20)
@@ -209,15 +211,6 @@ def stretches(curve, spline):
 # What a piece has anew: its geometry and handle; a SPLINE's fit data describe the whole curve.
 GEOMETRY = {"handle", "start", "end", "start_angle", "end_angle", "start_param", "end_param", "flags", "count",
             "n_knots", "n_control_points", "n_fit_points", "start_tangent", "end_tangent", "fit_tolerance"}
-
-
-def audit_errors(doc):
-    """The kinds of audit error, without the entity's handle."""
-    try:
-        errors = doc.audit().errors
-    except AssertionError as error:  # ezdxf 0.18's auditor trips over some R12 layouts
-        return {("auditor fails", type(error).__name__)}
-    return {(e.code, re.sub(r"\(#[0-9A-Fa-f]+\)", "", e.message)) for e in errors}
 
 
 def attributes(entity):
