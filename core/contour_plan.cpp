@@ -53,7 +53,13 @@ std::uint64_t cellKey(std::uint32_t layer, std::int64_t x, std::int64_t y) {
 // only in the cells around it. Some twenty bytes an entity, no per-node storage.
 std::vector<std::uint32_t> partners(const std::vector<ContourMember>& members, double tolerance) {
     const double cell = tolerance > 0 ? tolerance : 1e-300;
-    const auto cellOf = [&](double v) { return static_cast<std::int64_t>(std::floor(v / cell)); };
+    // Cells far out (a tolerance of next to nothing) are clamped: ends there are
+    // still compared by their distance.
+    const auto cellOf = [&](double v) {
+        constexpr double kFar = 4.0e18;
+        const double q = std::floor(v / cell);
+        return static_cast<std::int64_t>(q > kFar ? kFar : q < -kFar ? -kFar : q == q ? q : 0);
+    };
     struct End {
         std::uint64_t key;
         std::uint32_t id;

@@ -81,6 +81,16 @@ TEST(ContourPlan, LayersAndBranchesSplitContours) {
     EXPECT_EQ(ContourPlan(t, {}, 1e-6).contours(), 3u);
 }
 
+TEST(ContourPlan, AToleranceOfNothingStillJoinsEqualEnds) {
+    // A drawing whose ends all coincide has no size, so no tolerance: cells far out are clamped.
+    ContourCollector c;
+    c.add({1e300, -1e300}, {1e300, -1e300}, 150, false, "CUT");
+    c.add({0, 0}, {150, 0}, 150, false, "CUT");
+    c.add({150, 0}, {0, 0}, 150, false, "CUT");
+    const ContourPlan plan(c, {}, 0);
+    EXPECT_EQ(plan.contours(), 2u);
+}
+
 TEST(ContourPlan, AClosedEntityIsAContourByItself) {
     ContourCollector c;
     c.add({100, 0}, {100, 0}, 2 * kPi * 100, true, "CUT");

@@ -130,11 +130,14 @@ NurbsData NurbsCurve::piece(double from, double to) const {
             const auto multiplicity = std::count(U.begin(), U.end(), u);
             if (multiplicity >= p) return;
             const std::size_t k = static_cast<std::size_t>(std::upper_bound(U.begin(), U.end(), u) - U.begin()) - 1;
+            // The points past k - multiplicity only move up by one: where u is a
+            // knot already, or at the end of the domain, there is no P[i] to blend.
+            const std::size_t lastBlended = k - static_cast<std::size_t>(multiplicity);
             std::vector<Homogeneous> Q(P.size() + 1);
             for (std::size_t i = 0; i < Q.size(); ++i) {
                 if (i + static_cast<std::size_t>(p) <= k) {
                     Q[i] = P[i];
-                } else if (i > k) {
+                } else if (i > lastBlended) {
                     Q[i] = P[i - 1];
                 } else {
                     const double alpha = (u - U[i]) / (U[i + static_cast<std::size_t>(p)] - U[i]);
