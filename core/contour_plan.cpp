@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "line_bridge.h"
-
 namespace talvor {
 
 void ContourCollector::add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer) {

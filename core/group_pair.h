@@ -67,7 +67,6 @@ inline bool valueIs(std::string_view value, std::string_view marker) {
 inline bool isMarker(const GroupPair& p, std::string_view marker) { return p.group == 0 && valueIs(p.value, marker); }
 inline bool isSectionStart(const GroupPair& p) { return isMarker(p, "SECTION"); }
 inline bool isSectionEnd(const GroupPair& p) { return isMarker(p, "ENDSEC"); }
-inline bool isLineStart(const GroupPair& p) { return isMarker(p, "LINE"); }
 inline bool isEndOfFile(const GroupPair& p) { return isMarker(p, "EOF"); }
 // A header variable's name: group 9.
 inline bool isVariable(const GroupPair& p, std::string_view name) { return p.group == 9 && valueIs(p.value, name); }

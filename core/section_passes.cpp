@@ -1,6 +1,5 @@
 #include "section_passes.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "curve_pieces.h"
@@ -180,10 +179,7 @@ bool SectionPasses::keepGroup(std::uint64_t startLine) {
 
 bool SectionPasses::keepLineGroup(std::uint64_t startLine) {
     if (!keepGroup(startLine)) return false;
-    if (!takeLineGroup(line_, pair_) && badGroupLine_ == 0) {
-        badGroupLine_ = in_.linesRead();
-        badGroupDetail_ = "group \"" + std::string(pair_.code) + "\" has \"" + std::string(pair_.value) + "\"";
-    }
+    if (!takeLineGroup(line_, pair_)) noteBadNumber("");
     return true;
 }
 
@@ -235,27 +231,34 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
             return true;
         }
         if (out_) writeLinePieces(*pieces);
-        if (line_.hasHandle && pieces->size() > 1) {
-            nextHandle_ += pieces->size() - 1;
-            stats_.handlesAdded += pieces->size() - 1;
-        }
+        takeLineHandles(pieces->size());
         stats_.segmentsWritten += pieces->size();
         ++stats_.bridged[static_cast<std::size_t>(CurveKind::Line)];
         return true;
     }
     const SegmentPlan plan = planSegments(line_.length, settings_);
     if (out_) writeLine(plan);
-    // The first segment keeps the source's handle; a LINE without one gives none to its segments.
-    if (line_.hasHandle && plan.count > 1) {
-        nextHandle_ += static_cast<std::uint64_t>(plan.count - 1);
-        stats_.handlesAdded += static_cast<std::uint64_t>(plan.count - 1);
-    }
+    takeLineHandles(static_cast<std::size_t>(plan.count));
     ++stats_.lineEntities;
     if (plan.bridges > 0) ++stats_.bridged[static_cast<std::size_t>(CurveKind::Line)];
     noteLongest(line_.length, startLine);
     stats_.segmentsWritten += static_cast<std::uint64_t>(plan.count);
     stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
     return true;
+}
+
+// The first segment keeps the source's handle; a LINE without one gives none to its segments.
+void SectionPasses::takeLineHandles(std::size_t segments) {
+    if (!line_.hasHandle || segments < 2) return;
+    nextHandle_ += segments - 1;
+    stats_.handlesAdded += segments - 1;
+}
+
+void SectionPasses::noteBadNumber(std::string_view entity) {
+    if (badGroupLine_ != 0) return;
+    badGroupLine_ = in_.linesRead();
+    badGroupDetail_ = std::string(entity) + "group \"" + std::string(pair_.code) + "\" has \"" +
+                      std::string(pair_.value) + "\"";
 }
 
 void SectionPasses::writeLinePieces(const std::vector<Stretch>& pieces) {
@@ -299,11 +302,7 @@ bool SectionPasses::bridgeCurve(CurveKind kind) {
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
         if (curve_.endsEntity(pair_)) break;
         if (!keepGroup(startLine)) return false;
-        if (!curve_.take(pair_) && badGroupLine_ == 0) {
-            badGroupLine_ = in_.linesRead();
-            badGroupDetail_ = std::string(kCurveKindNames[static_cast<std::size_t>(kind)]) + ": group \"" +
-                              std::string(pair_.code) + "\" has \"" + std::string(pair_.value) + "\"";
-        }
+        if (!curve_.take(pair_)) noteBadNumber(std::string(kCurveKindNames[static_cast<std::size_t>(kind)]) + ": ");
     }
     return finishCurve(startLine);
 }

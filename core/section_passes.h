@@ -59,6 +59,9 @@ private:
     // With contours: the pieces the plan gives the next entity, or nullopt when it stays whole.
     std::optional<std::vector<Stretch>> contourPieces(Vec2 start, Vec2 end, double length, bool closed);
     void writeLinePieces(const std::vector<Stretch>& pieces);
+    void takeLineHandles(std::size_t segments);
+    // The first number of an entity that is no number, with the entity's kind before it.
+    void noteBadNumber(std::string_view entity);
     void startOtherEntity(std::optional<CurveKind> kind);
     void finishOtherEntity();
 
