@@ -103,7 +103,7 @@ bool CurveReader::endsEntity(const GroupPair& pair) const {
 bool CurveReader::take(const GroupPair& pair) {
     if (part_ == Part::Header) {
         switch (pair.group) {
-            case 67: paperSpace_ = integerOf(pair.value) == 1; break;
+            case 67: paperSpace_ = isPaperSpaceFlag(pair); break;
             case 210: return takeNumber(normal_.x, pair.value);
             case 220: return takeNumber(normal_.y, pair.value);
             case 230: return takeNumber(normal_.z, pair.value);

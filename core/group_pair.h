@@ -68,6 +68,11 @@ inline bool isMarker(const GroupPair& p, std::string_view marker) { return p.gro
 inline bool isSectionStart(const GroupPair& p) { return isMarker(p, "SECTION"); }
 inline bool isSectionEnd(const GroupPair& p) { return isMarker(p, "ENDSEC"); }
 inline bool isEndOfFile(const GroupPair& p) { return isMarker(p, "EOF"); }
+// Group 67 = 1: the entity is in paper space (title blocks, borders), not cut geometry.
+inline bool isPaperSpaceFlag(const GroupPair& p) {
+    int space = 0;
+    return p.group == 67 && parseSmallInteger(p.value, space) && space == 1;
+}
 // A header variable's name: group 9.
 inline bool isVariable(const GroupPair& p, std::string_view name) { return p.group == 9 && valueIs(p.value, name); }
 // The header variable whose group 5 value is the next free handle, not a handle.

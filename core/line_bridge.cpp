@@ -27,11 +27,7 @@ bool takeLineGroup(LineEntity& line, const GroupPair& pair) {
         case 21: line.pointGroups |= LineEntity::kEndY; return takeNumber(line.y2, pair.value);
         case 31: return takeNumber(line.z2, pair.value);
         case 5: line.hasHandle = true; return true;
-        case 67: {
-            int space = 0;
-            line.paperSpace = parseSmallInteger(pair.value, space) && space == 1;
-            return true;
-        }
+        case 67: line.paperSpace = isPaperSpaceFlag(pair); return true;
         default: return true;
     }
 }

@@ -115,8 +115,7 @@ bool SectionPasses::convertEntities() {
             }
             startOtherEntity(kind);
         } else if (pair_.group == 67) {
-            int space = 0;
-            otherInPaperSpace_ = parseSmallInteger(pair_.value, space) && space == 1;
+            otherInPaperSpace_ = isPaperSpaceFlag(pair_);
         }
         writePair();
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
