@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace talvor {
 
@@ -14,7 +15,7 @@ void ContourCollector::add(Vec2 start, Vec2 end, double length, bool closed, std
 std::size_t ContourCollector::bytes() const {
     std::size_t names = 0;
     for (const auto& [name, id] : layers_) names += name.size() + sizeof id;
-    return members_.capacity() * sizeof(ContourMember) + names;
+    return members_.size() * sizeof(ContourMember) + names;
 }
 
 double ContourCollector::extent() const {
@@ -35,79 +36,107 @@ namespace {
 constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
 // An end of an entity: 2 i for the start of entity i, 2 i + 1 for its end.
-Vec2 endPoint(const std::vector<ContourMember>& members, std::uint32_t end) {
+Vec2 endPoint(const Members& members, std::uint32_t end) {
     const ContourMember& m = members[end / 2];
     return end % 2 ? m.end : m.start;
 }
 
-std::uint64_t cellKey(std::uint32_t layer, std::int64_t x, std::int64_t y) {
-    return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
-           static_cast<std::uint64_t>(layer) * 0x165667B19E3779F9ull;
-}
+// The grid cells ends are sorted by: no smaller than the tolerance, so ends that
+// meet lie in the same or neighbouring cells, and few enough across the drawing
+// that a cell's index fits 31 bits.
+class EndGrid {
+public:
+    EndGrid(const Members& members, double tolerance) {
+        double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
+        for (const ContourMember& m : members) {
+            for (Vec2 p : {m.start, m.end}) {
+                minX = std::min(minX, p.x);
+                minY = std::min(minY, p.y);
+                maxX = std::max(maxX, p.x);
+                maxY = std::max(maxY, p.y);
+            }
+        }
+        originX_ = std::isfinite(minX) ? minX : 0;
+        originY_ = std::isfinite(minY) ? minY : 0;
+        const double span = std::max(maxX - minX, maxY - minY);
+        cell_ = std::max(tolerance, std::isfinite(span) ? span / kCells : 0);
+        if (!(cell_ > 0) || !std::isfinite(cell_)) cell_ = 1;
+    }
+    std::uint32_t x(double v) const { return index(v - originX_); }
+    std::uint32_t y(double v) const { return index(v - originY_); }
 
-// For each end, the one other end it meets when exactly two meet there; kNone at
-// a free end or a branch point. Ends meet when closer than the tolerance on one
-// layer: sorted by grid cells as large as the tolerance, each end needs to look
-// only in the cells around it. Some twenty bytes an entity, no per-node storage.
-std::vector<std::uint32_t> partners(const std::vector<ContourMember>& members, double tolerance) {
-    const double cell = tolerance > 0 ? tolerance : 1e-300;
-    // Cells far out (a tolerance of next to nothing) are clamped: ends there are
-    // still compared by their distance.
-    const auto cellOf = [&](double v) {
-        constexpr double kFar = 4.0e18;
-        const double q = std::floor(v / cell);
-        return static_cast<std::int64_t>(q > kFar ? kFar : q < -kFar ? -kFar : q == q ? q : 0);
-    };
-    struct End {
-        std::uint64_t key;
-        std::uint32_t id;
-    };
+private:
+    static constexpr double kCells = 1u << 30;
+    std::uint32_t index(double offset) const {
+        const double q = std::floor(offset / cell_);
+        return q >= 0 && q <= kCells ? static_cast<std::uint32_t>(q) : 0;
+    }
+    double originX_ = 0, originY_ = 0, cell_ = 1;
+};
+
+struct End {
+    std::uint32_t layer, x, y, id;
+    auto cell() const { return std::tuple(layer, x, y); }
+};
+
+// Joins every two ends closer than the tolerance on one layer. Sorted by cell,
+// the ends an end can meet lie after it in its own column (its cell and the one
+// above) and in the next column (three cells), which a second cursor reaches
+// moving only forwards: one sweep, no look-ups.
+void joinNearEnds(const Members& members, double tolerance, std::vector<std::uint32_t>& root) {
+    const EndGrid grid(members, tolerance);
     std::vector<End> ends;
+    ends.reserve(2 * members.size());
     for (std::uint32_t i = 0; i < members.size(); ++i) {
         if (members[i].closed) continue;
         for (std::uint32_t id : {2 * i, 2 * i + 1}) {
             const Vec2 p = endPoint(members, id);
-            ends.push_back({cellKey(members[i].layer, cellOf(p.x), cellOf(p.y)), id});
+            ends.push_back({members[i].layer, grid.x(p.x), grid.y(p.y), id});
         }
     }
-    std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.key < b.key; });
-    std::vector<std::uint32_t> root(2 * members.size());
-    for (std::uint32_t id = 0; id < root.size(); ++id) root[id] = id;
+    std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.cell() < b.cell(); });
     const auto find = [&](std::uint32_t id) {
         while (root[id] != id) id = root[id] = root[root[id]];
         return id;
     };
-    for (const End& e : ends) {
-        const Vec2 p = endPoint(members, e.id);
-        const std::uint32_t layer = members[e.id / 2].layer;
-        for (std::int64_t dx = -1; dx <= 1; ++dx) {
-            for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                const End probe{cellKey(layer, cellOf(p.x) + dx, cellOf(p.y) + dy), 0};
-                auto [first, last] = std::equal_range(ends.begin(), ends.end(), probe,
-                                                      [](const End& a, const End& b) { return a.key < b.key; });
-                for (auto f = first; f != last; ++f) {
-                    if (f->id <= e.id || members[f->id / 2].layer != layer) continue;
-                    if (distance(endPoint(members, f->id), p) <= tolerance) root[find(f->id)] = find(e.id);
-                }
-            }
+    const auto meet = [&](const End& a, const End& b) {
+        if (distance(endPoint(members, a.id), endPoint(members, b.id)) <= tolerance) root[find(b.id)] = find(a.id);
+    };
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        const End& e = ends[i];
+        for (std::size_t j = i + 1; j < ends.size() && ends[j].cell() <= std::tuple(e.layer, e.x, e.y + 1); ++j) {
+            meet(e, ends[j]);
         }
+        if (e.x + 1 == 0) continue;
+        const auto low = std::tuple(e.layer, e.x + 1, e.y == 0 ? 0 : e.y - 1);
+        const auto high = std::tuple(e.layer, e.x + 1, e.y + 1);
+        while (next < ends.size() && ends[next].cell() < low) ++next;
+        for (std::size_t k = next; k < ends.size() && ends[k].cell() <= high; ++k) meet(e, ends[k]);
     }
-    ends = {};
-    std::vector<std::uint32_t> count(root.size(), 0), partner(root.size(), kNone);
+}
+
+// For each end, the one other end it meets when exactly two meet there; kNone at
+// a free end or a branch point.
+std::vector<std::uint32_t> partners(const Members& members, double tolerance) {
+    std::vector<std::uint32_t> root(2 * members.size());
+    for (std::uint32_t id = 0; id < root.size(); ++id) root[id] = id;
+    joinNearEnds(members, tolerance, root);
+    // Each end straight to its group's root, and how many ends each group has.
+    std::vector<std::uint8_t> count(root.size(), 0);
     for (std::uint32_t id = 0; id < root.size(); ++id) {
-        if (!members[id / 2].closed) ++count[find(id)];
+        std::uint32_t r = id;
+        while (root[r] != r) r = root[r];
+        root[id] = r;
+        if (!members[id / 2].closed && count[root[id]] < 3) ++count[root[id]];
     }
-    // Where exactly two ends meet, the first waits at their root for the second.
-    std::vector<std::uint32_t> waiting(root.size(), kNone);
+    // Where exactly two ends meet, one of them is the root.
+    std::vector<std::uint32_t> partner(root.size(), kNone);
     for (std::uint32_t id = 0; id < root.size(); ++id) {
-        if (members[id / 2].closed) continue;
-        const std::uint32_t r = find(id);
-        if (count[r] != 2) continue;
-        if (waiting[r] == kNone) {
-            waiting[r] = id;
-        } else {
-            partner[id] = waiting[r];
-            partner[waiting[r]] = id;
+        const std::uint32_t r = root[id];
+        if (r != id && count[r] == 2 && !members[id / 2].closed) {
+            partner[id] = r;
+            partner[r] = id;
         }
     }
     return partner;
@@ -116,10 +145,9 @@ std::vector<std::uint32_t> partners(const std::vector<ContourMember>& members, d
 }  // namespace
 
 // Chains of entities through the points where exactly two ends meet; a point
-// where three or more meet is a branch point, and the chains stop there. Each
-// contour is planned as soon as it is found.
+// where three or more meet is a branch point, and the chains stop there.
 ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings& settings, double tolerance)
-    : first_(collector.members().size(), kWhole), count_(collector.members().size(), 0) {
+    : settings_(settings), placements_(collector.members().size()) {
     const auto& members = collector.members();
     const std::vector<std::uint32_t> partner = partners(members, tolerance);
     std::vector<bool> used(members.size(), false);
@@ -127,9 +155,8 @@ ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings
     for (std::uint32_t i = 0; i < members.size(); ++i) {
         if (used[i]) continue;
         used[i] = true;
-        ++contours_;
         if (members[i].closed) {
-            place(members, {{i, false}}, true, settings);
+            add(members, {{i, false}}, true);
             continue;
         }
         chain.assign(1, {i, false});
@@ -154,65 +181,65 @@ ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings
         const Joined& tail = before.back();
         const std::uint32_t start = head.reversed ? 2 * head.entity + 1 : 2 * head.entity;
         const std::uint32_t finish = tail.reversed ? 2 * tail.entity : 2 * tail.entity + 1;
-        place(members, before, partner[start] == finish, settings);
+        add(members, before, partner[start] == finish);
     }
 }
 
-void ContourPlan::place(const std::vector<ContourMember>& members, const std::vector<Joined>& contour, bool closed,
-                        const BridgeSettings& settings) {
+void ContourPlan::add(const Members& members, const std::vector<Joined>& contour, bool closed) {
+    const auto id = static_cast<std::uint32_t>(lengths_.size());
+    const bool closedAlone = contour.size() == 1 && members[contour[0].entity].closed;
     double length = 0;
-    for (const Joined& j : contour) length += members[j.entity].length;
-    if (!(length < settings.thresholds[0])) ++longContours_;
-    GapPlan plan = closed ? planClosedCurve(length, settings) : planOpenCurve(length, settings);
-    if (plan.pieces.empty()) return;
-    bridges_ += static_cast<std::uint64_t>(plan.bridges);
-    // An entity closed by itself keeps its pieces over its start as one.
-    if (contour.size() == 1 && members[contour[0].entity].closed) {
-        first_[contour[0].entity] = static_cast<std::uint32_t>(stretches_.size());
-        count_[contour[0].entity] = static_cast<std::uint32_t>(plan.pieces.size());
-        stretches_.insert(stretches_.end(), plan.pieces.begin(), plan.pieces.end());
-        return;
-    }
-    std::vector<Stretch> along;
-    for (const Stretch& piece : plan.pieces) {
-        if (piece.to > length) {
-            along.push_back({piece.from, length});
-            along.push_back({0, piece.to - length});
-        } else {
-            along.push_back(piece);
-        }
-    }
-    double offset = 0;
     for (const Joined& j : contour) {
-        const double l = members[j.entity].length;
-        std::vector<Stretch> own;
-        for (const Stretch& piece : along) {
-            const double a = std::max(piece.from, offset), b = std::min(piece.to, offset + l);
-            if (!(b > a)) continue;
-            own.push_back(j.reversed ? Stretch{l - (b - offset), l - (a - offset)} : Stretch{a - offset, b - offset});
-        }
-        std::sort(own.begin(), own.end(), [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
-        // Pieces that meet where two pieces of the contour meet at its start are one.
-        for (std::size_t k = 1; k < own.size(); ++k) {
-            if (own[k].from <= own[k - 1].to) {
-                own[k - 1].to = std::max(own[k - 1].to, own[k].to);
-                own.erase(own.begin() + static_cast<std::ptrdiff_t>(k--));
-            }
-        }
-        const bool whole = own.size() == 1 && own[0].from <= 0 && own[0].to >= l;
-        if (!whole) {
-            first_[j.entity] = static_cast<std::uint32_t>(stretches_.size());
-            count_[j.entity] = static_cast<std::uint32_t>(own.size());
-            stretches_.insert(stretches_.end(), own.begin(), own.end());
-        }
-        offset += l;
+        placements_[j.entity] = {length, id, j.reversed, closedAlone};
+        length += members[j.entity].length;
     }
+    lengths_.push_back(length);
+    closed_.push_back(closed);
+    if (!(length < settings_.thresholds[0])) ++longContours_;
+    bridges_ += static_cast<std::uint64_t>(gapsOf(id).bridges);
 }
 
-std::optional<std::vector<Stretch>> ContourPlan::piecesOf(std::size_t entity) const {
-    if (entity >= first_.size() || first_[entity] == kWhole) return std::nullopt;
-    const auto begin = stretches_.begin() + first_[entity];
-    return std::vector<Stretch>(begin, begin + count_[entity]);
+GapPlan ContourPlan::gapsOf(std::uint32_t contour) const {
+    const double length = lengths_[contour];
+    return closed_[contour] ? planClosedCurve(length, settings_) : planOpenCurve(length, settings_);
+}
+
+std::optional<std::vector<Stretch>> ContourPlan::piecesOf(std::size_t entity, double length) const {
+    if (entity >= placements_.size()) return std::nullopt;
+    const Placement& at = placements_[entity];
+    GapPlan plan = gapsOf(at.contour);
+    if (plan.pieces.empty()) return std::nullopt;
+    if (at.closedAlone) return std::move(plan.pieces);
+    const double total = lengths_[at.contour], offset = at.offset;
+    std::vector<Stretch> own;
+    const auto keep = [&](double from, double to) {
+        const double a = std::max(from, offset), b = std::min(to, offset + length);
+        if (!(b > a)) return;
+        own.push_back(at.reversed ? Stretch{length - (b - offset), length - (a - offset)}
+                                  : Stretch{a - offset, b - offset});
+    };
+    for (const Stretch& piece : plan.pieces) {
+        if (piece.to > total) {
+            keep(piece.from, total);
+            keep(0, piece.to - total);
+        } else {
+            keep(piece.from, piece.to);
+        }
+    }
+    std::sort(own.begin(), own.end(), [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
+    // Pieces that meet where two pieces of the contour meet at its start are one.
+    for (std::size_t k = 1; k < own.size(); ++k) {
+        if (own[k].from <= own[k - 1].to) {
+            own[k - 1].to = std::max(own[k - 1].to, own[k].to);
+            own.erase(own.begin() + static_cast<std::ptrdiff_t>(k--));
+        }
+    }
+    if (own.size() == 1 && own[0].from <= 0 && own[0].to >= length) return std::nullopt;
+    return own;
+}
+
+std::size_t ContourPlan::bytes() const {
+    return placements_.capacity() * sizeof(Placement) + lengths_.capacity() * sizeof(double) + closed_.capacity() / 8;
 }
 
 }  // namespace talvor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,50 +23,63 @@ struct ContourMember {
     bool closed = false;  // a circle, a closed polyline: a contour by itself
 };
 
+// In blocks, not one array: an array that doubles would need up to three times
+// the room while it moves.
+using Members = std::deque<ContourMember>;
+
 // Entities collected by the first pass, and the layer names they use, once each.
 class ContourCollector {
 public:
     void add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer);
-    const std::vector<ContourMember>& members() const { return members_; }
+    const Members& members() const { return members_; }
     std::size_t bytes() const;
     // The size of the drawing's cut geometry: the span of all ends.
     double extent() const;
 
 private:
-    std::vector<ContourMember> members_;
+    Members members_;
     std::unordered_map<std::string, std::uint32_t> layers_;
 };
 
 // Where the pieces of each entity lie once entities that meet end to end on one
 // layer are joined into contours and the bridge rule is applied to each
-// contour's whole length: a gap may cut any entity, or span a joint.
+// contour's whole length: a gap may cut any entity, or span a joint. Kept are
+// each entity's place in its contour and each contour's length; the gaps are
+// planned again when an entity asks, so long drawings stay small.
 class ContourPlan {
 public:
     ContourPlan(const ContourCollector& collector, const BridgeSettings& settings, double tolerance);
 
-    // The pieces of entity i in its own length; nullopt when it stays whole. An
-    // empty list: the entity lies wholly in a gap.
-    std::optional<std::vector<Stretch>> piecesOf(std::size_t entity) const;
-    std::size_t contours() const { return contours_; }
+    // The pieces of entity i, `length` long, in its own length; nullopt when it
+    // stays whole. An empty list: the entity lies wholly in a gap.
+    std::optional<std::vector<Stretch>> piecesOf(std::size_t entity, double length) const;
+    std::size_t contours() const { return lengths_.size(); }
     std::uint64_t bridges() const { return bridges_; }
     // Contours at least threshold 1 long, and how many of them hold a bridge.
     std::size_t longContours() const { return longContours_; }
+    std::size_t bytes() const;
 
 private:
     struct Joined {
         std::uint32_t entity;
         bool reversed;
     };
-    void place(const std::vector<ContourMember>& members, const std::vector<Joined>& contour, bool closed,
-               const BridgeSettings& settings);
+    // An entity's contour, where along it the entity starts, and which way it runs.
+    struct Placement {
+        double offset = 0;
+        std::uint32_t contour = 0;
+        bool reversed = false;
+        bool closedAlone = false;  // a circle, a closed polyline: its pieces may run over its start
+    };
+    void add(const Members& members, const std::vector<Joined>& contour, bool closed);
+    GapPlan gapsOf(std::uint32_t contour) const;
 
-    std::vector<std::uint32_t> first_;  // per entity: its first stretch in stretches_, or kWhole
-    std::vector<std::uint32_t> count_;
-    std::vector<Stretch> stretches_;
-    std::size_t contours_ = 0;
+    BridgeSettings settings_;
+    std::vector<Placement> placements_;
+    std::vector<double> lengths_;  // per contour
+    std::vector<bool> closed_;
     std::size_t longContours_ = 0;
     std::uint64_t bridges_ = 0;
-    static constexpr std::uint32_t kWhole = ~std::uint32_t{0};
 };
 
 }  // namespace talvor

@@ -34,7 +34,7 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
     if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};
     const double tolerance = settings.joinTolerance > 0 ? settings.joinTolerance : 1e-6 * collector.extent();
     plan.emplace(collector, settings, tolerance);
-    if (memory) *memory = collector.bytes();
+    if (memory) *memory = collector.bytes() + plan->bytes();
     return std::nullopt;
 }
 

@@ -166,7 +166,7 @@ std::optional<std::vector<Stretch>> SectionPasses::contourPieces(Vec2 start, Vec
     const std::size_t entity = contourEntity_++;
     if (collector_) collector_->add(start, end, length, closed, layerSeen_ ? std::string_view(layer_) : "0");
     if (!contourPlan_) return std::nullopt;
-    return contourPlan_->piecesOf(entity);
+    return contourPlan_->piecesOf(entity, length);
 }
 
 bool SectionPasses::keepGroup(std::uint64_t startLine) {

@@ -22,7 +22,7 @@ ContourCollector chain(const std::vector<Vec2>& points, bool closed, std::string
 double kept(const ContourPlan& plan, const ContourCollector& c) {
     double total = 0;
     for (std::size_t i = 0; i < c.members().size(); ++i) {
-        const auto pieces = plan.piecesOf(i);
+        const auto pieces = plan.piecesOf(i, c.members()[i].length);
         if (!pieces) total += c.members()[i].length;
         else for (const Stretch& s : *pieces) total += s.length();
     }
@@ -41,12 +41,12 @@ TEST(ContourPlan, ShortLinesMakeOneClosedContour) {
     EXPECT_EQ(plan.bridges(), 3u);  // 400 long, closed: three bridges 133.3 apart
     EXPECT_NEAR(kept(plan, c), 400 - 3 * 5, 1e-9);
     // The first bridge sits half a spacing, 66.67, after the start: in the seventh line.
-    const auto seventh = plan.piecesOf(6);
+    const auto seventh = plan.piecesOf(6, 10);
     ASSERT_TRUE(seventh);
     ASSERT_EQ(seventh->size(), 2u);
     EXPECT_NEAR((*seventh)[0].to, 400.0 / 6 - 2.5 - 60, 1e-9);
     EXPECT_NEAR((*seventh)[1].from, 400.0 / 6 + 2.5 - 60, 1e-9);
-    EXPECT_FALSE(plan.piecesOf(0));  // whole
+    EXPECT_FALSE(plan.piecesOf(0, 10));  // whole
 }
 
 TEST(ContourPlan, ReversedMembersAndTolerance) {
@@ -63,7 +63,7 @@ TEST(ContourPlan, ReversedMembersAndTolerance) {
     // The corner no longer meets: one open contour, with bridges the edge distance from its ends.
     const ContourPlan apart(c, {}, 1e-8);
     EXPECT_EQ(apart.contours(), 1u);
-    const auto side = apart.piecesOf(0);
+    const auto side = apart.piecesOf(0, 300);
     ASSERT_TRUE(side);
     EXPECT_DOUBLE_EQ(side->back().from, 300 - 40 + 2.5);
 }
@@ -81,6 +81,22 @@ TEST(ContourPlan, LayersAndBranchesSplitContours) {
     EXPECT_EQ(ContourPlan(t, {}, 1e-6).contours(), 3u);
 }
 
+// Ends that meet across the corner of a grid cell, in each direction and in
+// either order: the sweep must look into the neighbouring column both ways.
+TEST(ContourPlan, EndsMeetAcrossCellCorners) {
+    const double tolerance = 1e-3;
+    for (const Vec2 step : {Vec2{4e-4, 4e-4}, Vec2{4e-4, -4e-4}, Vec2{-4e-4, 4e-4}, Vec2{-4e-4, -4e-4}}) {
+        for (const bool swapped : {false, true}) {
+            // The grid starts at (0, 0) with cells the tolerance wide; the ends lie on either side of (1, 1).
+            const Vec2 a{1 - step.x / 2, 1 - step.y / 2}, b{1 + step.x / 2, 1 + step.y / 2};
+            ContourCollector c;
+            c.add({0, 0}, swapped ? b : a, 1.414, false, "CUT");
+            c.add(swapped ? a : b, {2, 0}, 1.414, false, "CUT");
+            EXPECT_EQ(ContourPlan(c, {}, tolerance).contours(), 1u) << step.x << "," << step.y << " " << swapped;
+        }
+    }
+}
+
 TEST(ContourPlan, AToleranceOfNothingStillJoinsEqualEnds) {
     // A drawing whose ends all coincide has no size, so no tolerance: cells far out are clamped.
     ContourCollector c;
@@ -96,7 +112,7 @@ TEST(ContourPlan, AClosedEntityIsAContourByItself) {
     c.add({100, 0}, {100, 0}, 2 * kPi * 100, true, "CUT");
     const ContourPlan plan(c, {}, 1e-6);
     EXPECT_EQ(plan.contours(), 1u);
-    const auto pieces = plan.piecesOf(0);
+    const auto pieces = plan.piecesOf(0, 2 * kPi * 100);
     ASSERT_TRUE(pieces);
     EXPECT_EQ(pieces->size(), 4u);
     EXPECT_GT(pieces->back().to, 2 * kPi * 100);  // the last piece runs over the start, as one
@@ -108,7 +124,7 @@ TEST(ContourPlan, AGapOverAJointCutsBothEntities) {
     c.add({0, 0}, {75, 0}, 75, false, "CUT");
     c.add({150, 0}, {75, 0}, 75, false, "CUT");  // drawn backwards
     const ContourPlan plan(c, {}, 1e-6);
-    const auto first = plan.piecesOf(0), second = plan.piecesOf(1);
+    const auto first = plan.piecesOf(0, 75), second = plan.piecesOf(1, 75);
     ASSERT_TRUE(first && second);
     ASSERT_EQ(first->size(), 1u);
     EXPECT_DOUBLE_EQ((*first)[0].from, 0);

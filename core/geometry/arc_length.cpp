@@ -18,15 +18,20 @@ constexpr double kGauss[4] = {0.129484966168869693, 0.279705391489276668, 0.3818
 
 // The Kronrod estimate of the integral and QUADPACK's estimate of its error, which
 // scales the Kronrod-Gauss difference by how smooth the integrand is.
+double ratioToTheThreeHalves(double x) { return x * std::sqrt(x); }
+
 void gaussKronrod(const ArcLengthTable::Speed& f, double a, double b, double& value, double& error) {
     const double centre = (a + b) / 2, half = (b - a) / 2;
-    double samples[15];
-    samples[14] = f(centre);
+    double at[15], samples[15];
+    for (int i = 0; i < 7; ++i) {
+        at[2 * i] = centre - half * kNodes[i];
+        at[2 * i + 1] = centre + half * kNodes[i];
+    }
+    at[14] = centre;
+    f(at, samples, 15);
     double kronrod = kKronrod[7] * samples[14];
     double gauss = kGauss[3] * samples[14];
     for (int i = 0; i < 7; ++i) {
-        samples[2 * i] = f(centre - half * kNodes[i]);
-        samples[2 * i + 1] = f(centre + half * kNodes[i]);
         const double pair = samples[2 * i] + samples[2 * i + 1];
         kronrod += kKronrod[i] * pair;
         if (i % 2 == 1) gauss += kGauss[i / 2] * pair;
@@ -39,15 +44,7 @@ void gaussKronrod(const ArcLengthTable::Speed& f, double a, double b, double& va
     value = kronrod * half;
     const double difference = std::abs((kronrod - gauss) * half);
     const double scale = std::abs(spread * half);
-    error = scale > 0 && difference > 0 ? scale * std::min(1.0, std::pow(200 * difference / scale, 1.5)) : difference;
-}
-
-double adaptive(const ArcLengthTable::Speed& f, double a, double b, double tolerance, int depth) {
-    double value = 0, error = 0;
-    gaussKronrod(f, a, b, value, error);
-    if (error <= tolerance || depth == 0 || !(b > a)) return value;
-    const double middle = (a + b) / 2;
-    return adaptive(f, a, middle, tolerance / 2, depth - 1) + adaptive(f, middle, b, tolerance / 2, depth - 1);
+    error = scale > 0 && difference > 0 ? scale * std::min(1.0, ratioToTheThreeHalves(200 * difference / scale)) : difference;
 }
 
 constexpr int kPanelsPerStretch = 2;
@@ -58,32 +55,50 @@ constexpr double kRelativeTolerance = 1e-12;
 }  // namespace
 
 ArcLengthTable::ArcLengthTable(Speed speed, std::vector<double> breaks) : speed_(std::move(speed)) {
-    params_.push_back(breaks.front());
+    std::vector<double> panels{breaks.front()};
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
         if (!(breaks[i + 1] > breaks[i])) continue;
         for (int k = 1; k <= kPanelsPerStretch; ++k) {
-            params_.push_back(k == kPanelsPerStretch ? breaks[i + 1]
-                                                     : breaks[i] + (breaks[i + 1] - breaks[i]) * k / kPanelsPerStretch);
+            panels.push_back(k == kPanelsPerStretch ? breaks[i + 1]
+                                                    : breaks[i] + (breaks[i + 1] - breaks[i]) * k / kPanelsPerStretch);
         }
     }
     // One rule on each panel gives the length roughly, and so the tolerance; only
     // the panels whose estimate misses it are split further.
-    const std::size_t panels = params_.size() - 1;
-    std::vector<double> values(panels), errors(panels);
+    const std::size_t count = panels.size() - 1;
+    std::vector<double> values(count), errors(count);
     double rough = 0;
-    for (std::size_t i = 0; i < panels; ++i) {
-        gaussKronrod(speed_, params_[i], params_[i + 1], values[i], errors[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        gaussKronrod(speed_, panels[i], panels[i + 1], values[i], errors[i]);
         rough += values[i];
     }
-    tolerance_ = std::max(rough, 1e-300) * kRelativeTolerance / static_cast<double>(std::max<std::size_t>(panels, 1));
+    tolerance_ = std::max(rough, 1e-300) * kRelativeTolerance / static_cast<double>(std::max<std::size_t>(count, 1));
+    params_.push_back(panels.front());
     cumulative_.push_back(0);
-    for (std::size_t i = 0; i < panels; ++i) {
-        const double value = errors[i] <= tolerance_ ? values[i] : integral(params_[i], params_[i + 1]);
-        cumulative_.push_back(cumulative_.back() + value);
-    }
+    for (std::size_t i = 0; i < count; ++i) addPanel(panels[i], panels[i + 1], values[i], errors[i], kMaxDepth);
 }
 
-double ArcLengthTable::integral(double from, double to) const { return adaptive(speed_, from, to, tolerance_, kMaxDepth); }
+// Splits a panel until one rule meets the tolerance on each part, and keeps the
+// parts: a length within one of them is then one rule away.
+void ArcLengthTable::addPanel(double from, double to, double value, double error, int depth) {
+    if (error <= tolerance_ || depth == 0 || !(to > from)) {
+        params_.push_back(to);
+        cumulative_.push_back(cumulative_.back() + value);
+        return;
+    }
+    const double middle = (from + to) / 2;
+    double leftValue = 0, leftError = 0, rightValue = 0, rightError = 0;
+    gaussKronrod(speed_, from, middle, leftValue, leftError);
+    gaussKronrod(speed_, middle, to, rightValue, rightError);
+    addPanel(from, middle, leftValue, leftError, depth - 1);
+    addPanel(middle, to, rightValue, rightError, depth - 1);
+}
+
+double ArcLengthTable::integral(double from, double to) const {
+    double value = 0, error = 0;
+    gaussKronrod(speed_, from, to, value, error);
+    return value;
+}
 
 double ArcLengthTable::parameterAt(double s) const {
     if (s <= 0) return params_.front();
@@ -98,7 +113,8 @@ double ArcLengthTable::parameterAt(double s) const {
         if (miss > 0) high = t;
         else low = t;
         if (std::abs(miss) <= tolerance_ * 4) break;
-        const double v = speed_(t);
+        double v = 0;
+        speed_(&t, &v, 1);
         double next = v > 0 ? t - miss / v : (low + high) / 2;
         // Newton's step when it stays inside the bracket, else halve it.
         if (!(next > low && next < high)) next = (low + high) / 2;

@@ -10,7 +10,8 @@ namespace talvor {
 // 1e-9 of the length, and Newton's method kept inside a bracket to invert it.
 class ArcLengthTable {
 public:
-    using Speed = std::function<double(double)>;
+    // The speed at `count` parameters, all in one call: many lie in one piece of the curve.
+    using Speed = std::function<void(const double* at, double* speeds, int count)>;
 
     // `breaks` are parameters where the speed may not be smooth (knots), in order,
     // from `first` to `last`; each stretch between them is split further.
@@ -23,10 +24,12 @@ public:
     double parameterAt(double s) const;
 
 private:
+    void addPanel(double from, double to, double value, double error, int depth);
+    // One rule over part of a panel.
     double integral(double from, double to) const;
 
     Speed speed_;
-    std::vector<double> params_;      // panel boundaries
+    std::vector<double> params_;      // boundaries of the panels, each met by one rule
     std::vector<double> cumulative_;  // length from the start to each boundary
     double tolerance_ = 0;
 };

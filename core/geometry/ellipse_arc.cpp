@@ -28,7 +28,10 @@ EllipseArc::EllipseArc(double major, double minor, double start, double end)
     : start_(start),
       end_(endAbove(start, end)),
       full_(std::abs(end_ - start_ - kTwoPi) < 1e-12 * kTwoPi),
-      table_([major, minor](double t) { return std::hypot(major * std::sin(t), minor * std::cos(t)); },
+      table_(
+          [major, minor](const double* at, double* speeds, int count) {
+              for (int i = 0; i < count; ++i) speeds[i] = std::hypot(major * std::sin(at[i]), minor * std::cos(at[i]));
+          },
              quarterBreaks(start_, end_)) {}
 
 double EllipseArc::parameterAt(double s) const {

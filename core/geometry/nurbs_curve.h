@@ -1,29 +1,10 @@
 #pragma once
 
-#include <array>
-#include <optional>
-#include <vector>
-
 #include "arc_length.h"
-#include "vec.h"
+#include "nurbs_data.h"
+#include "nurbs_speed.h"
 
 namespace talvor {
-
-// A NURBS curve as a SPLINE holds it: degree, knots, control points and weights
-// (all 1 for a non-rational one), evaluated over its knots' domain.
-struct NurbsData {
-    // Far above what CAD programs write (3, sometimes 5 or 7); bounds the work per point.
-    static constexpr int kMaxDegree = 11;
-    int degree = 3;
-    std::vector<double> knots;
-    std::vector<Vec3> points;
-    std::vector<double> weights;
-
-    // Enough knots for the points, knots never falling, weights positive.
-    bool valid() const;
-    double first() const { return knots[static_cast<std::size_t>(degree)]; }
-    double last() const { return knots[points.size()]; }
-};
 
 class NurbsCurve {
 public:
@@ -41,14 +22,8 @@ private:
     struct Homogeneous {
         double x, y, z, w;
     };
-    std::size_t span(double u) const;
-    using Row = std::array<double, NurbsData::kMaxDegree + 1>;
-    // The basis functions at u (values[j]) and their first derivatives (slopes[j]).
-    void basis(std::size_t span, double u, Row& values, Row* slopes) const;
-    Vec3 derivative(double u) const;
-    static std::vector<double> breaks(const NurbsData& data);
-
     NurbsData data_;
+    NurbsSpeed speed_;
     ArcLengthTable table_;
 };
 

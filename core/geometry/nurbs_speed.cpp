@@ -1,0 +1,81 @@
+#include "nurbs_speed.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "nurbs_basis.h"
+
+namespace talvor {
+
+NurbsSpeed::NurbsSpeed(const NurbsData& data) : degree_(data.degree) {
+    const std::size_t p = static_cast<std::size_t>(data.degree);
+    for (std::size_t i = p; i <= data.points.size(); ++i) {
+        if (breaks_.empty() || data.knots[i] > breaks_.back()) breaks_.push_back(data.knots[i]);
+    }
+    BasisDerivatives derivatives{};
+    for (std::size_t s = 0; s + 1 < breaks_.size(); ++s) {
+        const double middle = (breaks_[s] + breaks_[s + 1]) / 2;
+        const std::size_t span = knotSpan(data, middle);
+        basisDerivatives(data, span, middle, derivatives);
+        middles_.push_back(middle);
+        double factorial = 1;
+        for (std::size_t k = 0; k <= p; ++k) {
+            if (k > 0) factorial *= static_cast<double>(k);
+            Weighted c{};
+            for (std::size_t j = 0; j <= p; ++j) {
+                const std::size_t i = span - p + j;
+                const double nw = derivatives[k][j] * data.weights[i];
+                c[0] += nw * data.points[i].x;
+                c[1] += nw * data.points[i].y;
+                c[2] += nw * data.points[i].z;
+                c[3] += nw;
+            }
+            for (double& v : c) v /= factorial;
+            coefficients_.push_back(c);
+        }
+    }
+}
+
+namespace {
+
+using Weighted = std::array<double, 4>;
+
+// The speed at t from the span's coefficients c[0..p]; a degree known at compile
+// time lets the loops unroll, and the common degrees get one each.
+template <int P>
+double speedOfSpan(const Weighted* c, int p, double t) {
+    const int degree = P > 0 ? P : p;
+    Weighted a = c[degree], da{};
+    for (int k = degree; k-- > 0;) {
+        for (int m = 0; m < 4; ++m) {
+            da[m] = da[m] * t + a[m];
+            a[m] = a[m] * t + c[k][m];
+        }
+    }
+    // C' = (A' w - A w') / w^2 for the weighted curve A = (C w, w).
+    const double w = a[3], dw = da[3];
+    const double x = da[0] * w - a[0] * dw, y = da[1] * w - a[1] * dw, z = da[2] * w - a[2] * dw;
+    return std::sqrt(x * x + y * y + z * z) / (w * w);
+}
+
+}  // namespace
+
+void NurbsSpeed::operator()(const double* at, double* speeds, int count) const {
+    const std::size_t stride = static_cast<std::size_t>(degree_) + 1;
+    const auto evaluate = degree_ == 1 ? &speedOfSpan<1>
+                        : degree_ == 2 ? &speedOfSpan<2>
+                        : degree_ == 3 ? &speedOfSpan<3>
+                        : degree_ == 5 ? &speedOfSpan<5>
+                                       : &speedOfSpan<0>;
+    std::size_t s = 0;
+    for (int i = 0; i < count; ++i) {
+        const double u = at[i];
+        if (i == 0 || u < breaks_[s] || u > breaks_[s + 1]) {
+            const auto found = std::upper_bound(breaks_.begin() + 1, breaks_.end() - 1, u);
+            s = static_cast<std::size_t>(found - breaks_.begin()) - 1;
+        }
+        speeds[i] = evaluate(coefficients_.data() + s * stride, degree_, u - middles_[s]);
+    }
+}
+
+}  // namespace talvor

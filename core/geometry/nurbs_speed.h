@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "nurbs_data.h"
+
+namespace talvor {
+
+// The speed |C'(u)| of a NURBS curve, which measuring its length asks for many
+// times: on each knot span the curve in weighted coordinates is a polynomial,
+// kept as its Taylor coefficients about the span's middle.
+class NurbsSpeed {
+public:
+    explicit NurbsSpeed(const NurbsData& data);
+
+    void operator()(const double* at, double* speeds, int count) const;
+    // The distinct knots of the domain, from its first to its last.
+    const std::vector<double>& breaks() const { return breaks_; }
+
+private:
+    using Weighted = std::array<double, 4>;  // x w, y w, z w, w
+
+    int degree_;
+    std::vector<double> breaks_;
+    std::vector<double> middles_;
+    std::vector<Weighted> coefficients_;  // span s, power k at s * (degree + 1) + k
+};
+
+}  // namespace talvor
