@@ -10,7 +10,12 @@ curve in the output with ezdxf, independently of the converter's own geometry:
   so the gaps are the bridge width long and no piece overlaps another;
 - every group but the geometry and the handle is as in the source.
 
-  /usr/bin/python3 check.py TALVOR_CLI INPUT WORK_DIR [--scaled]
+  /usr/bin/python3 check.py TALVOR_CLI INPUT WORK_DIR [--scaled] [--contours]
+
+With --contours the entities are joined into contours here too (ends within
+1e-6 of the drawing's size on one layer, exactly two at a point), the rule is
+applied to each contour's length, and each entity's pieces are checked where
+its contour's pieces cross it; an entity wholly in a gap has none.
 
 With --scaled the settings are scaled to the drawing's longest curve (thresholds
 at 5 % to 40 % of it), so that a drawing in any units gets bridges.
@@ -208,6 +213,70 @@ def stretches(curve, spline):
     return out
 
 
+def joined_stretches(sources, curves):
+    """Per source: its stretches when joined into contours; None: whole."""
+    members = [i for i, c in enumerate(curves) if c]
+    ends = {}
+    for i in members:
+        curve = curves[i]
+        if not curve.closed:
+            ends[(i, 0)] = curve.point(0.0).vec2
+            ends[(i, 1)] = curve.point(curve.length).vec2
+    points = list(ends.values())
+    extent = math.hypot(max(p.x for p in points) - min(p.x for p in points),
+                        max(p.y for p in points) - min(p.y for p in points)) if points else 0.0
+    tolerance = 1e-6 * extent
+    keys = list(ends)
+    near = {k: [m for m in keys if m != k and sources[m[0]].dxf.layer == sources[k[0]].dxf.layer
+                and ends[m].distance(ends[k]) <= tolerance] for k in keys}
+    partner = {k: v[0] for k, v in near.items() if len(v) == 1 and len(near[v[0]]) == 1}
+    used, out = set(), [None] * len(sources)
+    for i in members:
+        if i in used:
+            continue
+        used.add(i)
+        if curves[i].closed:
+            out[i] = stretches(curves[i], sources[i].dxftype() == "SPLINE") or None
+            continue
+        chain, end = [(i, False)], (i, 1)
+        while end in partner and partner[end][0] not in used:
+            j, side = partner[end]
+            used.add(j)
+            chain.append((j, side == 1))
+            end = (j, 0 if side == 1 else 1)
+        before, end = [], (i, 0)
+        while end in partner and partner[end][0] not in used:
+            j, side = partner[end]
+            used.add(j)
+            before.append((j, side == 0))
+            end = (j, 1 if side == 0 else 0)
+        chain = before[::-1] + chain
+        head, tail = chain[0], chain[-1]
+        start = (head[0], 1 if head[1] else 0)
+        finish = (tail[0], 0 if tail[1] else 1)
+        total = sum(curves[j].length for j, _ in chain)
+        plan = stretches(Curve([Part(total, None)], partner.get(start) == finish), True)
+        offset = 0.0
+        for j, reversed_ in chain:
+            length = curves[j].length
+            own = []
+            for a, b in plan:
+                a, b = max(a, offset), min(b, offset + length)
+                if b > a:
+                    own.append((length - (b - offset), length - (a - offset)) if reversed_ else (a - offset, b - offset))
+            own.sort()
+            merged = []
+            for a, b in own:
+                if merged and a <= merged[-1][1]:
+                    merged[-1] = (merged[-1][0], max(b, merged[-1][1]))
+                else:
+                    merged.append((a, b))
+            whole = not plan or (len(merged) == 1 and merged[0][0] <= 0 and merged[0][1] >= length)
+            out[j] = None if whole else merged
+            offset += length
+    return out
+
+
 # What a piece has anew: its geometry and handle; a SPLINE's fit data describe the whole curve.
 GEOMETRY = {"handle", "start", "end", "start_angle", "end_angle", "start_param", "end_param", "flags", "count",
             "n_knots", "n_control_points", "n_fit_points", "start_tangent", "end_tangent", "fit_tolerance"}
@@ -245,7 +314,8 @@ MISREAD = {
 
 def main():
     cli, source_path, work, *flags = sys.argv[1:]
-    output = pathlib.Path(work) / ("curves-" + pathlib.Path(source_path).name)
+    mode = "contours-" if "--contours" in flags else ""
+    output = pathlib.Path(work) / ("curves-" + mode + pathlib.Path(source_path).name)
     if pathlib.Path(source_path).name in MISREAD:
         print(f"{source_path}: not measured: {MISREAD[pathlib.Path(source_path).name]}")
         sys.exit(0)
@@ -256,6 +326,7 @@ def main():
         print(f"{source_path}: ezdxf cannot read it ({type(error).__name__}): not measured")
         sys.exit(0)
     options = scale_to(before) if "--scaled" in flags else []
+    options += ["--contours"] if "--contours" in flags else []
     run = subprocess.run([cli, "--entities", "all", *options, source_path, str(output)], capture_output=True, text=True)
     if run.returncode != 0:
         sys.exit(f"talvor-cli failed: {run.stderr.strip()}")
@@ -268,18 +339,22 @@ def main():
     handles = any(code.strip() == b"5" for code in lines[0::2])
     extent = max(1.0, (before.header.get("$EXTMAX", Vec3(1e3, 1e3)) - Vec3(before.header.get("$EXTMIN", (0, 0)))).magnitude)
     written = list(after.modelspace())
+    sources = list(before.modelspace())
+    curves = [measured_or_none(s) for s in sources]
+    if "--contours" in flags:
+        plans = joined_stretches(sources, curves)
+    else:
+        plans = [(stretches(c, s.dxftype() == "SPLINE") or None) if c else None for s, c in zip(sources, curves)]
     at = 0
-    for source in before.modelspace():
-        curve = measured_or_none(source)
-        plan = stretches(curve, source.dxftype() == "SPLINE") if curve else []
-        count = max(1, len(plan))
+    for source, curve, plan in zip(sources, curves, plans):
+        count = 1 if plan is None else len(plan)
         pieces = written[at:at + count]
         at += count
         where = f"{source.dxftype()} #{source.dxf.handle}"
-        if len(pieces) < count or (handles and pieces[0].dxf.handle != source.dxf.handle):
+        if len(pieces) < count or (count and handles and pieces[0].dxf.handle != source.dxf.handle):
             fail(f"{where}: its first piece is not where it was, with its handle")
             continue
-        if not plan:
+        if plan is None:
             if attributes(pieces[0]) != attributes(source):
                 fail(f"{where}: changed, though it gets no bridge")
             continue

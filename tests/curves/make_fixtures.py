@@ -63,9 +63,39 @@ def splines(msp):
     periodic.knots = list(range(len(frame) + 3 + 4))
 
 
+def contours(msp):
+    cut = {"layer": "CUT"}
+    # A part outline of 4 LINEs and 4 ARCs, its right side drawn downwards.
+    msp.add_line((20, 0), (280, 0), dxfattribs=cut)
+    msp.add_arc((280, 20), 20, 270, 0, dxfattribs=cut)
+    msp.add_line((300, 180), (300, 20), dxfattribs=cut)
+    msp.add_arc((280, 180), 20, 0, 90, dxfattribs=cut)
+    msp.add_line((280, 200), (20, 200), dxfattribs=cut)
+    msp.add_arc((20, 180), 20, 90, 180, dxfattribs=cut)
+    msp.add_line((0, 180), (0, 20), dxfattribs=cut)
+    msp.add_arc((20, 20), 20, 180, 270, dxfattribs=cut)
+    # A square of 400 drawn as 40 short LINEs.
+    corners = [(600, 0), (1000, 0), (1000, 400), (600, 400)]
+    for (ax, ay), (bx, by) in zip(corners, corners[1:] + corners[:1]):
+        for k in range(10):
+            msp.add_line((ax + (bx - ax) * k / 10, ay + (by - ay) * k / 10),
+                         (ax + (bx - ax) * (k + 1) / 10, ay + (by - ay) * (k + 1) / 10), dxfattribs=cut)
+    # An open chain of a polyline, a spline and an ellipse arc, its gaps falling on joints or not.
+    msp.add_lwpolyline([(0, 600), (300, 600, 0.4), (500, 700)], format="xyb", dxfattribs=cut)
+    msp.add_spline([(500, 700), (650, 900), (800, 600), (900, 700)], dxfattribs=cut)
+    msp.add_ellipse((900, 900), major_axis=(0, -200), ratio=0.5, start_param=0, end_param=math.pi / 2,
+                    dxfattribs=cut)
+    # Three ends at one point: a branch, so three open contours; and the same on two layers.
+    for end in [(1500, 0), (1700, 0), (1600, 300)]:
+        msp.add_line((1600, 100), end, dxfattribs=cut)
+    msp.add_line((2000, 0), (2000, 500), dxfattribs={"layer": "A"})
+    msp.add_line((2000, 500), (2300, 500), dxfattribs={"layer": "B"})
+
+
 def main():
     HERE.mkdir(exist_ok=True)
-    for name, make in [("arcs", arcs), ("polylines", polylines), ("ellipses", ellipses), ("splines", splines)]:
+    for name, make in [("arcs", arcs), ("polylines", polylines), ("ellipses", ellipses), ("splines", splines),
+                       ("contours", contours)]:
         doc = ezdxf.new("R2010")
         doc.layers.add("CUT")
         make(doc.modelspace())
