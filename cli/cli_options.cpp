@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include <cmath>
+
 #include "number_text.h"
 
 namespace talvor {
@@ -38,6 +40,26 @@ bool optionValue(std::string_view arg, std::string_view name, const std::vector<
     return true;
 }
 
+// A comma list of layer names or patterns, none of them empty.
+bool splitLayers(std::string_view text, std::vector<std::string>& out) {
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        const std::string_view name = text.substr(0, comma);
+        if (name.empty()) return false;
+        out.emplace_back(name);
+        if (comma == std::string_view::npos) return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// A length of at least 0 (above 0 where `positive`), or false.
+bool takeLength(std::string_view value, bool positive, double& target) {
+    const auto number = parseNumber(value);
+    if (!number || !std::isfinite(*number) || *number < 0 || (positive && *number == 0)) return false;
+    target = *number;
+    return true;
+}
+
 }  // namespace
 
 std::string_view cliUsage() {
@@ -72,6 +94,27 @@ std::string_view cliUsage() {
            "  --join-tolerance T     how close two ends must be to meet (default a\n"
            "                         millionth of the drawing's size).\n"
            "                         Example: --contours --join-tolerance 0.01\n"
+           "\n"
+           "Placing bridges (each off unless given):\n"
+           "  --kerf K               widen every gap by the beam's width K, so that W\n"
+           "                         stays standing after the cut. Example: --kerf 0.2\n"
+           "  --spacing S            give a contour at least ceil(length / S) bridges,\n"
+           "                         spread evenly (more than five on a long one).\n"
+           "                         Example: --spacing 250\n"
+           "  --min-length L         contours shorter than L get no bridge (default T1).\n"
+           "                         Example: --min-length 50 --spacing 100\n"
+           "  --corner-clearance C   keep every gap at least C from a corner (a vertex or\n"
+           "                         joint where the direction turns by more than\n"
+           "                         --corner-angle, or an open contour's end): a bridge\n"
+           "                         moves along its stretch, or is left out and counted.\n"
+           "                         Example: --corner-clearance 10\n"
+           "  --corner-angle A       degrees a turn needs to be a corner (default 30)\n"
+           "  --layers L1,L2,...     bridge only these layers (case does not matter; * and\n"
+           "                         ? are wildcards). Example: --layers 'CUT*,OUTLINE'\n"
+           "  --exclude-layers L,... bridge no geometry of these layers.\n"
+           "                         Example: --exclude-layers 'ENGRAVE*'\n"
+           "\n"
+           "  --verbose              print the settings the run used before its summary\n"
            "  --quiet                print no summary on success (warnings still go to\n"
            "                         stderr)\n"
            "  --help                 show this help\n"
@@ -89,6 +132,35 @@ std::string_view cliUsage() {
            "  cat part.dxf | talvor-cli - - > part-bridged.dxf\n"
            "  talvor-cli --entities all part.dxf part-bridged.dxf\n";
 }
+
+namespace {
+
+bool takePlacement(std::string_view name, std::string_view value, CliOptions& options, std::string& problem) {
+    const std::string given(value);
+    if (name == "--kerf") {
+        options.settings.kerf = given;  // checked with the bridge settings it widens
+        return true;
+    }
+    if (name == "--layers" || name == "--exclude-layers") {
+        if (splitLayers(value, name == "--layers" ? options.layers : options.excludedLayers)) return true;
+        return fail(problem, std::string(name) + " takes layer names separated by commas, not '" + given + "'");
+    }
+    if (name == "--spacing" && !takeLength(value, true, options.spacing)) {
+        return fail(problem, "--spacing takes a length above 0, not '" + given + "'");
+    }
+    if (name == "--min-length" && !takeLength(value, false, options.minLength)) {
+        return fail(problem, "--min-length takes a length of at least 0, not '" + given + "'");
+    }
+    if (name == "--corner-clearance" && !takeLength(value, false, options.cornerClearance)) {
+        return fail(problem, "--corner-clearance takes a length of at least 0, not '" + given + "'");
+    }
+    if (name == "--corner-angle" && !takeLength(value, false, options.cornerAngle)) {
+        return fail(problem, "--corner-angle takes degrees from 0 to below 180, not '" + given + "'");
+    }
+    return true;
+}
+
+}  // namespace
 
 bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& options, std::string& problem) {
     std::vector<std::string_view> files;
@@ -108,6 +180,14 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
             options.contours = true;
         } else if (arg == "--quiet" || arg == "-q") {
             options.quiet = true;
+        } else if (arg == "--verbose" || arg == "-v") {
+            options.verbose = true;
+        } else if (isOption(arg, "--kerf") || isOption(arg, "--spacing") || isOption(arg, "--min-length") ||
+                   isOption(arg, "--corner-clearance") || isOption(arg, "--corner-angle") ||
+                   isOption(arg, "--layers") || isOption(arg, "--exclude-layers")) {
+            const std::string_view name = arg.substr(0, arg.find('='));
+            if (!optionValue(arg, name, args, i, value)) return fail(problem, std::string(name) + " needs a value");
+            if (!takePlacement(name, value, options, problem)) return false;
         } else if (isOption(arg, "--width") || isOption(arg, "--edge") || isOption(arg, "--thresholds") ||
                    isOption(arg, "--entities") || isOption(arg, "--join-tolerance")) {
             const std::string_view name = arg.substr(0, arg.find('='));

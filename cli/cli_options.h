@@ -14,6 +14,14 @@ struct CliOptions {
     CurveKinds kinds = CurveKinds::lineOnly();
     bool contours = false;
     std::string joinTolerance;  // empty: relative to the drawing's size
+    // The placement rules, as numbers; the defaults leave them off.
+    double spacing = 0;
+    double minLength = -1;
+    double cornerClearance = 0;
+    double cornerAngle = 30;
+    std::vector<std::string> layers;
+    std::vector<std::string> excludedLayers;
+    bool verbose = false;
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -11,6 +11,7 @@
 #include "number_text.h"
 #include "run_warnings.h"
 #include "settings_messages.h"
+#include "settings_summary.h"
 #include "settings_texts.h"
 #include "temporary_files.h"
 
@@ -102,6 +103,22 @@ int main(int argc, char** argv) {
     settings.kinds = options.kinds;
     settings.contours = options.contours;
     if (!options.joinTolerance.empty()) settings.joinTolerance = *talvor::parseNumber(options.joinTolerance);
+    settings.spacing = options.spacing;
+    settings.minLength = options.minLength;
+    settings.cornerClearance = options.cornerClearance;
+    settings.cornerAngle = options.cornerAngle;
+    settings.layers = talvor::LayerFilter(options.layers, options.excludedLayers);
+    if (const auto fault = talvor::checkPlacement(settings)) {
+        std::fprintf(stderr, "talvor-cli: %s\n", talvor::placementMessage(*fault, settings).c_str());
+        return kUsageError;
+    }
+    // The drawing itself may be going to the standard output.
+    std::FILE* const report = options.output == "-" ? stderr : stdout;
+    if (options.verbose) {
+        for (const auto& [name, value] : talvor::describeSettings(settings)) {
+            std::fprintf(report, "%-17s %s\n", (name + ":").c_str(), value.c_str());
+        }
+    }
     talvor::ConversionRun run(settings, options.input, options.output);
     if (const auto error = run.run()) {
         // The run itself refuses the input under another name, before it reads or writes anything.
@@ -109,8 +126,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error->text().c_str());
         return kConversionFailed;
     }
-    // The drawing itself may be going to the standard output.
-    std::FILE* const report = options.output == "-" ? stderr : stdout;
     if (!options.quiet) printSummary(report, options, run.stats());
     std::fflush(report);
     for (const std::string& warning : talvor::runWarnings(run.stats(), settings)) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "curve_kinds.h"
+#include "layer_filter.h"
 
 namespace talvor {
 
@@ -18,6 +19,20 @@ struct BridgeSettings {
     bool contours = false;
     // How close two ends must be to meet, in drawing units; 0: a millionth of the drawing's size.
     double joinTolerance = 0;
+
+    // Where bridges go; each rule is off by default.
+    double kerf = 0;             // every gap is widened by it, so W stays standing after the beam
+    double spacing = 0;          // above 0: a contour gets at least ceil(length / spacing) bridges
+    double minLength = -1;       // at least 0: shorter contours get none; below 0: threshold 1 decides
+    double cornerClearance = 0;  // above 0: no gap comes closer than this to a corner
+    double cornerAngle = 30;     // degrees the direction must turn by for a corner
+    LayerFilter layers;
+
+    // The rules the five fixed bridge positions cannot follow.
+    bool placesFreely() const { return spacing > 0 || cornerClearance > 0; }
 };
+
+// The length of contour a gap leaves uncut.
+inline double gapWidth(const BridgeSettings& s) { return s.bridgeWidth + s.kerf; }
 
 }  // namespace talvor

@@ -196,7 +196,9 @@ void ContourPlan::add(const Members& members, const std::vector<Joined>& contour
     lengths_.push_back(length);
     closed_.push_back(closed);
     if (!(length < settings_.thresholds[0])) ++longContours_;
-    bridges_ += static_cast<std::uint64_t>(gapsOf(id).bridges);
+    const GapPlan gaps = gapsOf(id);
+    bridges_ += static_cast<std::uint64_t>(gaps.bridges);
+    leftOut_ += static_cast<std::uint64_t>(gaps.leftOut);
 }
 
 GapPlan ContourPlan::gapsOf(std::uint32_t contour) const {

@@ -55,6 +55,7 @@ public:
     std::optional<std::vector<Stretch>> piecesOf(std::size_t entity, double length) const;
     std::size_t contours() const { return lengths_.size(); }
     std::uint64_t bridges() const { return bridges_; }
+    std::uint64_t leftOut() const { return leftOut_; }
     // Contours at least threshold 1 long, and how many of them hold a bridge.
     std::size_t longContours() const { return longContours_; }
     std::size_t bytes() const;
@@ -80,6 +81,7 @@ private:
     std::vector<bool> closed_;
     std::size_t longContours_ = 0;
     std::uint64_t bridges_ = 0;
+    std::uint64_t leftOut_ = 0;
 };
 
 }  // namespace talvor

@@ -37,6 +37,11 @@ bool curveClosed(const CurveShape& shape) {
     return std::visit(closed, shape);
 }
 
+std::vector<double> curveCorners(const CurveShape& shape, double degrees) {
+    if (const auto* path = std::get_if<PathShape>(&shape)) return path->path.corners(degrees);
+    return {};
+}
+
 Vec3 objectToWorld(Vec3 point, Vec3 normal) {
     const double length = norm(normal);
     if (!(length > 0)) return point;

@@ -45,6 +45,9 @@ using CurveShape = std::variant<ArcShape, PathShape, EllipseShape, SplineShape>;
 
 double curveLength(const CurveShape& shape);
 bool curveClosed(const CurveShape& shape);
+// Where the curve turns by more than `degrees`, as lengths along it: the vertices
+// of a polyline; arcs, ellipses and splines turn smoothly.
+std::vector<double> curveCorners(const CurveShape& shape, double degrees);
 
 // Where the curve starts and ends, in the XY plane of the world: what joins it to others.
 struct CurveEnds {

@@ -1,5 +1,6 @@
 #include "line_bridge.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "number_text.h"
@@ -48,6 +49,12 @@ void computeDirection(LineEntity& line) {
 int bridgeCount(double length, const BridgeSettings& settings) {
     int n = 0;
     while (n < 5 && !(length < settings.thresholds[static_cast<std::size_t>(n)])) ++n;
+    if (settings.minLength >= 0 && length < settings.minLength) return 0;
+    const double least = settings.minLength >= 0 ? settings.minLength : settings.thresholds[0];
+    if (settings.spacing > 0 && !(length < least)) {
+        const double spaced = std::ceil(length / settings.spacing);
+        n = std::max(n, spaced < kMaxBridges ? static_cast<int>(spaced) : kMaxBridges);
+    }
     return n;
 }
 
@@ -113,7 +120,7 @@ SegmentPlan planSegments(double length, const BridgeSettings& settings) {
         return plan;
     }
     std::array<LinePoint, 10> gaps{};
-    const int cuts = gapPoints(plan.bridges, length, settings.bridgeWidth, settings.edgeDistance, gaps);
+    const int cuts = gapPoints(plan.bridges, length, gapWidth(settings), settings.edgeDistance, gaps);
     LinePoint from = start();
     for (int i = 0; i <= cuts; i += 2) {
         const LinePoint to = i < cuts ? gaps[static_cast<std::size_t>(i)] : end();

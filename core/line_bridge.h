@@ -35,8 +35,11 @@ bool takeLineGroup(LineEntity& line, const GroupPair& pair);
 
 void computeDirection(LineEntity& line);
 
-// 0 to 5; a line exactly as long as threshold k gets k bridges.
+// A line exactly as long as threshold k gets k bridges: 0 to 5, more with a
+// spacing, none below the minimum length.
 int bridgeCount(double length, const BridgeSettings& settings);
+// Where a spacing would ask for more, on an absurdly long contour.
+inline constexpr int kMaxBridges = 100000;
 
 // A point at distance factor / divisor from the line's start, or one of its raw ends.
 struct LinePoint {
@@ -53,7 +56,8 @@ struct Segment {
     LinePoint to;
 };
 
-// The segments one line is written as. The only place that decides them, used
+// The segments one line is written as by the five fixed positions (at most five
+// bridges, no corner rule: see BridgeSettings::placesFreely). The only place that decides them, used
 // both when counting handles ahead and when writing.
 struct SegmentPlan {
     int bridges = 0;

@@ -70,7 +70,16 @@ std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeS
         std::string text = linesOnly ? "nothing was bridged: the drawing has no LINE in model space"
                                      : "nothing was bridged: the drawing has none of the --entities chosen in model space";
         if (stats.paperSpaceLines > 0) text += " (" + counted(stats.paperSpaceLines, "LINE", "LINEs") + " in paper space)";
+        if (stats.layersSkipped > 0) {
+            text += " on the layers chosen (" + counted(stats.layersSkipped, "entity", "entities") +
+                    " on layers left out)";
+        }
         warnings.push_back(text);
+    }
+    if (stats.bridgesLeftOut > 0) {
+        warnings.push_back(counted(stats.bridgesLeftOut, "bridge", "bridges") +
+                           " left out: no place on its stretch of contour keeps the corner clearance (" +
+                           shortNumber(settings.cornerClearance) + ") from every corner");
     }
     return warnings;
 }

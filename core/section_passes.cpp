@@ -155,8 +155,16 @@ double magnitude(const LineEntity& line, const BridgeSettings& settings) {
 
 }  // namespace
 
+// Geometry on a layer the filter leaves out is copied as it is, and joins no contour.
+bool SectionPasses::layerAdmitted() {
+    if (!settings_.layers.active() || settings_.layers.admits(layerSeen_ ? std::string_view(layer_) : "0")) return true;
+    ++stats_.layersSkipped;
+    copyRecord();
+    return false;
+}
+
 void SectionPasses::noteLayer() {
-    if (collector_ && pair_.group == 8 && !layerSeen_) {
+    if ((collector_ || settings_.layers.active()) && pair_.group == 8 && !layerSeen_) {
         layer_.assign(pair_.value);
         layerSeen_ = true;
     }
@@ -217,24 +225,11 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
         copyRecord();
         return true;
     }
+    if (!layerAdmitted()) return true;
     if (badGroupLine_ != 0) return failAt(ErrorKind::BadCoordinate, badGroupLine_, badGroupDetail_);
     computeDirection(line_);
     if (!std::isfinite(magnitude(line_, settings_))) return failAt(ErrorKind::CoordinateOverflow, startLine);
-    if (settings_.contours) {
-        noteLongest(line_.length, startLine);
-        ++stats_.lineEntities;
-        const auto pieces = contourPieces({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
-        if (!pieces) {
-            copyRecord();
-            ++stats_.segmentsWritten;
-            return true;
-        }
-        if (out_) writeLinePieces(*pieces);
-        takeLineHandles(pieces->size());
-        stats_.segmentsWritten += pieces->size();
-        ++stats_.bridged[static_cast<std::size_t>(CurveKind::Line)];
-        return true;
-    }
+    if (settings_.contours || settings_.placesFreely()) return finishLineByPieces(startLine);
     const SegmentPlan plan = planSegments(line_.length, settings_);
     if (out_) writeLine(plan);
     takeLineHandles(static_cast<std::size_t>(plan.count));
@@ -243,6 +238,31 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     noteLongest(line_.length, startLine);
     stats_.segmentsWritten += static_cast<std::uint64_t>(plan.count);
     stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
+    return true;
+}
+
+// A LINE cut where its contour's plan, or the placement rules, put its pieces.
+bool SectionPasses::finishLineByPieces(std::uint64_t startLine) {
+    noteLongest(line_.length, startLine);
+    ++stats_.lineEntities;
+    std::optional<std::vector<Stretch>> pieces;
+    if (settings_.contours) {
+        pieces = contourPieces({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
+    } else {
+        GapPlan plan = planOpenCurve(line_.length, settings_);
+        stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
+        stats_.bridgesLeftOut += static_cast<std::uint64_t>(plan.leftOut);
+        if (plan.bridges > 0) pieces = std::move(plan.pieces);
+    }
+    if (!pieces) {
+        copyRecord();
+        ++stats_.segmentsWritten;
+        return true;
+    }
+    if (out_) writeLinePieces(*pieces);
+    takeLineHandles(pieces->size());
+    stats_.segmentsWritten += pieces->size();
+    ++stats_.bridged[static_cast<std::size_t>(CurveKind::Line)];
     return true;
 }
 
@@ -311,6 +331,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         copyRecord();
         return true;
     }
+    if (!layerAdmitted()) return true;
     if (badGroupLine_ != 0) return failAt(ErrorKind::BadCurveNumber, badGroupLine_, badGroupDetail_);
     const std::optional<CurveShape> shape = curve_.shape();
     if (!shape) {
@@ -332,7 +353,11 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         }
         plan.pieces = std::move(*pieces);
     } else {
-        plan = curveClosed(*shape) ? planClosedCurve(length, settings_) : planOpenCurve(length, settings_);
+        const std::vector<double> corners = settings_.cornerClearance > 0 ? curveCorners(*shape, settings_.cornerAngle)
+                                                                          : std::vector<double>{};
+        plan = curveClosed(*shape) ? planClosedCurve(length, settings_, corners)
+                                   : planOpenCurve(length, settings_, corners);
+        stats_.bridgesLeftOut += static_cast<std::uint64_t>(plan.leftOut);
         if (plan.pieces.empty()) {
             copyRecord();
             return true;
@@ -356,7 +381,10 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
 bool SectionPasses::run() {
     const bool ok = copyHead() && convertEntities() && copyTail();
     stats_.linesRead = in_.linesRead();
-    if (contourPlan_) stats_.bridgesMade = contourPlan_->bridges();
+    if (contourPlan_) {
+        stats_.bridgesMade = contourPlan_->bridges();
+        stats_.bridgesLeftOut = contourPlan_->leftOut();
+    }
     if (!ok || !out_) return ok;
     in_.flushCopies();
     if (!out_->flush()) return fail(ErrorKind::CannotWriteOutput, out_->errorText());

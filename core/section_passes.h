@@ -48,6 +48,8 @@ private:
     bool copyTail();
     bool bridgeLine();
     bool finishLine(std::uint64_t startLine);
+    bool finishLineByPieces(std::uint64_t startLine);
+    bool layerAdmitted();
     void writeLine(const SegmentPlan& plan);
     bool keepLineGroup(std::uint64_t startLine);
     bool keepGroup(std::uint64_t startLine);

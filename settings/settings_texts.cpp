@@ -47,6 +47,7 @@ namespace {
 constexpr std::string_view kWidthTitle = "ブリッジ幅エラー";
 constexpr std::string_view kConditionTitle = "ブリッジ条件エラー";
 constexpr std::string_view kEdgeTitle = "端からの条件エラー";
+constexpr std::string_view kKerfTitle = "カーフエラー";
 
 std::optional<SettingsFault> readNumbers(const SettingsTexts& texts, BridgeSettings& s) {
     const auto width = parseEntryNumber(texts.width);
@@ -71,6 +72,10 @@ std::optional<SettingsFault> readNumbers(const SettingsTexts& texts, BridgeSetti
     if (!edge) return SettingsFault{"端からの値に誤りがあります。", kEdgeTitle, SettingsCheck::EdgeNotNumber};
     s.edgeDistance = *edge;
     if (s.edgeDistance < 0) return SettingsFault{"端からの値が負です。", kEdgeTitle, SettingsCheck::EdgeNegative};
+    const auto kerf = parseEntryNumber(texts.kerf);
+    if (!kerf) return SettingsFault{"カーフの値に誤りがあります。", kKerfTitle, SettingsCheck::KerfNotNumber};
+    s.kerf = *kerf;
+    if (s.kerf < 0) return SettingsFault{"カーフが負です。", kKerfTitle, SettingsCheck::KerfNegative};
     return std::nullopt;
 }
 
@@ -81,15 +86,17 @@ std::optional<SettingsFault> checkRelations(const BridgeSettings& s) {
                                  static_cast<int>(k + 2)};
         }
     }
-    if (s.thresholds[0] < s.bridgeWidth) {
+    // The beam widens every gap: the checks hold for the gap as cut.
+    const double gap = gapWidth(s);
+    if (s.thresholds[0] < gap) {
         return SettingsFault{"ブリッジ条件1は、ブリッジ幅よりも大きくしてください。", kConditionTitle,
                              SettingsCheck::ThresholdBelowWidth, 1};
     }
-    const double least = s.bridgeWidth / 2;
+    const double least = gap / 2;
     if (s.edgeDistance < least) {
         return SettingsFault{"端からの距離が小さすぎます。", kConditionTitle, SettingsCheck::EdgeTooSmall, 0, least};
     }
-    const double most = (s.thresholds[1] - s.bridgeWidth) / 2;
+    const double most = (s.thresholds[1] - gap) / 2;
     if (s.edgeDistance > most) {
         return SettingsFault{"端からの距離が大きすぎます。", kConditionTitle, SettingsCheck::EdgeTooLarge, 0, most};
     }
@@ -97,6 +104,15 @@ std::optional<SettingsFault> checkRelations(const BridgeSettings& s) {
 }
 
 }  // namespace
+
+std::optional<PlacementFault> checkPlacement(const BridgeSettings& s) {
+    // Gaps closer together than their width would run into each other.
+    if (s.spacing != 0 && !(s.spacing > gapWidth(s))) return PlacementFault{PlacementCheck::SpacingTooSmall, gapWidth(s)};
+    if (s.minLength < 0 && s.minLength != -1) return PlacementFault{PlacementCheck::MinLengthNegative, 0};
+    if (!(s.cornerClearance >= 0)) return PlacementFault{PlacementCheck::ClearanceNegative, 0};
+    if (!(s.cornerAngle >= 0 && s.cornerAngle < 180)) return PlacementFault{PlacementCheck::AngleOutOfRange, 180};
+    return std::nullopt;
+}
 
 std::variant<BridgeSettings, SettingsFault> validateSettings(const SettingsTexts& texts) {
     BridgeSettings settings;

@@ -15,6 +15,7 @@ struct SettingsTexts {
     std::string width = "5";                                     // Text1
     std::array<std::string, 5> thresholds{"100", "200", "400", "600", "800"};  // Text3(1..5)
     std::string edge = "40";                                     // Text4
+    std::string kerf = "0";  // the beam's width, which every gap is widened by
 };
 
 // The checks, in the order they are made.
@@ -25,6 +26,8 @@ enum class SettingsCheck {
     ThresholdNegative,
     EdgeNotNumber,
     EdgeNegative,
+    KerfNotNumber,
+    KerfNegative,
     ThresholdsFalling,
     ThresholdBelowWidth,
     EdgeTooSmall,
@@ -43,6 +46,15 @@ struct SettingsFault {
 
 // Reads the texts into settings, checking them in a fixed order; the first fault wins.
 std::variant<BridgeSettings, SettingsFault> validateSettings(const SettingsTexts& texts);
+
+// The placement rules a run may add, checked against each other and the bridge
+// settings; the first fault found.
+enum class PlacementCheck { SpacingTooSmall, MinLengthNegative, ClearanceNegative, AngleOutOfRange };
+struct PlacementFault {
+    PlacementCheck check;
+    double bound = 0;  // the limit crossed
+};
+std::optional<PlacementFault> checkPlacement(const BridgeSettings& settings);
 
 // A number typed into a box: what the converter reads, with full-width digits,
 // signs, point and blanks (as a Japanese input method types them) taken as ASCII.

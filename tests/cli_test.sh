@@ -118,6 +118,15 @@ edge negative|talvor-cli: --edge -1 is too small: at least 0|--edge -1 full.dxf 
 edge no number|talvor-cli: --edge '4,0' is not a number|--edge 4,0 full.dxf x.dxf
 edge too small|talvor-cli: --edge 2 is too small: at least width / 2 = 2.5|--edge 2 full.dxf x.dxf
 edge too large|talvor-cli: --edge 30 is too large: at most (T2 - width) / 2 = 27.5|--thresholds 50,60,400,600,800 --edge 30 full.dxf x.dxf
+kerf negative|talvor-cli: --kerf -1 is too small: at least 0|--kerf -1 full.dxf x.dxf
+edge below the widened gap|talvor-cli: --edge 3 is too small: at least (width + kerf) / 2 = 3.5|--kerf 2 --edge 3 full.dxf x.dxf
+edge above with kerf|talvor-cli: --edge 27 is too large: at most (T2 - width - kerf) / 2 = 26.5|--kerf 2 --thresholds 50,60,400,600,800 --edge 27 full.dxf x.dxf
+spacing zero|talvor-cli: --spacing takes a length above 0, not '0'|--spacing 0 full.dxf x.dxf
+spacing below the gap|talvor-cli: --spacing 5 is too small: more than width + kerf = 5|--spacing 5 full.dxf x.dxf
+min-length negative|talvor-cli: --min-length takes a length of at least 0, not '-5'|--min-length -5 full.dxf x.dxf
+corner angle half a turn|talvor-cli: --corner-angle 180 is out of range: at least 0 and below 180|--corner-angle 180 full.dxf x.dxf
+empty layer name|talvor-cli: --layers takes layer names separated by commas, not 'CUT,,A'|--layers CUT,,A full.dxf x.dxf
+layers without value|talvor-cli: --exclude-layers needs a value|full.dxf x.dxf --exclude-layers
 CASES
 [ ! -e "$work/x.dxf" ] || fail "a refused run wrote x.dxf"
 cmp -s "$work/full.dxf" "$fixtures/full.dxf" || fail "the input was changed"
@@ -161,6 +170,12 @@ for signal in TERM INT HUP; do
     [ ! -e "$work/interrupted.dxf" ] || fail "SIG$signal: an output was written"
     rm -f "$work/slow.fifo"
     no_leftovers "SIG$signal"
+done
+
+# --verbose names every setting the run used, before the summary.
+run "verbose" 0 "$circle" --verbose --kerf 0.5 --layers 'C*' full.dxf out.dxf
+for line in "kerf:             0.5" "layers:           C*" "spacing:          off" "corner-angle:     30"; do
+    grep -qxF "$line" "$work/stdout" || fail "verbose: no '$line' in: $(cat "$work/stdout")"
 done
 
 [ "$failures" -eq 0 ] && echo "all command-line checks passed"

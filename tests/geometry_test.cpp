@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "geometry/bridge_gaps.h"
 #include "geometry/bulge_path.h"
@@ -193,6 +196,53 @@ TEST(GapPlans, OpenCurvesFollowTheLineRule) {
     EXPECT_DOUBLE_EQ(plan.pieces[1].from, 42.5);
     EXPECT_DOUBLE_EQ(plan.pieces[2].to, 300);
     EXPECT_TRUE(planOpenCurve(99, {}).pieces.empty());
+}
+
+// The placement rules on a plain curve; a LINE's ends are its corners.
+TEST(GapPlans, SpacingAndCornersPlaceTheCentres) {
+    const auto centres = [](const GapPlan& plan, double length, bool closed) {
+        std::vector<double> out;
+        for (std::size_t k = 0; k + 1 < plan.pieces.size() || (closed && k < plan.pieces.size()); ++k) {
+            const double end = plan.pieces[k].to;
+            out.push_back(end + 2.5);
+            if (closed && k + 1 == plan.pieces.size()) out.back() = std::fmod(end + 2.5, length);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    BridgeSettings s;
+    s.spacing = 300;
+    const GapPlan spaced = planOpenCurve(2000, s);  // ceil(2000 / 300) = 7, more than five
+    EXPECT_EQ(spaced.bridges, 7);
+    EXPECT_EQ(centres(spaced, 2000, false).front(), 40);
+    EXPECT_NEAR(centres(spaced, 2000, false)[1], 40 + 1920.0 / 6, 1e-9);
+    BridgeSettings corners;
+    corners.cornerClearance = 10;
+    const std::vector<double> withStart{0, 300, 600, 900};  // a square's corners, its start one of them
+    const GapPlan moved = planClosedCurve(1200, corners, withStart);
+    EXPECT_EQ(moved.bridges, 5);
+    EXPECT_EQ(moved.leftOut, 0);
+    EXPECT_EQ(centres(moved, 1200, true), (std::vector<double>{120, 360, 587.5, 840, 1080}));
+    corners.cornerClearance = 1000;
+    const GapPlan none = planClosedCurve(1200, corners, withStart);
+    EXPECT_EQ(none.leftOut, 5);
+    EXPECT_TRUE(none.pieces.empty());  // every bridge left out: the curve stays whole
+}
+
+TEST(BulgePath, CornersWhereTheDirectionTurns) {
+    // A rounded rectangle turns smoothly; a square with one rounded corner has three sharp ones.
+    std::vector<PathVertex> rounded;
+    for (const auto& [x, y, b] : {std::tuple{10.0, 0.0, 0.0}, {90.0, 0.0, 0.4142135623730951}, {100.0, 10.0, 0.0},
+                                  {100.0, 90.0, 0.4142135623730951}, {90.0, 100.0, 0.0},
+                                  {10.0, 100.0, 0.4142135623730951}, {0.0, 90.0, 0.0},
+                                  {0.0, 10.0, 0.4142135623730951}}) {
+        rounded.push_back({{x, y}, 0, 0, b});
+    }
+    EXPECT_TRUE(BulgePath(rounded, true).corners(30).empty());
+    std::vector<PathVertex> square{{{0, 0}}, {{100, 0}}, {{100, 0}}, {{100, 100}}, {{0, 100}}};
+    EXPECT_EQ(BulgePath(square, false).corners(30), (std::vector<double>{100, 200}));  // the repeated vertex once
+    EXPECT_EQ(BulgePath(square, true).corners(30), (std::vector<double>{0, 100, 200, 300}));
+    EXPECT_EQ(BulgePath(square, true).corners(90), (std::vector<double>{}));  // a right angle is not above 90
 }
 
 }  // namespace

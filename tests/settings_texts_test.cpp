@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace talvor {
 namespace {
 
@@ -75,6 +77,54 @@ TEST(ValidateSettings, ChecksInOrderAndNamesTheFirstFault) {
         EXPECT_EQ(fault.message, c.message) << c.name;
         EXPECT_EQ(fault.title, c.title) << c.name;
     }
+}
+
+// The kerf widens the gap every relation is checked against.
+TEST(ValidateSettings, KerfIsCheckedAndWidensTheGap) {
+    struct Case {
+        const char* name;
+        std::string kerf;
+        std::array<std::string, 5> thresholds;
+        std::string edge;
+        std::optional<SettingsCheck> fault;
+    };
+    const Case cases[] = {
+        {"no kerf", "0", kDefaultThresholds, "40", std::nullopt},
+        {"kerf not a number", "x", kDefaultThresholds, "40", SettingsCheck::KerfNotNumber},
+        {"negative kerf", "-0.1", kDefaultThresholds, "40", SettingsCheck::KerfNegative},
+        {"T1 below width + kerf", "1", {"5.5", "200", "400", "600", "800"}, "40", SettingsCheck::ThresholdBelowWidth},
+        {"T1 equal to width + kerf passes", "1", {"6", "200", "400", "600", "800"}, "40", std::nullopt},
+        {"edge below half the widened gap", "1", kDefaultThresholds, "2.9", SettingsCheck::EdgeTooSmall},
+        {"edge at half the widened gap passes", "1", kDefaultThresholds, "3", std::nullopt},
+        {"edge above (T2 - gap) / 2", "1", {"50", "60", "400", "600", "800"}, "27.5", SettingsCheck::EdgeTooLarge},
+    };
+    for (const Case& c : cases) {
+        SettingsTexts t = texts("5", c.thresholds, c.edge);
+        t.kerf = c.kerf;
+        const auto result = validateSettings(t);
+        if (!c.fault) {
+            ASSERT_TRUE(std::holds_alternative<BridgeSettings>(result)) << c.name;
+            EXPECT_EQ(gapWidth(std::get<BridgeSettings>(result)), 5 + std::stod(c.kerf)) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<SettingsFault>(result)) << c.name;
+        EXPECT_EQ(std::get<SettingsFault>(result).check, *c.fault) << c.name;
+    }
+}
+
+TEST(CheckPlacement, SpacingMustExceedTheGapAndTheAngleStayBelowAHalfTurn) {
+    BridgeSettings s;
+    EXPECT_FALSE(checkPlacement(s));
+    s.kerf = 1;
+    s.spacing = 6;
+    ASSERT_TRUE(checkPlacement(s));
+    EXPECT_EQ(checkPlacement(s)->check, PlacementCheck::SpacingTooSmall);
+    EXPECT_EQ(checkPlacement(s)->bound, 6);
+    s.spacing = 6.5;
+    EXPECT_FALSE(checkPlacement(s));
+    s.cornerAngle = 180;
+    ASSERT_TRUE(checkPlacement(s));
+    EXPECT_EQ(checkPlacement(s)->check, PlacementCheck::AngleOutOfRange);
 }
 
 TEST(ValidateSettings, ValidTextsGiveTheirNumbers) {

@@ -1,10 +1,16 @@
 #include "bridge_gaps.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "line_bridge.h"
 
 namespace talvor {
+namespace {
 
-GapPlan planOpenCurve(double length, const BridgeSettings& settings) {
+// The fixed positions of up to five bridges, written as a LINE's segments are.
+GapPlan fixedOpenPlan(double length, const BridgeSettings& settings) {
     const SegmentPlan segments = planSegments(length, settings);
     GapPlan plan;
     plan.bridges = segments.bridges;
@@ -16,18 +22,154 @@ GapPlan planOpenCurve(double length, const BridgeSettings& settings) {
     return plan;
 }
 
-GapPlan planClosedCurve(double length, const BridgeSettings& settings) {
-    GapPlan plan;
-    plan.bridges = bridgeCount(length, settings);
-    if (plan.bridges == 0) return plan;
-    const double spacing = length / plan.bridges;
-    const double half = settings.bridgeWidth / 2;
-    for (int k = 0; k < plan.bridges; ++k) {
-        const double after = (k + 0.5) * spacing + half;
-        const double before = k + 1 < plan.bridges ? (k + 1.5) * spacing - half : length + 0.5 * spacing - half;
-        // Bridges wider than their spacing leave nothing between them.
-        if (before > after) plan.pieces.push_back({after, before});
+// The centres of an open curve's bridges: the LINE rule's up to five, beyond
+// that the outer two the edge distance from the ends and the rest evenly between.
+std::vector<double> openCentres(int n, double L, double e) {
+    switch (n) {
+        case 1: return {L / 2};
+        case 2: return {e, L - e};
+        case 3: return {e, L / 2, L - e};
+        case 4: return {e, (e + L) / 3, (2 * L - e) / 3, L - e};
+        case 5: return {e, (2 * e + L) / 4, L / 2, (3 * L - 2 * e) / 4, L - e};
+        default: break;
     }
+    std::vector<double> centres(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) centres[static_cast<std::size_t>(k)] = e + (L - 2 * e) * k / (n - 1);
+    return centres;
+}
+
+// Each gap within the curve and clear of the next one.
+bool fitsInOrder(const std::vector<double>& centres, double length, double gap) {
+    if (centres.front() < gap / 2 || centres.back() > length - gap / 2) return false;
+    for (std::size_t k = 1; k < centres.size(); ++k) {
+        if (centres[k] - centres[k - 1] < gap) return false;
+    }
+    return true;
+}
+
+// The place nearest `centre` in [low, high] at least `reach` from every corner
+// (positions along the curve; on a closed curve of length `loop` also a loop
+// away); NaN when there is none.
+double clearPlace(double centre, double low, double high, std::span<const double> corners, double reach, double loop) {
+    const auto clear = [&](double at) {
+        if (at < low || at > high) return false;
+        for (double q : corners) {
+            for (double shift : {-loop, 0.0, loop}) {
+                if (std::abs(at - (q + shift)) < reach) return false;
+                if (loop == 0) break;
+            }
+        }
+        return true;
+    };
+    if (clear(centre)) return centre;
+    double best = std::numeric_limits<double>::quiet_NaN();
+    const auto consider = [&](double at) {
+        if (clear(at) && !(std::abs(at - centre) >= std::abs(best - centre))) best = at;
+    };
+    consider(low);
+    consider(high);
+    for (double q : corners) {
+        for (double shift : {-loop, 0.0, loop}) {
+            consider(q + shift - reach);
+            consider(q + shift + reach);
+            if (loop == 0) break;
+        }
+    }
+    return best;
+}
+
+// Moves each bridge off the corners within its own stretch (up to half way to
+// its neighbours, less half a gap, so that gaps never meet), or leaves it out.
+std::vector<double> clearCorners(const std::vector<double>& centres, double length, bool closed,
+                                 std::span<const double> corners, const BridgeSettings& settings, int& leftOut) {
+    const double half = gapWidth(settings) / 2;
+    const double reach = settings.cornerClearance + half;
+    std::vector<double> all(corners.begin(), corners.end());
+    if (!closed) {
+        all.push_back(0);
+        all.push_back(length);
+    }
+    const std::size_t n = centres.size();
+    std::vector<double> kept;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double c = centres[k];
+        double low = 0, high = length;
+        if (closed) {
+            const double before = n == 1 ? c - length : k == 0 ? centres[n - 1] - length : centres[k - 1];
+            const double after = n == 1 ? c + length : k + 1 == n ? centres[0] + length : centres[k + 1];
+            low = (before + c) / 2 + half;
+            high = (c + after) / 2 - half;
+        } else {
+            if (k > 0) low = (centres[k - 1] + c) / 2 + half;
+            if (k + 1 < n) high = (c + centres[k + 1]) / 2 - half;
+        }
+        const double place = clearPlace(c, low, high, all, reach, closed ? length : 0);
+        if (std::isnan(place)) ++leftOut;
+        else kept.push_back(place);
+    }
+    return kept;
+}
+
+// The pieces between the gaps around the centres, in order along the curve.
+std::vector<Stretch> piecesBetween(const std::vector<double>& centres, double length, bool closed, double half) {
+    std::vector<Stretch> pieces;
+    if (centres.empty()) return pieces;
+    const auto add = [&](double from, double to) {
+        if (to > from) pieces.push_back({from, to});
+    };
+    if (!closed) add(0, centres.front() - half);
+    for (std::size_t k = 0; k + 1 < centres.size(); ++k) add(centres[k] + half, centres[k + 1] - half);
+    if (closed) add(centres.back() + half, centres.front() + length - half);
+    else add(centres.back() + half, length);
+    return pieces;
+}
+
+}  // namespace
+
+GapPlan planOpenCurve(double length, const BridgeSettings& settings, std::span<const double> corners) {
+    if (!settings.placesFreely() || bridgeCount(length, settings) == 0) return fixedOpenPlan(length, settings);
+    GapPlan plan;
+    const int n = bridgeCount(length, settings);
+    std::vector<double> centres = openCentres(n, length, settings.edgeDistance);
+    if (!fitsInOrder(centres, length, gapWidth(settings))) {
+        // A spacing can ask for several bridges on a contour too short for the
+        // edge distance: they are spread evenly instead.
+        for (int k = 0; k < n; ++k) centres[static_cast<std::size_t>(k)] = (k + 0.5) * length / n;
+    }
+    if (settings.cornerClearance > 0) {
+        centres = clearCorners(centres, length, false, corners, settings, plan.leftOut);
+        std::sort(centres.begin(), centres.end());
+    }
+    plan.bridges = static_cast<int>(centres.size());
+    // With every bridge left out the curve is whole again.
+    if (!centres.empty()) plan.pieces = piecesBetween(centres, length, false, gapWidth(settings) / 2);
+    return plan;
+}
+
+GapPlan planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners) {
+    GapPlan plan;
+    const int n = bridgeCount(length, settings);
+    if (n == 0) return plan;
+    const double spacing = length / n;
+    const double half = gapWidth(settings) / 2;
+    if (settings.cornerClearance <= 0) {
+        plan.bridges = n;
+        for (int k = 0; k < n; ++k) {
+            const double after = (k + 0.5) * spacing + half;
+            const double before = k + 1 < n ? (k + 1.5) * spacing - half : length + 0.5 * spacing - half;
+            // Bridges wider than their spacing leave nothing between them.
+            if (before > after) plan.pieces.push_back({after, before});
+        }
+        return plan;
+    }
+    std::vector<double> centres;
+    for (int k = 0; k < n; ++k) centres.push_back((k + 0.5) * spacing);
+    centres = clearCorners(centres, length, true, corners, settings, plan.leftOut);
+    // Back onto the loop, in order from its start.
+    for (double& c : centres) c = c < 0 ? c + length : c >= length ? c - length : c;
+    std::sort(centres.begin(), centres.end());
+    plan.bridges = static_cast<int>(centres.size());
+    if (!centres.empty()) plan.pieces = piecesBetween(centres, length, true, half);
     return plan;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "bridge_settings.h"
@@ -17,15 +18,18 @@ struct Stretch {
 // Where the pieces of a bridged curve lie, and how many bridges it has.
 struct GapPlan {
     int bridges = 0;
+    int leftOut = 0;              // bridges no place of their stretch kept clear of the corners
     std::vector<Stretch> pieces;  // in order along the curve; empty: the curve stays whole
 };
 
 // An open curve: the same rule as a LINE's (one bridge in the middle; with two or
-// more, the outer ones the edge distance from the ends and the rest evenly between).
-GapPlan planOpenCurve(double length, const BridgeSettings& settings);
+// more, the outer ones the edge distance from the ends and the rest between them).
+// `corners` are arc-length positions, in order, where the curve turns; its ends
+// are corners too.
+GapPlan planOpenCurve(double length, const BridgeSettings& settings, std::span<const double> corners = {});
 
 // A closed curve has no ends: its bridges sit at equal spacing around it, the
 // first half a spacing after its start.
-GapPlan planClosedCurve(double length, const BridgeSettings& settings);
+GapPlan planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners = {});
 
 }  // namespace talvor

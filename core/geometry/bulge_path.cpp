@@ -23,6 +23,42 @@ bool BulgePath::isArc(std::size_t segment) const {
     return from(segment).bulge != 0 && distance(from(segment).point, to(segment).point) > 0;
 }
 
+// The chord's direction, turned by half the arc's angle: a counter-clockwise arc
+// leaves to the right of its chord and arrives from its left.
+double BulgePath::startDirection(std::size_t segment) const {
+    const Vec2 a = from(segment).point, b = to(segment).point;
+    return std::atan2(b.y - a.y, b.x - a.x) - (isArc(segment) ? 2 * std::atan(from(segment).bulge) : 0);
+}
+
+double BulgePath::endDirection(std::size_t segment) const {
+    const Vec2 a = from(segment).point, b = to(segment).point;
+    return std::atan2(b.y - a.y, b.x - a.x) + (isArc(segment) ? 2 * std::atan(from(segment).bulge) : 0);
+}
+
+std::vector<double> BulgePath::corners(double degrees) const {
+    constexpr double kPi = 3.14159265358979323846;
+    const double limit = degrees * kPi / 180;
+    std::vector<double> out;
+    // Segments of no length have no direction: a vertex is judged between the
+    // segments of some length on either side of it.
+    std::size_t last = segments();
+    for (std::size_t i = 0; i < segments(); ++i) {
+        if (!(starts_[i + 1] > starts_[i])) continue;
+        if (last != segments()) {
+            const double turn = std::remainder(startDirection(i) - endDirection(last), 2 * kPi);
+            if (std::abs(turn) > limit) out.push_back(starts_[i]);
+        }
+        last = i;
+    }
+    if (closed_ && last != segments()) {
+        std::size_t first = 0;
+        while (!(starts_[first + 1] > starts_[first])) ++first;
+        const double turn = std::remainder(startDirection(first) - endDirection(last), 2 * kPi);
+        if (std::abs(turn) > limit) out.insert(out.begin(), starts_[first]);
+    }
+    return out;
+}
+
 BulgePath::Arc BulgePath::arcOf(std::size_t segment) const {
     const Vec2 a = from(segment).point, b = to(segment).point;
     const double chord = distance(a, b);

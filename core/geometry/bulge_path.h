@@ -27,6 +27,9 @@ public:
     std::size_t segments() const { return starts_.size() - 1; }
     const std::vector<PathVertex>& vertices() const { return vertices_; }
     Vec2 pointAt(double s) const;
+    // Where the path turns by more than `degrees` at a vertex, as lengths from its
+    // start, in order; an open path's ends are not counted.
+    std::vector<double> corners(double degrees) const;
 
     // The vertices of an open polyline along `stretch`: bulges of cut arcs recomputed,
     // widths interpolated; the last vertex has bulge 0. On a closed path the
@@ -43,6 +46,9 @@ private:
     const PathVertex& from(std::size_t segment) const { return vertices_[segment]; }
     const PathVertex& to(std::size_t segment) const { return vertices_[(segment + 1) % vertices_.size()]; }
     bool isArc(std::size_t segment) const;
+    // The directions a segment leaves its start and reaches its end in, radians.
+    double startDirection(std::size_t segment) const;
+    double endDirection(std::size_t segment) const;
     Arc arcOf(std::size_t segment) const;
     // The segment that holds position s and the fraction of it that lies before s.
     std::size_t locate(double s, double& fraction) const;

@@ -1,0 +1,191 @@
+#!/usr/bin/python3
+"""The placement options, case by case: each case draws one contour (a LINE or a
+closed LWPOLYLINE of straight sides) on layer CUT, maybe with geometry on other
+layers, converts it with talvor-cli and reads the output back with ezdxf. The
+gaps are found by geometry (the stretches of the contour no piece covers) and
+checked: how many, how wide, how far from every corner, where their centres lie;
+geometry on other layers must come out unchanged.
+
+  /usr/bin/python3 check.py TALVOR_CLI WORK_DIR
+"""
+import math
+import pathlib
+import subprocess
+import sys
+
+import ezdxf
+from ezdxf.math import Vec2
+
+W = 5.0
+
+
+def path_of(points, closed):
+    pts = [Vec2(p) for p in points] + ([Vec2(points[0])] if closed else [])
+    starts = [0.0]
+    for a, b in zip(pts, pts[1:]):
+        starts.append(starts[-1] + a.distance(b))
+    return pts, starts
+
+
+def position(pts, starts, p):
+    """Arc length of the point of the path nearest p."""
+    best, at = math.inf, 0.0
+    for i, (a, b) in enumerate(zip(pts, pts[1:])):
+        d = b - a
+        t = max(0.0, min(1.0, (p - a).dot(d) / d.dot(d)))
+        dist = (a + d * t).distance(p)
+        if dist < best:
+            best, at = dist, starts[i] + t * d.magnitude
+    return at, best
+
+
+def covered(doc, pts, starts, closed):
+    """The stretches of the contour that pieces on layer CUT cover."""
+    total = starts[-1]
+    spans = []
+    for e in doc.modelspace():
+        if e.dxf.layer != "CUT":
+            continue
+        if e.dxftype() == "LINE":
+            ends = [Vec2(e.dxf.start), Vec2(e.dxf.end)]
+        else:
+            vs = [Vec2(v[:2]) for v in e.get_points("xy")]
+            if e.closed:
+                return [(0.0, total)]
+            ends = [vs[0], vs[-1]]
+            middle = vs[len(vs) // 2] if len(vs) > 2 else (vs[0] + vs[-1]) / 2
+        a, _ = position(pts, starts, ends[0])
+        b, _ = position(pts, starts, ends[1])
+        if closed and b <= a + 1e-9:
+            b += total  # a piece over the start
+        spans.append((a, b))
+    return sorted(spans)
+
+
+def gaps_of(spans, total, closed):
+    gaps = []
+    for (a0, b0), (a1, b1) in zip(spans, spans[1:]):
+        if a1 - b0 > 1e-9:
+            gaps.append((b0, a1))
+    if closed and spans:
+        a0, b_last = spans[0][0], spans[-1][1]
+        if a0 + total - b_last > 1e-9:
+            gaps.append((b_last, a0 + total))
+    elif spans:
+        if spans[0][0] > 1e-9:
+            gaps.append((0.0, spans[0][0]))
+        if total - spans[-1][1] > 1e-9:
+            gaps.append((spans[-1][1], total))
+    return gaps
+
+
+SQUARE = [(0, 0), (300, 0), (300, 300), (0, 300)]          # 1200 round, corners at 0, 300, 600, 900
+LINE = [(0, 0), (1000, 0)]
+OTHERS = [("Engrave", [(0, 500), (1000, 500)]), ("cut-inner", [(0, 600), (1000, 600)])]
+
+# name, contour, closed, options, gaps expected, gap width, corner clearance, centres expected (None: not checked),
+# layers whose LINE must be bridged, "kept" layers that must come out unchanged
+CASES = [
+    ("kerf widens every gap", LINE, False, ["--kerf", "0.5"], 5, W + 0.5, 0, [40, 270, 500, 730, 960]),
+    ("spacing beyond five", LINE, False, ["--spacing", "100"], 10, W, 0, [40 + k * 920 / 9 for k in range(10)]),
+    ("spacing below the thresholds' count keeps it", LINE, False, ["--spacing", "600"], 5, W, 0, None),
+    ("spacing around a closed contour", SQUARE, True, ["--spacing", "100"], 12, W, 0, [50 + 100 * k for k in range(12)]),
+    ("min-length above the contour", LINE, False, ["--min-length", "1001"], 0, W, 0, []),
+    ("min-length below T1 with spacing", [(0, 0), (60, 0)], False, ["--min-length", "50", "--spacing", "40"], 2, W, 0,
+     [15, 45]),
+    ("a bridge on a corner moves off it", SQUARE, True, ["--corner-clearance", "20"], 5, W, 20,
+     [120, 360, 577.5, 840, 1080]),
+    ("outer bridges move in from the ends", LINE, False, ["--corner-clearance", "100"], 5, W, 100,
+     [102.5, 270, 500, 730, 897.5]),
+    ("bridges with no clear place are left out", LINE, False, ["--corner-clearance", "200"], 3, W, 200, [270, 500, 730]),
+    ("corner clearance with kerf", SQUARE, True, ["--corner-clearance", "20", "--kerf", "1"], 5, W + 1, 20, None),
+]
+
+LAYER_CASES = [
+    # options, layers whose 1000-long LINE must be bridged
+    (["--layers", "CUT"], {"CUT"}),
+    (["--layers", "cut*"], {"CUT", "cut-inner"}),
+    (["--layers", "C?T"], {"CUT"}),
+    (["--layers", "cut*", "--exclude-layers", "*INNER"], {"CUT"}),
+    (["--exclude-layers", "engrave"], {"CUT", "cut-inner"}),
+    ([], {"CUT", "Engrave", "cut-inner"}),
+]
+
+
+def draw(path, contour, closed, others=()):
+    doc = ezdxf.new("R2010")
+    msp = doc.modelspace()
+    if closed:
+        msp.add_lwpolyline(contour, close=True, dxfattribs={"layer": "CUT"})
+    else:
+        msp.add_line(*contour, dxfattribs={"layer": "CUT"})
+    for layer, points in others:
+        msp.add_line(*points, dxfattribs={"layer": layer})
+    doc.saveas(path)
+
+
+def convert(cli, source, output, options):
+    run = subprocess.run([cli, "--entities", "all", *options, str(source), str(output)], capture_output=True, text=True)
+    if run.returncode != 0:
+        raise RuntimeError(f"talvor-cli {' '.join(options)} failed: {run.stderr.strip()}")
+    return run
+
+
+def check_case(cli, work, failures, name, contour, closed, options, count, width, clearance, centres):
+    source, output = work / "placement-source.dxf", work / "placement-output.dxf"
+    draw(source, contour, closed)
+    run = convert(cli, source, output, options)
+    pts, starts = path_of(contour, closed)
+    total = starts[-1]
+    corners = starts[:-1] if closed else [0.0, total]
+    gaps = gaps_of(covered(ezdxf.readfile(output), pts, starts, closed), total, closed)
+    found = f"{name}: gaps {[(round(a, 3), round(b, 3)) for a, b in gaps]}"
+    if len(gaps) != count:
+        failures.append(f"{found}: {len(gaps)} gaps, expected {count}")
+        return
+    for a, b in gaps:
+        if abs((b - a) - width) > 1e-9 * total:
+            failures.append(f"{found}: a gap {b - a} wide, expected {width}")
+        for q in corners:
+            for shift in ((-total, 0, total) if closed else (0,)):
+                c = q + shift
+                distance = 0 if a <= c <= b else min(abs(a - c), abs(b - c))
+                if clearance and distance < clearance - 1e-9:
+                    failures.append(f"{found}: a gap {distance} from the corner at {q}, clearance {clearance}")
+    if centres is not None:
+        got = sorted(((a + b) / 2) % total if closed else (a + b) / 2 for a, b in gaps)
+        if any(abs(g - e) > 1e-6 for g, e in zip(got, sorted(centres))):
+            failures.append(f"{found}: centres {got}, expected {sorted(centres)}")
+    left_out = "left out" in run.stderr
+    if left_out != ("left out" in name):
+        failures.append(f"{name}: the warning of bridges left out is {'there' if left_out else 'missing'}")
+
+
+def check_layers(cli, work, failures, options, bridged):
+    source, output = work / "placement-layers.dxf", work / "placement-layers-out.dxf"
+    draw(source, LINE, False, OTHERS)
+    convert(cli, source, output, options)
+    counts = {}
+    for e in ezdxf.readfile(output).modelspace():
+        counts[e.dxf.layer] = counts.get(e.dxf.layer, 0) + 1
+    for layer in ("CUT", "Engrave", "cut-inner"):
+        expected = 6 if layer in bridged else 1
+        if counts.get(layer, 0) != expected:
+            failures.append(f"layers {options}: {counts.get(layer, 0)} entities on {layer}, expected {expected}")
+
+
+def main():
+    cli, work = sys.argv[1], pathlib.Path(sys.argv[2])
+    failures = []
+    for case in CASES:
+        check_case(cli, work, failures, *case)
+    for options, bridged in LAYER_CASES:
+        check_layers(cli, work, failures, options, bridged)
+    for text in failures:
+        print(text, file=sys.stderr)
+    print(f"{len(CASES) + len(LAYER_CASES)} cases, {len(failures)} failures")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
