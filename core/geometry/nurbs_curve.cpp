@@ -28,11 +28,15 @@ NurbsData NurbsCurve::piece(double from, double to) const {
     const int p = data_.degree;
     std::vector<double> U = data_.knots;
     std::vector<Homogeneous> P;
+    U.reserve(U.size() + 2 * static_cast<std::size_t>(p));
+    P.reserve(data_.points.size() + 2 * static_cast<std::size_t>(p));
     for (std::size_t i = 0; i < data_.points.size(); ++i) {
         const double w = data_.weights[i];
         P.push_back({data_.points[i].x * w, data_.points[i].y * w, data_.points[i].z * w, w});
     }
-    // Boehm's insertion, one knot at a time, until u has multiplicity p.
+    // Boehm's insertion, one knot at a time, until u has multiplicity p; the
+    // points move between two buffers, which grow once.
+    std::vector<Homogeneous> Q;
     const auto insert = [&](double u) {
         for (;;) {
             const auto multiplicity = std::count(U.begin(), U.end(), u);
@@ -41,7 +45,7 @@ NurbsData NurbsCurve::piece(double from, double to) const {
             // The points past k - multiplicity only move up by one: where u is a
             // knot already, or at the end of the domain, there is no P[i] to blend.
             const std::size_t lastBlended = k - static_cast<std::size_t>(multiplicity);
-            std::vector<Homogeneous> Q(P.size() + 1);
+            Q.resize(P.size() + 1);
             for (std::size_t i = 0; i < Q.size(); ++i) {
                 if (i + static_cast<std::size_t>(p) <= k) {
                     Q[i] = P[i];
@@ -56,7 +60,7 @@ NurbsData NurbsCurve::piece(double from, double to) const {
                 }
             }
             U.insert(U.begin() + static_cast<std::ptrdiff_t>(k + 1), u);
-            P = std::move(Q);
+            std::swap(P, Q);
         }
     };
     insert(from);
