@@ -3,19 +3,26 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <tuple>
 
 namespace talvor {
 
-void ContourCollector::add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer) {
+void ContourCollector::add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer,
+                           float startDirection, float endDirection) {
     const auto [at, added] = layers_.try_emplace(std::string(layer), static_cast<std::uint32_t>(layers_.size()));
-    members_.push_back({start, end, length, at->second, closed});
+    members_.push_back({start, end, length, at->second, closed, startDirection, endDirection});
+}
+
+void ContourCollector::addCorners(const std::vector<double>& at) {
+    const auto entity = static_cast<std::uint32_t>(members_.size() - 1);
+    for (double a : at) corners_.push_back({entity, a});
 }
 
 std::size_t ContourCollector::bytes() const {
     std::size_t names = 0;
     for (const auto& [name, id] : layers_) names += name.size() + sizeof id;
-    return members_.size() * sizeof(ContourMember) + names;
+    return members_.size() * sizeof(ContourMember) + corners_.capacity() * sizeof(MemberCorner) + names;
 }
 
 double ContourCollector::extent() const {
@@ -156,7 +163,7 @@ ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings
         if (used[i]) continue;
         used[i] = true;
         if (members[i].closed) {
-            add(members, {{i, false}}, true);
+            add(collector, {{i, false}}, true);
             continue;
         }
         chain.assign(1, {i, false});
@@ -181,11 +188,12 @@ ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings
         const Joined& tail = before.back();
         const std::uint32_t start = head.reversed ? 2 * head.entity + 1 : 2 * head.entity;
         const std::uint32_t finish = tail.reversed ? 2 * tail.entity : 2 * tail.entity + 1;
-        add(members, before, partner[start] == finish);
+        add(collector, before, partner[start] == finish);
     }
 }
 
-void ContourPlan::add(const Members& members, const std::vector<Joined>& contour, bool closed) {
+void ContourPlan::add(const ContourCollector& collector, const std::vector<Joined>& contour, bool closed) {
+    const Members& members = collector.members();
     const auto id = static_cast<std::uint32_t>(lengths_.size());
     const bool closedAlone = contour.size() == 1 && members[contour[0].entity].closed;
     double length = 0;
@@ -195,15 +203,62 @@ void ContourPlan::add(const Members& members, const std::vector<Joined>& contour
     }
     lengths_.push_back(length);
     closed_.push_back(closed);
+    if (settings_.cornerClearance > 0) {
+        cornerStart_.push_back(static_cast<std::uint32_t>(corners_.size()));
+        const std::vector<double> corners = cornersOf(collector, contour, closed);
+        corners_.insert(corners_.end(), corners.begin(), corners.end());
+    }
     if (!(length < settings_.thresholds[0])) ++longContours_;
     const GapPlan gaps = gapsOf(id);
     bridges_ += static_cast<std::uint64_t>(gaps.bridges);
     leftOut_ += static_cast<std::uint64_t>(gaps.leftOut);
 }
 
+// The corners inside the contour's entities, and the joints where the direction
+// turns by more than the corner angle, as lengths along the contour, in order.
+std::vector<double> ContourPlan::cornersOf(const ContourCollector& collector, const std::vector<Joined>& contour,
+                                           bool closed) const {
+    constexpr double kPi = 3.14159265358979323846;
+    const Members& members = collector.members();
+    const auto& inside = collector.corners();
+    // Directions are kept as floats: a turn must pass the angle by more than their rounding.
+    const double limit = settings_.cornerAngle * kPi / 180 + 1e-6;
+    // The directions along the contour: an entity that runs backwards turns round.
+    const auto leaving = [&](const Joined& j) {
+        const ContourMember& m = members[j.entity];
+        return j.reversed ? m.endDirection + kPi : m.startDirection;
+    };
+    const auto arriving = [&](const Joined& j) {
+        const ContourMember& m = members[j.entity];
+        return j.reversed ? m.startDirection + kPi : m.endDirection;
+    };
+    std::vector<double> out;
+    double offset = 0;
+    for (std::size_t k = 0; k < contour.size(); ++k) {
+        const Joined& j = contour[k];
+        const double length = members[j.entity].length;
+        const bool joint = k > 0 || (closed && contour.size() > 1);
+        const Joined& before = k > 0 ? contour[k - 1] : contour.back();
+        if (joint && std::abs(std::remainder(leaving(j) - arriving(before), 2 * kPi)) > limit) out.push_back(offset);
+        const auto first = std::lower_bound(inside.begin(), inside.end(), j.entity,
+                                            [](const MemberCorner& c, std::uint32_t e) { return c.entity < e; });
+        for (auto c = first; c != inside.end() && c->entity == j.entity; ++c) {
+            out.push_back(offset + (j.reversed ? length - c->at : c->at));
+        }
+        offset += length;
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 GapPlan ContourPlan::gapsOf(std::uint32_t contour) const {
     const double length = lengths_[contour];
-    return closed_[contour] ? planClosedCurve(length, settings_) : planOpenCurve(length, settings_);
+    std::span<const double> corners;
+    if (settings_.cornerClearance > 0) {
+        const std::size_t end = contour + 1 < cornerStart_.size() ? cornerStart_[contour + 1] : corners_.size();
+        corners = std::span<const double>(corners_).subspan(cornerStart_[contour], end - cornerStart_[contour]);
+    }
+    return closed_[contour] ? planClosedCurve(length, settings_, corners) : planOpenCurve(length, settings_, corners);
 }
 
 std::optional<std::vector<Stretch>> ContourPlan::piecesOf(std::size_t entity, double length) const {
@@ -241,7 +296,8 @@ std::optional<std::vector<Stretch>> ContourPlan::piecesOf(std::size_t entity, do
 }
 
 std::size_t ContourPlan::bytes() const {
-    return placements_.capacity() * sizeof(Placement) + lengths_.capacity() * sizeof(double) + closed_.capacity() / 8;
+    return placements_.capacity() * sizeof(Placement) + lengths_.capacity() * sizeof(double) + closed_.capacity() / 8 +
+           corners_.capacity() * sizeof(double) + cornerStart_.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace talvor

@@ -21,6 +21,15 @@ struct ContourMember {
     double length = 0;
     std::uint32_t layer = 0;
     bool closed = false;  // a circle, a closed polyline: a contour by itself
+    // The directions it leaves its start and reaches its end in (radians): where
+    // two entities meet at an angle, their contour has a corner.
+    float startDirection = 0, endDirection = 0;
+};
+
+// A corner inside an entity (a polyline's vertex), as a length along it.
+struct MemberCorner {
+    std::uint32_t entity;
+    double at;
 };
 
 // In blocks, not one array: an array that doubles would need up to three times
@@ -30,14 +39,19 @@ using Members = std::deque<ContourMember>;
 // Entities collected by the first pass, and the layer names they use, once each.
 class ContourCollector {
 public:
-    void add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer);
+    void add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer, float startDirection = 0,
+             float endDirection = 0);
+    // Corners inside the entity added last, in order along it.
+    void addCorners(const std::vector<double>& at);
     const Members& members() const { return members_; }
+    const std::vector<MemberCorner>& corners() const { return corners_; }
     std::size_t bytes() const;
     // The size of the drawing's cut geometry: the span of all ends.
     double extent() const;
 
 private:
     Members members_;
+    std::vector<MemberCorner> corners_;
     std::unordered_map<std::string, std::uint32_t> layers_;
 };
 
@@ -72,13 +86,17 @@ private:
         bool reversed = false;
         bool closedAlone = false;  // a circle, a closed polyline: its pieces may run over its start
     };
-    void add(const Members& members, const std::vector<Joined>& contour, bool closed);
+    void add(const ContourCollector& collector, const std::vector<Joined>& contour, bool closed);
+    std::vector<double> cornersOf(const ContourCollector& collector, const std::vector<Joined>& contour, bool closed) const;
     GapPlan gapsOf(std::uint32_t contour) const;
 
     BridgeSettings settings_;
     std::vector<Placement> placements_;
     std::vector<double> lengths_;  // per contour
     std::vector<bool> closed_;
+    // With a corner clearance: each contour's corners, from cornerStart_[contour].
+    std::vector<double> corners_;
+    std::vector<std::uint32_t> cornerStart_;
     std::size_t longContours_ = 0;
     std::uint64_t bridges_ = 0;
     std::uint64_t leftOut_ = 0;

@@ -86,6 +86,43 @@ CurveEnds curveEnds(const CurveShape& shape) {
     return std::visit(ends, shape);
 }
 
+namespace {
+
+double direction(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
+
+// A direction of object coordinates in the world's XY plane.
+double worldDirection(double angle, Vec3 normal) {
+    return direction({0, 0}, flat(objectToWorld({std::cos(angle), std::sin(angle), 0}, normal)));
+}
+
+}  // namespace
+
+CurveDirections curveDirections(const CurveShape& shape) {
+    // A step far below any corner's size, far above rounding: the chord's
+    // direction is the tangent's for smooth curves.
+    constexpr double kStep = 1e-7;
+    struct {
+        CurveDirections operator()(const ArcShape& a) const {
+            const double turn = a.sweep >= 0 ? 1.5707963267948966 : -1.5707963267948966;
+            return {worldDirection(a.start + turn, a.normal), worldDirection(a.start + a.sweep + turn, a.normal)};
+        }
+        CurveDirections operator()(const PathShape& p) const {
+            return {worldDirection(p.path.startDirection(), p.normal), worldDirection(p.path.endDirection(), p.normal)};
+        }
+        CurveDirections operator()(const EllipseShape& e) const {
+            const double s = e.arc.start(), t = e.arc.end(), step = kStep * (t - s);
+            return {direction(onEllipse(e, s), onEllipse(e, s + step)), direction(onEllipse(e, t - step), onEllipse(e, t))};
+        }
+        CurveDirections operator()(const SplineShape& sp) const {
+            const NurbsCurve& curve = *sp.curve;
+            const double s = curve.data().first(), t = curve.data().last(), step = kStep * (t - s);
+            return {direction(flat(curve.pointAt(s)), flat(curve.pointAt(s + step))),
+                    direction(flat(curve.pointAt(t - step)), flat(curve.pointAt(t)))};
+        }
+    } directions;
+    return std::visit(directions, shape);
+}
+
 void CurveReader::start(CurveKind kind) {
     *this = CurveReader{};
     kind_ = kind;

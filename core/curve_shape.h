@@ -55,6 +55,13 @@ struct CurveEnds {
 };
 CurveEnds curveEnds(const CurveShape& shape);
 
+// The directions the curve leaves its start and reaches its end in, in the XY
+// plane of the world, radians: what tells a corner where two curves meet.
+struct CurveDirections {
+    double start = 0, end = 0;
+};
+CurveDirections curveDirections(const CurveShape& shape);
+
 // A point of an entity's object coordinates in world coordinates, by the DXF
 // arbitrary axis rule for its extrusion.
 Vec3 objectToWorld(Vec3 point, Vec3 normal);

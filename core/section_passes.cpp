@@ -170,9 +170,15 @@ void SectionPasses::noteLayer() {
     }
 }
 
-std::optional<std::vector<Stretch>> SectionPasses::contourPieces(Vec2 start, Vec2 end, double length, bool closed) {
+std::optional<std::vector<Stretch>> SectionPasses::contourPieces(Vec2 start, Vec2 end, double length, bool closed,
+                                                                  CurveDirections directions,
+                                                                  const std::vector<double>& corners) {
     const std::size_t entity = contourEntity_++;
-    if (collector_) collector_->add(start, end, length, closed, layerSeen_ ? std::string_view(layer_) : "0");
+    if (collector_) {
+        collector_->add(start, end, length, closed, layerSeen_ ? std::string_view(layer_) : "0",
+                        static_cast<float>(directions.start), static_cast<float>(directions.end));
+        if (!corners.empty()) collector_->addCorners(corners);
+    }
     if (!contourPlan_) return std::nullopt;
     return contourPlan_->piecesOf(entity, length);
 }
@@ -247,7 +253,8 @@ bool SectionPasses::finishLineByPieces(std::uint64_t startLine) {
     ++stats_.lineEntities;
     std::optional<std::vector<Stretch>> pieces;
     if (settings_.contours) {
-        pieces = contourPieces({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
+        const double direction = std::atan2(line_.y2 - line_.y1, line_.x2 - line_.x1);
+        pieces = contourPieces({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false, {direction, direction});
     } else {
         GapPlan plan = planOpenCurve(line_.length, settings_);
         stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
@@ -346,7 +353,10 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
     GapPlan plan;
     if (settings_.contours) {
         const CurveEnds ends = curveEnds(*shape);
-        auto pieces = contourPieces(ends.start, ends.end, length, curveClosed(*shape));
+        const bool corners = settings_.cornerClearance > 0 && collector_;
+        auto pieces = contourPieces(ends.start, ends.end, length, curveClosed(*shape),
+                                    corners ? curveDirections(*shape) : CurveDirections{},
+                                    corners ? curveCorners(*shape, settings_.cornerAngle) : std::vector<double>{});
         if (!pieces) {
             copyRecord();
             return true;

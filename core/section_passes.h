@@ -59,7 +59,9 @@ private:
     void noteLongest(double length, std::uint64_t startLine);
     void noteLayer();
     // With contours: the pieces the plan gives the next entity, or nullopt when it stays whole.
-    std::optional<std::vector<Stretch>> contourPieces(Vec2 start, Vec2 end, double length, bool closed);
+    std::optional<std::vector<Stretch>> contourPieces(Vec2 start, Vec2 end, double length, bool closed,
+                                                      CurveDirections directions = {},
+                                                      const std::vector<double>& corners = {});
     void writeLinePieces(const std::vector<Stretch>& pieces);
     void takeLineHandles(std::size_t segments);
     // The first number of an entity that is no number, with the entity's kind before it.

@@ -35,6 +35,20 @@ double BulgePath::endDirection(std::size_t segment) const {
     return std::atan2(b.y - a.y, b.x - a.x) + (isArc(segment) ? 2 * std::atan(from(segment).bulge) : 0);
 }
 
+double BulgePath::startDirection() const {
+    for (std::size_t i = 0; i < segments(); ++i) {
+        if (starts_[i + 1] > starts_[i]) return startDirection(i);
+    }
+    return 0;
+}
+
+double BulgePath::endDirection() const {
+    for (std::size_t i = segments(); i-- > 0;) {
+        if (starts_[i + 1] > starts_[i]) return endDirection(i);
+    }
+    return 0;
+}
+
 std::vector<double> BulgePath::corners(double degrees) const {
     constexpr double kPi = 3.14159265358979323846;
     const double limit = degrees * kPi / 180;

@@ -30,6 +30,10 @@ public:
     // Where the path turns by more than `degrees` at a vertex, as lengths from its
     // start, in order; an open path's ends are not counted.
     std::vector<double> corners(double degrees) const;
+    // The directions the path leaves its start and reaches its end in, radians,
+    // of its first and last segments of some length.
+    double startDirection() const;
+    double endDirection() const;
 
     // The vertices of an open polyline along `stretch`: bulges of cut arcs recomputed,
     // widths interpolated; the last vertex has bulge 0. On a closed path the

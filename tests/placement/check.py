@@ -47,15 +47,19 @@ def covered(doc, pts, starts, closed):
         if e.dxf.layer != "CUT":
             continue
         if e.dxftype() == "LINE":
-            ends = [Vec2(e.dxf.start), Vec2(e.dxf.end)]
-        else:
-            vs = [Vec2(v[:2]) for v in e.get_points("xy")]
-            if e.closed:
-                return [(0.0, total)]
-            ends = [vs[0], vs[-1]]
-            middle = vs[len(vs) // 2] if len(vs) > 2 else (vs[0] + vs[-1]) / 2
-        a, _ = position(pts, starts, ends[0])
-        b, _ = position(pts, starts, ends[1])
+            # A LINE may run either way; its middle tells whether it lies over the start.
+            p, q = Vec2(e.dxf.start), Vec2(e.dxf.end)
+            a, _ = position(pts, starts, p)
+            b, _ = position(pts, starts, q)
+            a, b = min(a, b), max(a, b)
+            middle, _ = position(pts, starts, (p + q) / 2)
+            spans.append((a, b) if a <= middle <= b else (b, a + total))
+            continue
+        vs = [Vec2(v[:2]) for v in e.get_points("xy")]
+        if e.closed:
+            return [(0.0, total)]
+        a, _ = position(pts, starts, vs[0])
+        b, _ = position(pts, starts, vs[-1])
         if closed and b <= a + 1e-9:
             b += total  # a piece over the start
         spans.append((a, b))
@@ -99,6 +103,11 @@ CASES = [
      [102.5, 270, 500, 730, 897.5]),
     ("bridges with no clear place are left out", LINE, False, ["--corner-clearance", "200"], 3, W, 200, [270, 500, 730]),
     ("corner clearance with kerf", SQUARE, True, ["--corner-clearance", "20", "--kerf", "1"], 5, W + 1, 20, None),
+    # Drawn as four LINEs, one of them backwards, joined: the joints are the corners.
+    ("a contour's joints are its corners", SQUARE, "lines", ["--contours", "--corner-clearance", "20"], 5, W, 20,
+     [120, 360, 577.5, 840, 1080]),
+    ("joints below the corner angle are none", SQUARE, "lines",
+     ["--contours", "--corner-clearance", "20", "--corner-angle", "90"], 5, W, 0, [120, 360, 600, 840, 1080]),
 ]
 
 LAYER_CASES = [
@@ -115,7 +124,11 @@ LAYER_CASES = [
 def draw(path, contour, closed, others=()):
     doc = ezdxf.new("R2010")
     msp = doc.modelspace()
-    if closed:
+    if closed == "lines":
+        sides = list(zip(contour, contour[1:] + contour[:1]))
+        for k, (a, b) in enumerate(sides):
+            msp.add_line(*((b, a) if k == 1 else (a, b)), dxfattribs={"layer": "CUT"})
+    elif closed:
         msp.add_lwpolyline(contour, close=True, dxfattribs={"layer": "CUT"})
     else:
         msp.add_line(*contour, dxfattribs={"layer": "CUT"})
@@ -134,6 +147,7 @@ def convert(cli, source, output, options):
 def check_case(cli, work, failures, name, contour, closed, options, count, width, clearance, centres):
     source, output = work / "placement-source.dxf", work / "placement-output.dxf"
     draw(source, contour, closed)
+    closed = bool(closed)
     run = convert(cli, source, output, options)
     pts, starts = path_of(contour, closed)
     total = starts[-1]
