@@ -109,6 +109,10 @@ std::string_view cliUsage() {
            "                         moves along its stretch, or is left out and counted.\n"
            "                         Example: --corner-clearance 10\n"
            "  --corner-angle A       degrees a turn needs to be a corner (default 30)\n"
+           "  --holes bridge|skip    skip: a closed contour inside an odd number of\n"
+           "                         others of its layer (a hole; not an island in a\n"
+           "                         hole) gets no bridge, so its slug falls free\n"
+           "                         (default bridge). Example: --holes skip\n"
            "  --layers L1,L2,...     bridge only these layers (case does not matter; * and\n"
            "                         ? are wildcards). Example: --layers 'CUT*,OUTLINE'\n"
            "  --exclude-layers L,... bridge no geometry of these layers.\n"
@@ -139,6 +143,11 @@ bool takePlacement(std::string_view name, std::string_view value, CliOptions& op
     const std::string given(value);
     if (name == "--kerf") {
         options.settings.kerf = given;  // checked with the bridge settings it widens
+        return true;
+    }
+    if (name == "--holes") {
+        if (value != "bridge" && value != "skip") return fail(problem, "--holes takes bridge or skip, not '" + given + "'");
+        options.skipHoles = value == "skip";
         return true;
     }
     if (name == "--layers" || name == "--exclude-layers") {
@@ -184,7 +193,7 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
             options.verbose = true;
         } else if (isOption(arg, "--kerf") || isOption(arg, "--spacing") || isOption(arg, "--min-length") ||
                    isOption(arg, "--corner-clearance") || isOption(arg, "--corner-angle") ||
-                   isOption(arg, "--layers") || isOption(arg, "--exclude-layers")) {
+                   isOption(arg, "--layers") || isOption(arg, "--exclude-layers") || isOption(arg, "--holes")) {
             const std::string_view name = arg.substr(0, arg.find('='));
             if (!optionValue(arg, name, args, i, value)) return fail(problem, std::string(name) + " needs a value");
             if (!takePlacement(name, value, options, problem)) return false;

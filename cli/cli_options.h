@@ -21,6 +21,7 @@ struct CliOptions {
     double cornerAngle = 30;
     std::vector<std::string> layers;
     std::vector<std::string> excludedLayers;
+    bool skipHoles = false;
     bool verbose = false;
     bool quiet = false;
     bool help = false;

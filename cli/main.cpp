@@ -41,12 +41,13 @@ void printKindsSummary(std::FILE* to, const talvor::CliOptions& options, const t
                        (bridged == 1 ? " entity" : " entities") + " bridged";
     if (bridged > 0) text += ": " + talvor::perKind(stats.bridged);
     text += "; " + grouped(stats.bridgesMade) + (stats.bridgesMade == 1 ? " bridge" : " bridges");
+    if (stats.holesSkipped > 0) text += "; " + talvor::counted(stats.holesSkipped, "hole", "holes") + " left free";
     std::fprintf(to, "%s\n", text.c_str());
 }
 
 void printSummary(std::FILE* to, const talvor::CliOptions& options, const talvor::ConversionStats& stats) {
     using talvor::counted;
-    if (options.kinds != talvor::CurveKinds::lineOnly() || options.contours) {
+    if (options.kinds != talvor::CurveKinds::lineOnly() || options.contours || options.skipHoles) {
         printKindsSummary(to, options, stats);
         return;
     }
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     settings.cornerClearance = options.cornerClearance;
     settings.cornerAngle = options.cornerAngle;
     settings.layers = talvor::LayerFilter(options.layers, options.excludedLayers);
+    settings.skipHoles = options.skipHoles;
     if (const auto fault = talvor::checkPlacement(settings)) {
         std::fprintf(stderr, "talvor-cli: %s\n", talvor::placementMessage(*fault, settings).c_str());
         return kUsageError;

@@ -27,6 +27,10 @@ struct BridgeSettings {
     double cornerClearance = 0;  // above 0: no gap comes closer than this to a corner
     double cornerAngle = 30;     // degrees the direction must turn by for a corner
     LayerFilter layers;
+    bool skipHoles = false;  // closed contours inside an odd number of others get no bridge
+
+    // Joining, or finding holes, needs a pass that plans the contours first.
+    bool plansContours() const { return contours || skipHoles; }
 
     // The rules the five fixed bridge positions cannot follow.
     bool placesFreely() const { return spacing > 0 || cornerClearance > 0; }

@@ -156,7 +156,9 @@ std::vector<std::uint32_t> partners(const Members& members, double tolerance) {
 ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings& settings, double tolerance)
     : settings_(settings), placements_(collector.members().size()) {
     const auto& members = collector.members();
-    const std::vector<std::uint32_t> partner = partners(members, tolerance);
+    // Without joining (holes are wanted, contours not) every entity is its own contour.
+    const std::vector<std::uint32_t> partner =
+        settings.contours ? partners(members, tolerance) : std::vector<std::uint32_t>(2 * members.size(), kNone);
     std::vector<bool> used(members.size(), false);
     std::vector<Joined> chain, before;
     for (std::uint32_t i = 0; i < members.size(); ++i) {
@@ -203,6 +205,9 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
     }
     lengths_.push_back(length);
     closed_.push_back(closed);
+    const ContourMember& first = members[contour.front().entity];
+    layers_.push_back(first.layer);
+    if (settings_.skipHoles && closed) probes_.push_back({first.start, first.layer, id});
     if (settings_.cornerClearance > 0) {
         cornerStart_.push_back(static_cast<std::uint32_t>(corners_.size()));
         const std::vector<double> corners = cornersOf(collector, contour, closed);
@@ -261,8 +266,20 @@ GapPlan ContourPlan::gapsOf(std::uint32_t contour) const {
     return closed_[contour] ? planClosedCurve(length, settings_, corners) : planOpenCurve(length, settings_, corners);
 }
 
+void ContourPlan::markHoles(const std::vector<std::uint32_t>& holes) {
+    holes_.assign(lengths_.size(), false);
+    for (std::uint32_t contour : holes) {
+        if (holes_[contour]) continue;
+        holes_[contour] = true;
+        ++holeCount_;
+        const GapPlan gaps = gapsOf(contour);
+        bridges_ -= static_cast<std::uint64_t>(gaps.bridges);
+        leftOut_ -= static_cast<std::uint64_t>(gaps.leftOut);
+    }
+}
+
 std::optional<std::vector<Stretch>> ContourPlan::piecesOf(std::size_t entity, double length) const {
-    if (entity >= placements_.size()) return std::nullopt;
+    if (entity >= placements_.size() || isHole(entity)) return std::nullopt;
     const Placement& at = placements_[entity];
     GapPlan plan = gapsOf(at.contour);
     if (plan.pieces.empty()) return std::nullopt;

@@ -11,6 +11,7 @@
 #include "bridge_settings.h"
 #include "geometry/bridge_gaps.h"
 #include "geometry/vec.h"
+#include "hole_finder.h"
 
 namespace talvor {
 
@@ -74,6 +75,16 @@ public:
     std::size_t longContours() const { return longContours_; }
     std::size_t bytes() const;
 
+    // Finding holes: the contour an entity belongs to, whether it is closed, its
+    // layer, a point on each closed contour; then which contours are holes.
+    std::uint32_t contourOf(std::size_t entity) const { return placements_[entity].contour; }
+    bool closedContour(std::uint32_t contour) const { return closed_[contour]; }
+    std::uint32_t layerOf(std::uint32_t contour) const { return layers_[contour]; }
+    std::vector<HoleFinder::Probe> takeProbes() { return std::move(probes_); }
+    void markHoles(const std::vector<std::uint32_t>& holes);
+    bool isHole(std::size_t entity) const { return !holes_.empty() && holes_[placements_[entity].contour]; }
+    std::size_t holes() const { return holeCount_; }
+
 private:
     struct Joined {
         std::uint32_t entity;
@@ -94,6 +105,10 @@ private:
     std::vector<Placement> placements_;
     std::vector<double> lengths_;  // per contour
     std::vector<bool> closed_;
+    std::vector<std::uint32_t> layers_;  // per contour
+    std::vector<HoleFinder::Probe> probes_;
+    std::vector<bool> holes_;  // per contour, once holes are found
+    std::size_t holeCount_ = 0;
     // With a corner clearance: each contour's corners, from cornerStart_[contour].
     std::vector<double> corners_;
     std::vector<std::uint32_t> cornerStart_;

@@ -17,7 +17,7 @@ std::optional<ConversionError> writeConversion(PairReader& in, PairWriter& out, 
 std::optional<ConversionError> planConversion(PairReader& in, const BridgeSettings& settings,
                                               std::string_view fileName, HandlePlan& plan,
                                               std::optional<ContourPlan>& contours) {
-    if (settings.contours) {
+    if (settings.plansContours()) {
         if (auto error = planContours(in, settings, fileName, contours)) return error;
     }
     if (auto error = scanMaxHandle(in, settings, fileName, plan, contours ? &*contours : nullptr)) return error;

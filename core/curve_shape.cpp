@@ -123,6 +123,44 @@ CurveDirections curveDirections(const CurveShape& shape) {
     return std::visit(directions, shape);
 }
 
+std::vector<Vec2> curveOutline(const CurveShape& shape) {
+    constexpr int kPerTurn = 256;
+    constexpr double kTwoPi = 6.283185307179586;
+    const auto steps = [](double sweep) { return std::max(4, static_cast<int>(std::ceil(std::abs(sweep) / kTwoPi * kPerTurn))); };
+    struct {
+        decltype(steps)& count;
+        std::vector<Vec2> operator()(const ArcShape& a) const {
+            std::vector<Vec2> out;
+            const int n = count(a.sweep);
+            for (int k = 0; k <= n; ++k) out.push_back(onArc(a, a.start + a.sweep * k / n));
+            return out;
+        }
+        std::vector<Vec2> operator()(const PathShape& p) const {
+            std::vector<Vec2> out;
+            for (Vec2 v : p.path.outline(kPerTurn)) out.push_back(flat(objectToWorld({v.x, v.y, 0}, p.normal)));
+            return out;
+        }
+        std::vector<Vec2> operator()(const EllipseShape& e) const {
+            std::vector<Vec2> out;
+            const double s = e.arc.start(), t = e.arc.end();
+            const int n = count(t - s);
+            for (int k = 0; k <= n; ++k) out.push_back(onEllipse(e, s + (t - s) * k / n));
+            return out;
+        }
+        std::vector<Vec2> operator()(const SplineShape& sp) const {
+            const NurbsData& data = sp.curve->data();
+            std::vector<Vec2> out{flat(sp.curve->pointAt(data.first()))};
+            for (std::size_t i = static_cast<std::size_t>(data.degree); i < data.points.size(); ++i) {
+                const double a = data.knots[i], b = data.knots[i + 1];
+                if (!(b > a)) continue;
+                for (int k = 1; k <= 32; ++k) out.push_back(flat(sp.curve->pointAt(a + (b - a) * k / 32)));
+            }
+            return out;
+        }
+    } outline{steps};
+    return std::visit(outline, shape);
+}
+
 void CurveReader::start(CurveKind kind) {
     *this = CurveReader{};
     kind_ = kind;

@@ -62,6 +62,10 @@ struct CurveDirections {
 };
 CurveDirections curveDirections(const CurveShape& shape);
 
+// Points along the curve in the world's XY plane, close enough to tell what lies
+// inside it (a 256th of a turn, 32 points a knot span); a closed curve ends where it began.
+std::vector<Vec2> curveOutline(const CurveShape& shape);
+
 // A point of an entity's object coordinates in world coordinates, by the DXF
 // arbitrary axis rule for its extrusion.
 Vec3 objectToWorld(Vec3 point, Vec3 normal);

@@ -24,6 +24,23 @@ std::optional<ConversionError> scanMaxHandle(PairReader& in, const BridgeSetting
     return std::nullopt;
 }
 
+namespace {
+
+// A pass over the closed contours' edges, to tell which contours lie inside others.
+std::optional<ConversionError> findHoles(PairReader& in, const BridgeSettings& settings, std::string_view fileName,
+                                         ContourPlan& plan) {
+    HoleFinder finder(plan.takeProbes());
+    SectionPasses passes(in, nullptr, settings, fileName);
+    passes.setContourPlan(&plan);
+    passes.setHoleFinder(&finder);
+    if (!passes.run()) return passes.error();
+    if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};
+    plan.markHoles(finder.holes());
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings& settings,
                                             std::string_view fileName, std::optional<ContourPlan>& plan,
                                             std::size_t* memory) {
@@ -35,6 +52,7 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
     const double tolerance = settings.joinTolerance > 0 ? settings.joinTolerance : 1e-6 * collector.extent();
     plan.emplace(collector, settings, tolerance);
     if (memory) *memory = collector.bytes() + plan->bytes();
+    if (settings.skipHoles) return findHoles(in, settings, fileName, *plan);
     return std::nullopt;
 }
 

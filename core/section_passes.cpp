@@ -173,14 +173,31 @@ void SectionPasses::noteLayer() {
 std::optional<std::vector<Stretch>> SectionPasses::contourPieces(Vec2 start, Vec2 end, double length, bool closed,
                                                                   CurveDirections directions,
                                                                   const std::vector<double>& corners) {
+    const std::size_t entity = noteEntity(start, end, length, closed, directions, corners);
+    if (!contourPlan_) return std::nullopt;
+    return contourPlan_->piecesOf(entity, length);
+}
+
+// Every bridgeable entity has its number, the same in every pass.
+std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool closed, CurveDirections directions,
+                                      const std::vector<double>& corners) {
     const std::size_t entity = contourEntity_++;
     if (collector_) {
         collector_->add(start, end, length, closed, layerSeen_ ? std::string_view(layer_) : "0",
                         static_cast<float>(directions.start), static_cast<float>(directions.end));
         if (!corners.empty()) collector_->addCorners(corners);
     }
-    if (!contourPlan_) return std::nullopt;
-    return contourPlan_->piecesOf(entity, length);
+    return entity;
+}
+
+bool SectionPasses::noteHoleEdges(const std::vector<Vec2>& outline) {
+    const std::size_t entity = contourEntity_++;
+    const std::uint32_t contour = contourPlan_->contourOf(entity);
+    if (!contourPlan_->closedContour(contour)) return true;
+    for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
+        holeFinder_->crossEdge(outline[i], outline[i + 1], contourPlan_->layerOf(contour), contour);
+    }
+    return true;
 }
 
 bool SectionPasses::keepGroup(std::uint64_t startLine) {
@@ -235,7 +252,10 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     if (badGroupLine_ != 0) return failAt(ErrorKind::BadCoordinate, badGroupLine_, badGroupDetail_);
     computeDirection(line_);
     if (!std::isfinite(magnitude(line_, settings_))) return failAt(ErrorKind::CoordinateOverflow, startLine);
+    if (holeFinder_) return noteHoleEdges({{line_.x1, line_.y1}, {line_.x2, line_.y2}});
     if (settings_.contours || settings_.placesFreely()) return finishLineByPieces(startLine);
+    // A LINE alone is never a hole, but it keeps the count of the entities.
+    if (tracksEntities()) noteEntity({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
     const SegmentPlan plan = planSegments(line_.length, settings_);
     if (out_) writeLine(plan);
     takeLineHandles(static_cast<std::size_t>(plan.count));
@@ -256,6 +276,7 @@ bool SectionPasses::finishLineByPieces(std::uint64_t startLine) {
         const double direction = std::atan2(line_.y2 - line_.y1, line_.x2 - line_.x1);
         pieces = contourPieces({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false, {direction, direction});
     } else {
+        if (tracksEntities()) noteEntity({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
         GapPlan plan = planOpenCurve(line_.length, settings_);
         stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
         stats_.bridgesLeftOut += static_cast<std::uint64_t>(plan.leftOut);
@@ -349,6 +370,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
     if (!std::isfinite(8 * (length + curve_.magnitude() + settings_.bridgeWidth + settings_.edgeDistance))) {
         return failAt(ErrorKind::CoordinateOverflow, startLine);
     }
+    if (holeFinder_) return noteHoleEdges(curveOutline(*shape));
     noteLongest(length, startLine);
     GapPlan plan;
     if (settings_.contours) {
@@ -363,6 +385,15 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         }
         plan.pieces = std::move(*pieces);
     } else {
+        if (tracksEntities()) {
+            const CurveEnds ends = curveEnds(*shape);
+            const std::size_t entity = noteEntity(ends.start, ends.end, length, curveClosed(*shape));
+            // A closed entity that lies inside another is a hole, its slug left to fall free.
+            if (contourPlan_ && contourPlan_->isHole(entity)) {
+                copyRecord();
+                return true;
+            }
+        }
         const std::vector<double> corners = settings_.cornerClearance > 0 ? curveCorners(*shape, settings_.cornerAngle)
                                                                           : std::vector<double>{};
         plan = curveClosed(*shape) ? planClosedCurve(length, settings_, corners)
@@ -392,8 +423,11 @@ bool SectionPasses::run() {
     const bool ok = copyHead() && convertEntities() && copyTail();
     stats_.linesRead = in_.linesRead();
     if (contourPlan_) {
-        stats_.bridgesMade = contourPlan_->bridges();
-        stats_.bridgesLeftOut = contourPlan_->leftOut();
+        if (settings_.contours) {
+            stats_.bridgesMade = contourPlan_->bridges();
+            stats_.bridgesLeftOut = contourPlan_->leftOut();
+        }
+        stats_.holesSkipped = contourPlan_->holes();
     }
     if (!ok || !out_) return ok;
     in_.flushCopies();

@@ -34,6 +34,7 @@ public:
     void setCollector(ContourCollector* collector) { collector_ = collector; }
     // The passes after it cut each entity where the contours' plan says.
     void setContourPlan(const ContourPlan* plan) { contourPlan_ = plan; }
+    void setHoleFinder(HoleFinder* finder) { holeFinder_ = finder; }
 
     // All three passes; false with error() set when the input is not a whole drawing.
     bool run();
@@ -59,6 +60,10 @@ private:
     void noteLongest(double length, std::uint64_t startLine);
     void noteLayer();
     // With contours: the pieces the plan gives the next entity, or nullopt when it stays whole.
+    std::size_t noteEntity(Vec2 start, Vec2 end, double length, bool closed, CurveDirections directions = {},
+                           const std::vector<double>& corners = {});
+    bool tracksEntities() const { return collector_ || contourPlan_; }
+    bool noteHoleEdges(const std::vector<Vec2>& outline);
     std::optional<std::vector<Stretch>> contourPieces(Vec2 start, Vec2 end, double length, bool closed,
                                                       CurveDirections directions = {},
                                                       const std::vector<double>& corners = {});
@@ -99,6 +104,7 @@ private:
     CurveReader curve_;
     ContourCollector* collector_ = nullptr;
     const ContourPlan* contourPlan_ = nullptr;
+    HoleFinder* holeFinder_ = nullptr;
     std::size_t contourEntity_ = 0;  // the bridgeable entities so far, in the order both passes meet them
     std::string layer_;
     bool layerSeen_ = false;

@@ -50,6 +50,7 @@ std::vector<SettingEntry> describeSettings(const BridgeSettings& s) {
         {"corner-angle", number(s.cornerAngle)},
         {"layers", listed(s.layers.included(), "all")},
         {"exclude-layers", listed(s.layers.excluded(), "none")},
+        {"holes", s.skipHoles ? "skip" : "bridge"},
     };
 }
 

@@ -11,6 +11,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+BridgeSettings joining() {
+    BridgeSettings s;
+    s.contours = true;
+    return s;
+}
+
 // Entities of a layer as straight pieces from point to point.
 ContourCollector chain(const std::vector<Vec2>& points, bool closed, std::string_view layer = "CUT") {
     ContourCollector c;
@@ -36,7 +42,7 @@ TEST(ContourPlan, ShortLinesMakeOneClosedContour) {
     for (int i = 0; i < 10; ++i) square.push_back({100 - i * 10.0, 100});
     for (int i = 0; i < 10; ++i) square.push_back({0, 100 - i * 10.0});
     const ContourCollector c = chain(square, true);
-    const ContourPlan plan(c, {}, 1e-6);
+    const ContourPlan plan(c, joining(), 1e-6);
     EXPECT_EQ(plan.contours(), 1u);
     EXPECT_EQ(plan.bridges(), 3u);  // 400 long, closed: three bridges 133.3 apart
     EXPECT_NEAR(kept(plan, c), 400 - 3 * 5, 1e-9);
@@ -56,12 +62,12 @@ TEST(ContourPlan, ReversedMembersAndTolerance) {
     c.add({300, 200}, {300, 1e-7}, 200, false, "CUT");
     c.add({300, 200}, {0, 200}, 300, false, "CUT");
     c.add({0, 200}, {0, 0}, 200, false, "CUT");
-    const ContourPlan joined(c, {}, 1e-6);
+    const ContourPlan joined(c, joining(), 1e-6);
     EXPECT_EQ(joined.contours(), 1u);
     EXPECT_EQ(joined.bridges(), 5u);
     EXPECT_NEAR(kept(joined, c), 1000 - 25, 1e-9);
     // The corner no longer meets: one open contour, with bridges the edge distance from its ends.
-    const ContourPlan apart(c, {}, 1e-8);
+    const ContourPlan apart(c, joining(), 1e-8);
     EXPECT_EQ(apart.contours(), 1u);
     const auto side = apart.piecesOf(0, 300);
     ASSERT_TRUE(side);
@@ -72,13 +78,13 @@ TEST(ContourPlan, LayersAndBranchesSplitContours) {
     ContourCollector c;
     c.add({0, 0}, {100, 0}, 100, false, "A");
     c.add({100, 0}, {200, 0}, 100, false, "B");  // meets, but on another layer
-    const ContourPlan layers(c, {}, 1e-6);
+    const ContourPlan layers(c, joining(), 1e-6);
     EXPECT_EQ(layers.contours(), 2u);
     ContourCollector t;
     t.add({0, 0}, {100, 0}, 100, false, "A");
     t.add({100, 0}, {200, 0}, 100, false, "A");
     t.add({100, 0}, {100, 100}, 100, false, "A");  // three ends at (100, 0)
-    EXPECT_EQ(ContourPlan(t, {}, 1e-6).contours(), 3u);
+    EXPECT_EQ(ContourPlan(t, joining(), 1e-6).contours(), 3u);
 }
 
 // Ends that meet across the corner of a grid cell, in each direction and in
@@ -92,7 +98,7 @@ TEST(ContourPlan, EndsMeetAcrossCellCorners) {
             ContourCollector c;
             c.add({0, 0}, swapped ? b : a, 1.414, false, "CUT");
             c.add(swapped ? a : b, {2, 0}, 1.414, false, "CUT");
-            EXPECT_EQ(ContourPlan(c, {}, tolerance).contours(), 1u) << step.x << "," << step.y << " " << swapped;
+            EXPECT_EQ(ContourPlan(c, joining(), tolerance).contours(), 1u) << step.x << "," << step.y << " " << swapped;
         }
     }
 }
@@ -103,14 +109,14 @@ TEST(ContourPlan, AToleranceOfNothingStillJoinsEqualEnds) {
     c.add({1e300, -1e300}, {1e300, -1e300}, 150, false, "CUT");
     c.add({0, 0}, {150, 0}, 150, false, "CUT");
     c.add({150, 0}, {0, 0}, 150, false, "CUT");
-    const ContourPlan plan(c, {}, 0);
+    const ContourPlan plan(c, joining(), 0);
     EXPECT_EQ(plan.contours(), 2u);
 }
 
 TEST(ContourPlan, AClosedEntityIsAContourByItself) {
     ContourCollector c;
     c.add({100, 0}, {100, 0}, 2 * kPi * 100, true, "CUT");
-    const ContourPlan plan(c, {}, 1e-6);
+    const ContourPlan plan(c, joining(), 1e-6);
     EXPECT_EQ(plan.contours(), 1u);
     const auto pieces = plan.piecesOf(0, 2 * kPi * 100);
     ASSERT_TRUE(pieces);
@@ -123,7 +129,7 @@ TEST(ContourPlan, AGapOverAJointCutsBothEntities) {
     ContourCollector c;
     c.add({0, 0}, {75, 0}, 75, false, "CUT");
     c.add({150, 0}, {75, 0}, 75, false, "CUT");  // drawn backwards
-    const ContourPlan plan(c, {}, 1e-6);
+    const ContourPlan plan(c, joining(), 1e-6);
     const auto first = plan.piecesOf(0, 75), second = plan.piecesOf(1, 75);
     ASSERT_TRUE(first && second);
     ASSERT_EQ(first->size(), 1u);
@@ -132,6 +138,18 @@ TEST(ContourPlan, AGapOverAJointCutsBothEntities) {
     ASSERT_EQ(second->size(), 1u);
     EXPECT_DOUBLE_EQ((*second)[0].from, 0);
     EXPECT_DOUBLE_EQ((*second)[0].to, 72.5);
+}
+
+// A ray through a vertex counts one of its two edges; a contour never contains itself.
+TEST(HoleFinder, RaysThroughVerticesCountOnce) {
+    HoleFinder finder({{{-0.5, 0}, 0, 1}, {{5, 0}, 0, 2}, {{0, 0.5}, 1, 3}});
+    const std::vector<Vec2> diamond{{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (std::size_t i = 0; i + 1 < diamond.size(); ++i) {
+        finder.crossEdge(diamond[i], diamond[i + 1], 0, 0);  // contour 0 on layer 0
+        finder.crossEdge(diamond[i], diamond[i + 1], 0, 1);  // and its probe's own contour
+    }
+    // The first probe lies inside contour 0 only; the second outside; the third is on another layer.
+    EXPECT_EQ(finder.holes(), (std::vector<std::uint32_t>{1}));
 }
 
 TEST(Contours, ConversionJoinsLinesAndArcs) {

@@ -49,6 +49,18 @@ double BulgePath::endDirection() const {
     return 0;
 }
 
+std::vector<Vec2> BulgePath::outline(int perTurn) const {
+    constexpr double kTwoPi = 6.283185307179586;
+    std::vector<Vec2> out;
+    if (vertices_.empty()) return out;
+    out.push_back(vertices_.front().point);
+    for (std::size_t i = 0; i < segments(); ++i) {
+        const int steps = isArc(i) ? std::max(1, static_cast<int>(std::ceil(std::abs(arcOf(i).sweep) / kTwoPi * perTurn))) : 1;
+        for (int k = 1; k <= steps; ++k) out.push_back(k == steps ? to(i).point : pointOn(i, static_cast<double>(k) / steps));
+    }
+    return out;
+}
+
 std::vector<double> BulgePath::corners(double degrees) const {
     constexpr double kPi = 3.14159265358979323846;
     const double limit = degrees * kPi / 180;

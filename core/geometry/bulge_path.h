@@ -34,6 +34,9 @@ public:
     // of its first and last segments of some length.
     double startDirection() const;
     double endDirection() const;
+    // Points along the path from its start to its end (back at its start when
+    // closed): every vertex, and arcs in steps of at most a `perTurn`th of a turn.
+    std::vector<Vec2> outline(int perTurn) const;
 
     // The vertices of an open polyline along `stretch`: bulges of cut arcs recomputed,
     // widths interpolated; the last vertex has bulge 0. On a closed path the

@@ -188,16 +188,54 @@ def check_layers(cli, work, failures, options, bridged):
             failures.append(f"layers {options}: {counts.get(layer, 0)} entities on {layer}, expected {expected}")
 
 
+def check_holes(cli, work, failures, joined):
+    """A plate with a hole, a big hole holding an island, a hole in the island, and
+    a circle of another layer over the first hole: with --holes skip the holes
+    (inside one or three others) stay whole, the plate and the island (inside none
+    or two) and the other layer's circle are bridged."""
+    source, output = work / "placement-holes.dxf", work / "placement-holes-out.dxf"
+    doc = ezdxf.new("R2010")
+    msp = doc.modelspace()
+    cut = {"layer": "CUT"}
+    plate = [(0, 0), (1000, 0), (1000, 600), (0, 600)]
+    if joined:
+        for a, b in zip(plate, plate[1:] + plate[:1]):
+            msp.add_line(a, b, dxfattribs=cut)
+    else:
+        msp.add_lwpolyline(plate, close=True, dxfattribs=cut)
+    msp.add_circle((200, 300), 80, dxfattribs=cut)
+    msp.add_lwpolyline([(500, 100), (900, 100), (900, 500), (500, 500)], close=True, dxfattribs=cut)
+    msp.add_circle((700, 300), 60, dxfattribs=cut)
+    msp.add_circle((700, 300), 30, dxfattribs=cut)
+    msp.add_circle((200, 300), 50, dxfattribs={"layer": "OTHER"})
+    doc.saveas(source)
+    run = convert(cli, source, output, ["--holes", "skip"] + (["--contours"] if joined else []))
+    after = ezdxf.readfile(output).modelspace()
+    circles = sorted(round(e.dxf.radius) for e in after.query("CIRCLE"))
+    closed = sorted(tuple(e.get_points("xy")[0]) for e in after.query("LWPOLYLINE") if e.closed)
+    name = "holes skipped" + (", joined" if joined else "")
+    if circles != [30, 80]:
+        failures.append(f"{name}: whole circles of radius {circles}, expected the holes' 30 and 80")
+    if closed != [(500.0, 100.0)]:
+        failures.append(f"{name}: closed polylines at {closed}, expected only the big hole's")
+    if joined and len(after.query("LINE")) <= 4:
+        failures.append(f"{name}: the plate of four LINEs was not bridged")
+    if "3 holes left free" not in run.stdout:
+        failures.append(f"{name}: the summary does not count the holes: {run.stdout.strip()}")
+
+
 def main():
     cli, work = sys.argv[1], pathlib.Path(sys.argv[2])
     failures = []
+    for joined in (False, True):
+        check_holes(cli, work, failures, joined)
     for case in CASES:
         check_case(cli, work, failures, *case)
     for options, bridged in LAYER_CASES:
         check_layers(cli, work, failures, options, bridged)
     for text in failures:
         print(text, file=sys.stderr)
-    print(f"{len(CASES) + len(LAYER_CASES)} cases, {len(failures)} failures")
+    print(f"{len(CASES) + len(LAYER_CASES) + 2} cases, {len(failures)} failures")
     sys.exit(1 if failures else 0)
 
 
