@@ -113,6 +113,10 @@ std::string_view cliUsage() {
            "                         others of its layer (a hole; not an island in a\n"
            "                         hole) gets no bridge, so its slug falls free\n"
            "                         (default bridge). Example: --holes skip\n"
+           "  --blocks               also bridge the block definitions that model space\n"
+           "                         inserts (as nesting programs place parts), each\n"
+           "                         once in its own coordinates, so all its inserts\n"
+           "                         agree. Example: --entities all --blocks\n"
            "  --layers L1,L2,...     bridge only these layers (case does not matter; * and\n"
            "                         ? are wildcards). Example: --layers 'CUT*,OUTLINE'\n"
            "  --exclude-layers L,... bridge no geometry of these layers.\n"
@@ -187,6 +191,8 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
             options.version = true;
         } else if (arg == "--contours") {
             options.contours = true;
+        } else if (arg == "--blocks") {
+            options.blocks = true;
         } else if (arg == "--quiet" || arg == "-q") {
             options.quiet = true;
         } else if (arg == "--verbose" || arg == "-v") {

@@ -22,6 +22,7 @@ struct CliOptions {
     std::vector<std::string> layers;
     std::vector<std::string> excludedLayers;
     bool skipHoles = false;
+    bool blocks = false;
     bool verbose = false;
     bool quiet = false;
     bool help = false;

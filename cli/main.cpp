@@ -42,12 +42,15 @@ void printKindsSummary(std::FILE* to, const talvor::CliOptions& options, const t
     if (bridged > 0) text += ": " + talvor::perKind(stats.bridged);
     text += "; " + grouped(stats.bridgesMade) + (stats.bridgesMade == 1 ? " bridge" : " bridges");
     if (stats.holesSkipped > 0) text += "; " + talvor::counted(stats.holesSkipped, "hole", "holes") + " left free";
+    if (stats.blocksBridged > 0) {
+        text += "; " + talvor::counted(stats.blocksBridged, "block definition", "block definitions") + " bridged";
+    }
     std::fprintf(to, "%s\n", text.c_str());
 }
 
 void printSummary(std::FILE* to, const talvor::CliOptions& options, const talvor::ConversionStats& stats) {
     using talvor::counted;
-    if (options.kinds != talvor::CurveKinds::lineOnly() || options.contours || options.skipHoles) {
+    if (options.kinds != talvor::CurveKinds::lineOnly() || options.contours || options.skipHoles || options.blocks) {
         printKindsSummary(to, options, stats);
         return;
     }
@@ -110,6 +113,7 @@ int main(int argc, char** argv) {
     settings.cornerAngle = options.cornerAngle;
     settings.layers = talvor::LayerFilter(options.layers, options.excludedLayers);
     settings.skipHoles = options.skipHoles;
+    settings.blocks = options.blocks;
     if (const auto fault = talvor::checkPlacement(settings)) {
         std::fprintf(stderr, "talvor-cli: %s\n", talvor::placementMessage(*fault, settings).c_str());
         return kUsageError;

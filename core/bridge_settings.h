@@ -28,6 +28,7 @@ struct BridgeSettings {
     double cornerAngle = 30;     // degrees the direction must turn by for a corner
     LayerFilter layers;
     bool skipHoles = false;  // closed contours inside an odd number of others get no bridge
+    bool blocks = false;     // also bridge the block definitions model space inserts, once each
 
     // Joining, or finding holes, needs a pass that plans the contours first.
     bool plansContours() const { return contours || skipHoles; }

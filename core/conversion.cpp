@@ -7,6 +7,7 @@ std::optional<ConversionError> writeConversion(PairReader& in, PairWriter& out, 
                                                ConversionStats* stats, const ContourPlan* contours) {
     SectionPasses passes(in, &out, settings, fileName);
     passes.setContourPlan(contours);
+    passes.setBlocks(&plan.blocks);
     passes.setLastHandle(plan.highest);
     if (plan.newHandles > 0) passes.setHandleSeed(plan.lastNewHandle());
     if (!passes.run()) return passes.error();
@@ -17,8 +18,12 @@ std::optional<ConversionError> writeConversion(PairReader& in, PairWriter& out, 
 std::optional<ConversionError> planConversion(PairReader& in, const BridgeSettings& settings,
                                               std::string_view fileName, HandlePlan& plan,
                                               std::optional<ContourPlan>& contours) {
+    if (settings.blocks) {
+        plan.blocks = insertedBlocks(in);
+        if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};
+    }
     if (settings.plansContours()) {
-        if (auto error = planContours(in, settings, fileName, contours)) return error;
+        if (auto error = planContours(in, settings, fileName, contours, nullptr, &plan.blocks)) return error;
     }
     if (auto error = scanMaxHandle(in, settings, fileName, plan, contours ? &*contours : nullptr)) return error;
     if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};

@@ -14,6 +14,7 @@ std::optional<ConversionError> scanMaxHandle(PairReader& in, const BridgeSetting
     SectionPasses passes(in, nullptr, settings, fileName);
     passes.setTracker(&tracker);
     passes.setContourPlan(contours);
+    passes.setBlocks(&plan.blocks);
     if (!passes.run()) return passes.error();
     plan.highest = tracker.highest();
     plan.newHandles = passes.lastHandle();
@@ -28,10 +29,11 @@ namespace {
 
 // A pass over the closed contours' edges, to tell which contours lie inside others.
 std::optional<ConversionError> findHoles(PairReader& in, const BridgeSettings& settings, std::string_view fileName,
-                                         ContourPlan& plan) {
+                                         ContourPlan& plan, const BlockNames* blocks) {
     HoleFinder finder(plan.takeProbes());
     SectionPasses passes(in, nullptr, settings, fileName);
     passes.setContourPlan(&plan);
+    passes.setBlocks(blocks);
     passes.setHoleFinder(&finder);
     if (!passes.run()) return passes.error();
     if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};
@@ -43,16 +45,17 @@ std::optional<ConversionError> findHoles(PairReader& in, const BridgeSettings& s
 
 std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings& settings,
                                             std::string_view fileName, std::optional<ContourPlan>& plan,
-                                            std::size_t* memory) {
+                                            std::size_t* memory, const BlockNames* blocks) {
     ContourCollector collector;
     SectionPasses passes(in, nullptr, settings, fileName);
     passes.setCollector(&collector);
+    passes.setBlocks(blocks);
     if (!passes.run()) return passes.error();
     if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};
     const double tolerance = settings.joinTolerance > 0 ? settings.joinTolerance : 1e-6 * collector.extent();
     plan.emplace(collector, settings, tolerance);
     if (memory) *memory = collector.bytes() + plan->bytes();
-    if (settings.skipHoles) return findHoles(in, settings, fileName, *plan);
+    if (settings.skipHoles) return findHoles(in, settings, fileName, *plan, blocks);
     return std::nullopt;
 }
 

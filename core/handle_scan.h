@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "block_inserts.h"
 #include "bridge_settings.h"
 #include "contour_plan.h"
 #include "conversion_error.h"
@@ -15,6 +16,7 @@ namespace talvor {
 struct HandlePlan {
     std::uint64_t highest = 0;     // highest handle anywhere outside the HEADER
     std::uint64_t newHandles = 0;  // segments the conversion will write
+    BlockNames blocks;             // with --blocks: the block definitions to bridge
 
     std::uint64_t lastNewHandle() const { return highest + newHandles; }
 };
@@ -29,6 +31,6 @@ std::optional<ConversionError> scanMaxHandle(PairReader& in, const BridgeSetting
 // plans every contour's bridges. `in` is back at the top afterwards.
 std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings& settings,
                                             std::string_view fileName, std::optional<ContourPlan>& plan,
-                                            std::size_t* memory = nullptr);
+                                            std::size_t* memory = nullptr, const BlockNames* blocks = nullptr);
 
 }  // namespace talvor

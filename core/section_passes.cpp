@@ -98,6 +98,7 @@ bool SectionPasses::copyHead() {
             if (!readPair(ErrorKind::NoEntitiesSection)) return false;
             writePair();
             if (valueIs(pair_.value, "ENTITIES")) return true;
+            if (blocks_ && valueIs(pair_.value, "BLOCKS") && !convertBlocks()) return false;
         }
     }
 }
@@ -121,6 +122,48 @@ bool SectionPasses::convertEntities() {
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
     }
     writePair();
+    return true;
+}
+
+// The BLOCKS section: the definitions model space inserts get their entities
+// bridged as model space's are, each once in its own coordinates; the rest is copied.
+bool SectionPasses::convertBlocks() {
+    if (!readPair(ErrorKind::NoEntitiesSection)) return false;
+    for (;;) {
+        if (isSectionEnd(pair_)) {
+            writePair();
+            return true;
+        }
+        if (isMarker(pair_, "BLOCK")) {
+            if (!copyBlockHeader()) return false;
+            continue;
+        }
+        if (isMarker(pair_, "ENDBLK")) block_.clear();
+        if (pair_.group == 0 && !block_.empty()) {
+            const std::optional<CurveKind> kind = curveKindNamed(pair_.value);
+            if (kind && settings_.kinds.has(*kind)) {
+                if (!(*kind == CurveKind::Line ? bridgeLine() : bridgeCurve(*kind))) return false;
+                continue;
+            }
+        }
+        writePair();
+        if (!readPair(ErrorKind::NoEntitiesSection)) return false;
+    }
+}
+
+// Copies a BLOCK record up to its first entity, noting whether it is one to bridge.
+bool SectionPasses::copyBlockHeader() {
+    std::string name;
+    do {
+        if (pair_.group == 2 && name.empty()) {
+            name = pair_.value;
+            while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+        }
+        writePair();
+        if (!readPair(ErrorKind::NoEntitiesSection)) return false;
+    } while (pair_.group != 0);
+    block_ = blocks_->contains(name) ? name : std::string();
+    if (!block_.empty()) ++stats_.blocksBridged;
     return true;
 }
 
@@ -183,7 +226,10 @@ std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool 
                                       const std::vector<double>& corners) {
     const std::size_t entity = contourEntity_++;
     if (collector_) {
-        collector_->add(start, end, length, closed, layerSeen_ ? std::string_view(layer_) : "0",
+        // A block's entities join only each other: their layer is qualified by the block.
+        const std::string_view layer = layerSeen_ ? std::string_view(layer_) : "0";
+        const std::string inBlock = block_.empty() ? std::string() : "\x01" + block_ + "\x01" + std::string(layer);
+        collector_->add(start, end, length, closed, block_.empty() ? layer : std::string_view(inBlock),
                         static_cast<float>(directions.start), static_cast<float>(directions.end));
         if (!corners.empty()) collector_->addCorners(corners);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "block_inserts.h"
 #include "bridge_settings.h"
 #include "contour_plan.h"
 #include "conversion_stats.h"
@@ -35,6 +36,8 @@ public:
     // The passes after it cut each entity where the contours' plan says.
     void setContourPlan(const ContourPlan* plan) { contourPlan_ = plan; }
     void setHoleFinder(HoleFinder* finder) { holeFinder_ = finder; }
+    // With --blocks: the block definitions whose entities are bridged too.
+    void setBlocks(const BlockNames* blocks) { blocks_ = blocks && !blocks->empty() ? blocks : nullptr; }
 
     // All three passes; false with error() set when the input is not a whole drawing.
     bool run();
@@ -62,6 +65,8 @@ private:
     // With contours: the pieces the plan gives the next entity, or nullopt when it stays whole.
     std::size_t noteEntity(Vec2 start, Vec2 end, double length, bool closed, CurveDirections directions = {},
                            const std::vector<double>& corners = {});
+    bool convertBlocks();
+    bool copyBlockHeader();
     bool tracksEntities() const { return collector_ || contourPlan_; }
     bool noteHoleEdges(const std::vector<Vec2>& outline);
     std::optional<std::vector<Stretch>> contourPieces(Vec2 start, Vec2 end, double length, bool closed,
@@ -105,6 +110,8 @@ private:
     ContourCollector* collector_ = nullptr;
     const ContourPlan* contourPlan_ = nullptr;
     HoleFinder* holeFinder_ = nullptr;
+    const BlockNames* blocks_ = nullptr;
+    std::string block_;  // the block definition being bridged; empty in the ENTITIES section
     std::size_t contourEntity_ = 0;  // the bridgeable entities so far, in the order both passes meet them
     std::string layer_;
     bool layerSeen_ = false;

@@ -51,6 +51,7 @@ std::vector<SettingEntry> describeSettings(const BridgeSettings& s) {
         {"layers", listed(s.layers.included(), "all")},
         {"exclude-layers", listed(s.layers.excluded(), "none")},
         {"holes", s.skipHoles ? "skip" : "bridge"},
+        {"blocks", s.blocks ? "on" : "off"},
     };
 }
 

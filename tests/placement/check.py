@@ -39,11 +39,11 @@ def position(pts, starts, p):
     return at, best
 
 
-def covered(doc, pts, starts, closed):
+def covered(doc, pts, starts, closed, layout=None):
     """The stretches of the contour that pieces on layer CUT cover."""
     total = starts[-1]
     spans = []
-    for e in doc.modelspace():
+    for e in layout if layout is not None else doc.modelspace():
         if e.dxf.layer != "CUT":
             continue
         if e.dxftype() == "LINE":
@@ -224,9 +224,46 @@ def check_holes(cli, work, failures, joined):
         failures.append(f"{name}: the summary does not count the holes: {run.stdout.strip()}")
 
 
+def check_blocks(cli, work, failures):
+    """A part block inserted three times, which inserts a block of its own, and a
+    block nobody inserts: with --blocks the first two are bridged once each, in
+    their own coordinates, the third and model space's INSERTs stay as they were."""
+    source, output = work / "placement-blocks.dxf", work / "placement-blocks-out.dxf"
+    doc = ezdxf.new("R2010")
+    cut = {"layer": "CUT"}
+    doc.blocks.new("SUB").add_line((0, 0), (1000, 0), dxfattribs=cut)
+    part = doc.blocks.new("Part")
+    part.add_lwpolyline(SQUARE, close=True, dxfattribs=cut)
+    part.add_blockref("sub", (0, 400))  # block names match without regard to case
+    doc.blocks.new("UNUSED").add_line((0, 0), (1000, 0), dxfattribs=cut)
+    msp = doc.modelspace()
+    for x in (0, 400, 800):
+        msp.add_blockref("PART", (x, 0), dxfattribs={"rotation": x / 10})
+    doc.saveas(source)
+    for blocks, expected in ((False, (1, 1, 1)), (True, (6, 5, 1))):
+        run = convert(cli, source, output, ["--blocks"] if blocks else [])
+        after = ezdxf.readfile(output)
+        got = (len(after.blocks.get("SUB")), len(after.blocks.get("PART")) - 1, len(after.blocks.get("UNUSED")))
+        name = "blocks" if blocks else "no --blocks"
+        if got != expected:
+            failures.append(f"{name}: SUB, PART, UNUSED hold {got} entities, expected {expected}")
+        if [e.dxf.name for e in after.modelspace().query("INSERT")] != ["PART"] * 3:
+            failures.append(f"{name}: model space's INSERTs changed")
+        if blocks:
+            pts, starts = path_of(SQUARE, True)
+            gaps = gaps_of(covered(after, pts, starts, True, after.blocks.get("PART")), starts[-1], True)
+            centres = sorted((a + b) / 2 % starts[-1] for a, b in gaps)
+            if any(abs((b - a) - W) > 1e-9 for a, b in gaps) or \
+                    any(abs(g - e) > 1e-6 for g, e in zip(centres, [120, 360, 600, 840, 1080])) or len(gaps) != 5:
+                failures.append(f"blocks: the part's gaps are {gaps}")
+            if "2 block definitions bridged" not in run.stdout:
+                failures.append(f"blocks: the summary does not count the blocks: {run.stdout.strip()}")
+
+
 def main():
     cli, work = sys.argv[1], pathlib.Path(sys.argv[2])
     failures = []
+    check_blocks(cli, work, failures)
     for joined in (False, True):
         check_holes(cli, work, failures, joined)
     for case in CASES:
@@ -235,7 +272,7 @@ def main():
         check_layers(cli, work, failures, options, bridged)
     for text in failures:
         print(text, file=sys.stderr)
-    print(f"{len(CASES) + len(LAYER_CASES) + 2} cases, {len(failures)} failures")
+    print(f"{len(CASES) + len(LAYER_CASES) + 3} cases, {len(failures)} failures")
     sys.exit(1 if failures else 0)
 
 
