@@ -8,10 +8,9 @@
 
 namespace talvor {
 
-void ContourCollector::add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer,
-                           float startDirection, float endDirection) {
+void ContourCollector::add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer) {
     const auto [at, added] = layers_.try_emplace(std::string(layer), static_cast<std::uint32_t>(layers_.size()));
-    members_.push_back({start, end, length, at->second, closed, startDirection, endDirection});
+    members_.push_back({start, end, length, at->second, closed});
 }
 
 void ContourCollector::addCorners(const std::vector<double>& at) {
@@ -22,7 +21,8 @@ void ContourCollector::addCorners(const std::vector<double>& at) {
 std::size_t ContourCollector::bytes() const {
     std::size_t names = 0;
     for (const auto& [name, id] : layers_) names += name.size() + sizeof id;
-    return members_.size() * sizeof(ContourMember) + corners_.capacity() * sizeof(MemberCorner) + names;
+    return members_.size() * sizeof(ContourMember) + corners_.capacity() * sizeof(MemberCorner) +
+           directions_.size() * sizeof(MemberDirections) + names;
 }
 
 double ContourCollector::extent() const {
@@ -229,13 +229,14 @@ std::vector<double> ContourPlan::cornersOf(const ContourCollector& collector, co
     // Directions are kept as floats: a turn must pass the angle by more than their rounding.
     const double limit = settings_.cornerAngle * kPi / 180 + 1e-6;
     // The directions along the contour: an entity that runs backwards turns round.
+    const auto& directions = collector.directions();
     const auto leaving = [&](const Joined& j) {
-        const ContourMember& m = members[j.entity];
-        return j.reversed ? m.endDirection + kPi : m.startDirection;
+        const MemberDirections& d = directions[j.entity];
+        return j.reversed ? d.end + kPi : d.start;
     };
     const auto arriving = [&](const Joined& j) {
-        const ContourMember& m = members[j.entity];
-        return j.reversed ? m.startDirection + kPi : m.endDirection;
+        const MemberDirections& d = directions[j.entity];
+        return j.reversed ? d.start + kPi : d.end;
     };
     std::vector<double> out;
     double offset = 0;

@@ -22,9 +22,13 @@ struct ContourMember {
     double length = 0;
     std::uint32_t layer = 0;
     bool closed = false;  // a circle, a closed polyline: a contour by itself
-    // The directions it leaves its start and reaches its end in (radians): where
-    // two entities meet at an angle, their contour has a corner.
-    float startDirection = 0, endDirection = 0;
+};
+
+// The directions an entity leaves its start and reaches its end in (radians):
+// where two entities meet at an angle, their contour has a corner. Kept only
+// when corners matter.
+struct MemberDirections {
+    float start = 0, end = 0;
 };
 
 // A corner inside an entity (a polyline's vertex), as a length along it.
@@ -40,12 +44,14 @@ using Members = std::deque<ContourMember>;
 // Entities collected by the first pass, and the layer names they use, once each.
 class ContourCollector {
 public:
-    void add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer, float startDirection = 0,
-             float endDirection = 0);
+    void add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer);
+    // The directions of the entity added last; given for every entity or none.
+    void addDirections(MemberDirections directions) { directions_.push_back(directions); }
     // Corners inside the entity added last, in order along it.
     void addCorners(const std::vector<double>& at);
     const Members& members() const { return members_; }
     const std::vector<MemberCorner>& corners() const { return corners_; }
+    const std::deque<MemberDirections>& directions() const { return directions_; }
     std::size_t bytes() const;
     // The size of the drawing's cut geometry: the span of all ends.
     double extent() const;
@@ -53,6 +59,7 @@ public:
 private:
     Members members_;
     std::vector<MemberCorner> corners_;
+    std::deque<MemberDirections> directions_;
     std::unordered_map<std::string, std::uint32_t> layers_;
 };
 

@@ -229,8 +229,10 @@ std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool 
         // A block's entities join only each other: their layer is qualified by the block.
         const std::string_view layer = layerSeen_ ? std::string_view(layer_) : "0";
         const std::string inBlock = block_.empty() ? std::string() : "\x01" + block_ + "\x01" + std::string(layer);
-        collector_->add(start, end, length, closed, block_.empty() ? layer : std::string_view(inBlock),
-                        static_cast<float>(directions.start), static_cast<float>(directions.end));
+        collector_->add(start, end, length, closed, block_.empty() ? layer : std::string_view(inBlock));
+        if (settings_.cornerClearance > 0) {
+            collector_->addDirections({static_cast<float>(directions.start), static_cast<float>(directions.end)});
+        }
         if (!corners.empty()) collector_->addCorners(corners);
     }
     return entity;
