@@ -25,17 +25,31 @@ std::size_t ContourCollector::bytes() const {
            directions_.size() * sizeof(MemberDirections) + names;
 }
 
-double ContourCollector::extent() const {
+namespace {
+
+// The box around every end.
+struct EndBounds {
     double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
-    for (const ContourMember& m : members_) {
+};
+
+EndBounds endBounds(const Members& members) {
+    EndBounds b;
+    for (const ContourMember& m : members) {
         for (Vec2 p : {m.start, m.end}) {
-            minX = std::min(minX, p.x);
-            minY = std::min(minY, p.y);
-            maxX = std::max(maxX, p.x);
-            maxY = std::max(maxY, p.y);
+            b.minX = std::min(b.minX, p.x);
+            b.minY = std::min(b.minY, p.y);
+            b.maxX = std::max(b.maxX, p.x);
+            b.maxY = std::max(b.maxY, p.y);
         }
     }
-    return members_.empty() ? 0 : std::hypot(maxX - minX, maxY - minY);
+    return b;
+}
+
+}  // namespace
+
+double ContourCollector::extent() const {
+    const EndBounds b = endBounds(members_);
+    return members_.empty() ? 0 : std::hypot(b.maxX - b.minX, b.maxY - b.minY);
 }
 
 namespace {
@@ -54,18 +68,10 @@ Vec2 endPoint(const Members& members, std::uint32_t end) {
 class EndGrid {
 public:
     EndGrid(const Members& members, double tolerance) {
-        double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
-        for (const ContourMember& m : members) {
-            for (Vec2 p : {m.start, m.end}) {
-                minX = std::min(minX, p.x);
-                minY = std::min(minY, p.y);
-                maxX = std::max(maxX, p.x);
-                maxY = std::max(maxY, p.y);
-            }
-        }
-        originX_ = std::isfinite(minX) ? minX : 0;
-        originY_ = std::isfinite(minY) ? minY : 0;
-        const double span = std::max(maxX - minX, maxY - minY);
+        const EndBounds b = endBounds(members);
+        originX_ = std::isfinite(b.minX) ? b.minX : 0;
+        originY_ = std::isfinite(b.minY) ? b.minY : 0;
+        const double span = std::max(b.maxX - b.minX, b.maxY - b.minY);
         cell_ = std::max(tolerance, std::isfinite(span) ? span / kCells : 0);
         if (!(cell_ > 0) || !std::isfinite(cell_)) cell_ = 1;
     }
@@ -303,12 +309,12 @@ std::optional<std::vector<Stretch>> ContourPlan::piecesOf(std::size_t entity, do
     }
     std::sort(own.begin(), own.end(), [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
     // Pieces that meet where two pieces of the contour meet at its start are one.
-    for (std::size_t k = 1; k < own.size(); ++k) {
-        if (own[k].from <= own[k - 1].to) {
-            own[k - 1].to = std::max(own[k - 1].to, own[k].to);
-            own.erase(own.begin() + static_cast<std::ptrdiff_t>(k--));
-        }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < own.size(); ++k) {
+        if (kept > 0 && own[k].from <= own[kept - 1].to) own[kept - 1].to = std::max(own[kept - 1].to, own[k].to);
+        else own[kept++] = own[k];
     }
+    own.resize(kept);
     if (own.size() == 1 && own[0].from <= 0 && own[0].to >= length) return std::nullopt;
     return own;
 }

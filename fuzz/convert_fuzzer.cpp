@@ -125,6 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     curves.thresholds = {1, 2, 4, 6, 8};
     curves.edgeDistance = 0.5;
     curves.contours = size % 2 == 1;  // half the inputs joined into contours
+    // And the placement rules, in turns that every size gives one of.
+    const std::size_t turn = size % 7;
+    curves.kerf = turn % 2 == 1 ? 0.1 : 0;
+    curves.spacing = turn >= 3 ? 1.5 : 0;
+    curves.cornerClearance = turn % 3 == 1 ? 0.3 : 0;
+    curves.skipHoles = turn >= 4;
+    curves.blocks = turn % 2 == 0;
     MemorySource again(input);
     MemorySink curveSink;
     ConversionStats curveStats;
