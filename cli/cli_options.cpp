@@ -64,6 +64,7 @@ bool takeLength(std::string_view value, bool positive, double& target) {
 
 std::string_view cliUsage() {
     return "Usage: talvor-cli [OPTIONS] INPUT OUTPUT\n"
+           "       talvor-cli [OPTIONS] --dry-run --report FILE INPUT\n"
            "\n"
            "Puts bridges (short gaps that keep a cut part attached to the sheet) into the\n"
            "model-space cut geometry of the text DXF drawing INPUT (LINEs, or the kinds\n"
@@ -122,6 +123,13 @@ std::string_view cliUsage() {
            "  --exclude-layers L,... bridge no geometry of these layers.\n"
            "                         Example: --exclude-layers 'ENGRAVE*'\n"
            "\n"
+           "  --report FILE          also write a JSON report of the run: its settings,\n"
+           "                         each entity of cut geometry with its fate (bridged,\n"
+           "                         no bridge, hole, layer excluded) and its gaps'\n"
+           "                         positions and points, totals and warnings; - is the\n"
+           "                         standard output. Example: --report part.json\n"
+           "  --dry-run              plan and write only the report, no DXF; OUTPUT may\n"
+           "                         be left out. Example: --dry-run --report - part.dxf\n"
            "  --verbose              print the settings the run used before its summary\n"
            "  --quiet                print no summary on success (warnings still go to\n"
            "                         stderr)\n"
@@ -193,6 +201,13 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
             options.contours = true;
         } else if (arg == "--blocks") {
             options.blocks = true;
+        } else if (arg == "--dry-run") {
+            options.dryRun = true;
+        } else if (isOption(arg, "--report")) {
+            if (!optionValue(arg, "--report", args, i, value) || value.empty()) {
+                return fail(problem, "--report needs a file name");
+            }
+            options.report = std::string(value);
         } else if (arg == "--quiet" || arg == "-q") {
             options.quiet = true;
         } else if (arg == "--verbose" || arg == "-v") {
@@ -232,11 +247,22 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
         }
     }
     if (options.help || options.version) return true;
+    if (options.dryRun) {
+        if (options.report.empty()) return fail(problem, "--dry-run writes only a report: --report FILE is needed");
+        if (files.empty() || files.size() > 2) {
+            return fail(problem, files.empty() ? "INPUT is needed" : "too many file names");
+        }
+        options.input = std::string(files[0]);
+        return true;  // an OUTPUT given is not written
+    }
     if (files.size() != 2) {
         return fail(problem, files.size() < 2 ? "INPUT and OUTPUT are needed" : "too many file names");
     }
     options.input = std::string(files[0]);
     options.output = std::string(files[1]);
+    if (options.report == options.output && options.output != "-") {
+        return fail(problem, "--report and OUTPUT are the same file: " + options.output);
+    }
     return true;
 }
 

@@ -33,11 +33,14 @@ std::string grouped(std::uint64_t value) {
     return digits;
 }
 
+// Where the summary says the drawing went.
+std::string target(const talvor::CliOptions& options) { return options.dryRun ? "(dry run)" : options.output; }
+
 // With more kinds than LINE: the entities bridged by kind, and the bridges.
 void printKindsSummary(std::FILE* to, const talvor::CliOptions& options, const talvor::ConversionStats& stats) {
     std::uint64_t bridged = 0;
     for (std::uint64_t count : stats.bridged) bridged += count;
-    std::string text = options.input + " -> " + options.output + ": " + grouped(bridged) +
+    std::string text = options.input + " -> " + target(options) + ": " + grouped(bridged) +
                        (bridged == 1 ? " entity" : " entities") + " bridged";
     if (bridged > 0) text += ": " + talvor::perKind(stats.bridged);
     text += "; " + grouped(stats.bridgesMade) + (stats.bridgesMade == 1 ? " bridge" : " bridges");
@@ -54,7 +57,7 @@ void printSummary(std::FILE* to, const talvor::CliOptions& options, const talvor
         printKindsSummary(to, options, stats);
         return;
     }
-    std::string text = options.input + " -> " + options.output + ": " +
+    std::string text = options.input + " -> " + target(options) + ": " +
                        counted(stats.lineEntities, "LINE entity", "LINE entities") + " read, " +
                        counted(stats.segmentsWritten, "segment", "segments") + " written, " +
                        counted(stats.bridgesMade, "bridge", "bridges") + " made, " +
@@ -101,6 +104,9 @@ int main(int argc, char** argv) {
     }
     const std::string sameFile = "OUTPUT is the same file as INPUT: " + options.output;
     if (options.input == options.output && options.input != "-") return usageError(sameFile);
+    if (options.output == "-" && options.report == "-") {
+        return usageError("OUTPUT and --report cannot both be the standard output");
+    }
 
     removeTemporariesOnSignals();
     talvor::BridgeSettings settings = std::get<talvor::BridgeSettings>(checked);
@@ -118,17 +124,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "talvor-cli: %s\n", talvor::placementMessage(*fault, settings).c_str());
         return kUsageError;
     }
-    // The drawing itself may be going to the standard output.
-    std::FILE* const report = options.output == "-" ? stderr : stdout;
+    // The drawing itself, or the report, may be going to the standard output.
+    std::FILE* const report = options.output == "-" || options.report == "-" ? stderr : stdout;
     if (options.verbose) {
         for (const auto& [name, value] : talvor::describeSettings(settings)) {
             std::fprintf(report, "%-17s %s\n", (name + ":").c_str(), value.c_str());
         }
     }
     talvor::ConversionRun run(settings, options.input, options.output);
+    run.setReport(options.report);
+    run.setDryRun(options.dryRun);
     if (const auto error = run.run()) {
         // The run itself refuses the input under another name, before it reads or writes anything.
-        if (error->kind == talvor::ErrorKind::SameFile) return usageError(sameFile);
+        if (error->kind == talvor::ErrorKind::SameFile) {
+            return usageError(error->file == options.report ? "--report is the same file as INPUT: " + options.report
+                                                            : sameFile);
+        }
         std::fprintf(stderr, "%s\n", error->text().c_str());
         return kConversionFailed;
     }

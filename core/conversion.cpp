@@ -4,9 +4,11 @@ namespace talvor {
 
 std::optional<ConversionError> writeConversion(PairReader& in, PairWriter& out, const BridgeSettings& settings,
                                                const HandlePlan& plan, std::string_view fileName,
-                                               ConversionStats* stats, const ContourPlan* contours) {
+                                               ConversionStats* stats, const ContourPlan* contours,
+                                               RunObserver* observer) {
     SectionPasses passes(in, &out, settings, fileName);
     passes.setContourPlan(contours);
+    passes.setObserver(observer);
     passes.setBlocks(&plan.blocks);
     passes.setLastHandle(plan.highest);
     if (plan.newHandles > 0) passes.setHandleSeed(plan.lastNewHandle());

@@ -16,7 +16,7 @@ namespace talvor {
 std::optional<ConversionError> writeConversion(PairReader& in, PairWriter& out, const BridgeSettings& settings,
                                                const HandlePlan& plan, std::string_view fileName,
                                                ConversionStats* stats = nullptr,
-                                               const ContourPlan* contours = nullptr);
+                                               const ContourPlan* contours = nullptr, RunObserver* observer = nullptr);
 
 // The passes before writing: contours joined where the settings ask for it, then
 // the handle scan. `in` is back at the top afterwards.

@@ -7,6 +7,8 @@
 #include "file_identity.h"
 #include "file_io.h"
 #include "output_file.h"
+#include "run_report.h"
+#include "run_warnings.h"
 
 namespace talvor {
 
@@ -19,6 +21,9 @@ ConversionError ConversionRun::error(ErrorKind kind, const std::string& file, st
 
 std::optional<ConversionError> ConversionRun::checkOutputPath() const {
     if (input_ != "-" && output_ != "-" && sameFile(input_, output_)) return error(ErrorKind::SameFile, output_, {});
+    if (input_ != "-" && !report_.empty() && report_ != "-" && sameFile(input_, report_)) {
+        return error(ErrorKind::SameFile, report_, {});
+    }
     struct stat st {};
     if (output_ != "-" && ::stat(output_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         return error(ErrorKind::CannotCreateOutput, output_, "it is a directory");
@@ -65,12 +70,25 @@ std::optional<ConversionError> ConversionRun::run() {
         return fault;
     }
 
-    OutputFile output(output_);
-    const std::string outputName = output_ == "-" ? "(standard output)" : output_;
-    if (!output.create()) return error(ErrorKind::CannotCreateOutput, outputName, output.errorText());
-    PairWriter writer(output.sink());
+    // The report is created first: a run that cannot write it writes nothing.
+    std::optional<OutputFile> reportFile;
+    std::optional<ReportWriter> report;
+    const std::string reportName = report_ == "-" ? "(standard output)" : report_;
+    const std::string outputName = dryRun_ ? std::string() : output_ == "-" ? "(standard output)" : output_;
+    if (!report_.empty()) {
+        reportFile.emplace(report_);
+        if (!reportFile->create()) return error(ErrorKind::CannotCreateOutput, reportName, reportFile->errorText());
+        report.emplace(reportFile->sink(), inputName, outputName, settings_);
+    }
+    std::optional<OutputFile> output;
+    DiscardSink discard;
+    if (!dryRun_) {
+        output.emplace(output_);
+        if (!output->create()) return error(ErrorKind::CannotCreateOutput, outputName, output->errorText());
+    }
+    PairWriter writer(output ? output->sink() : static_cast<ByteSink&>(discard));
     if (auto fault = writeConversion(reader, writer, settings_, plan, inputName, &stats_,
-                                     contours ? &*contours : nullptr)) {
+                                     contours ? &*contours : nullptr, report ? &*report : nullptr)) {
         // A write failure belongs to the output file, not to the input line it was at.
         if (fault->kind == ErrorKind::CannotWriteOutput) {
             fault->file = outputName;
@@ -78,7 +96,10 @@ std::optional<ConversionError> ConversionRun::run() {
         }
         return fault;
     }
-    if (!output.commit()) return error(ErrorKind::CannotWriteOutput, outputName, output.errorText());
+    if (output && !output->commit()) return error(ErrorKind::CannotWriteOutput, outputName, output->errorText());
+    if (report && (!report->finish(stats_, runWarnings(stats_, settings_)) || !reportFile->commit())) {
+        return error(ErrorKind::CannotWriteOutput, reportName, reportFile->errorText());
+    }
     return std::nullopt;
 }
 

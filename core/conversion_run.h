@@ -18,6 +18,11 @@ class ConversionRun {
 public:
     ConversionRun(const BridgeSettings& settings, std::string inputPath, std::string outputPath);
 
+    // Also a JSON report of every entity's fate to `path` ("-": the standard output).
+    void setReport(std::string path) { report_ = std::move(path); }
+    // Plans and reports without writing the DXF; no output path is needed.
+    void setDryRun(bool dryRun) { dryRun_ = dryRun; }
+
     std::optional<ConversionError> run();
     const ConversionStats& stats() const { return stats_; }
 
@@ -30,6 +35,8 @@ private:
     BridgeSettings settings_;
     std::string input_;
     std::string output_;
+    std::string report_;
+    bool dryRun_ = false;
     ConversionStats stats_;
 };
 

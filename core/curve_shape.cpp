@@ -123,6 +123,23 @@ CurveDirections curveDirections(const CurveShape& shape) {
     return std::visit(directions, shape);
 }
 
+Vec2 curvePointAt(const CurveShape& shape, double s) {
+    struct {
+        double s;
+        Vec2 operator()(const ArcShape& a) const { return onArc(a, a.start + s / a.radius); }
+        Vec2 operator()(const PathShape& p) const {
+            const Vec2 v = p.path.pointAt(s);
+            return flat(objectToWorld({v.x, v.y, 0}, p.normal));
+        }
+        Vec2 operator()(const EllipseShape& e) const { return onEllipse(e, e.arc.parameterAt(s)); }
+        Vec2 operator()(const SplineShape& sp) const {
+            const double length = sp.curve->length();
+            return flat(sp.curve->pointAt(sp.curve->parameterAt(s > length ? s - length : s)));
+        }
+    } at{s};
+    return std::visit(at, shape);
+}
+
 std::vector<Vec2> curveOutline(const CurveShape& shape) {
     constexpr int kPerTurn = 256;
     constexpr double kTwoPi = 6.283185307179586;

@@ -66,6 +66,10 @@ CurveDirections curveDirections(const CurveShape& shape);
 // inside it (a 256th of a turn, 32 points a knot span); a closed curve ends where it began.
 std::vector<Vec2> curveOutline(const CurveShape& shape);
 
+// The point at a length along the curve, in the world's XY plane; on a closed
+// curve the length may run on past its start.
+Vec2 curvePointAt(const CurveShape& shape, double s);
+
 // A point of an entity's object coordinates in world coordinates, by the DXF
 // arbitrary axis rule for its extrusion.
 Vec3 objectToWorld(Vec3 point, Vec3 normal);

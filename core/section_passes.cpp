@@ -1,5 +1,7 @@
 #include "section_passes.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "curve_pieces.h"
@@ -125,6 +127,70 @@ bool SectionPasses::convertEntities() {
     return true;
 }
 
+namespace {
+
+// The gaps an entity's pieces leave, in order along it: between the pieces, and
+// at its ends (an open entity, or one of a contour, whose gap spans a joint);
+// on a closed entity the gap over its start is one.
+std::vector<Stretch> gapsBetween(const std::vector<Stretch>& pieces, double length, bool closed) {
+    std::vector<Stretch> gaps;
+    if (pieces.empty()) return {{0, length}};
+    if (!closed && pieces.front().from > 0) gaps.push_back({0, pieces.front().from});
+    for (std::size_t k = 0; k + 1 < pieces.size(); ++k) gaps.push_back({pieces[k].to, pieces[k + 1].from});
+    if (closed) {
+        const double end = pieces.back().to;
+        const double start = pieces.front().from + length;
+        if (start > end) gaps.push_back(end >= length ? Stretch{end - length, start - length} : Stretch{end, start});
+    } else if (pieces.back().to < length) {
+        gaps.push_back({pieces.back().to, length});
+    }
+    std::sort(gaps.begin(), gaps.end(), [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
+    return gaps;
+}
+
+std::string_view handleOf(const EntityRecord& record) {
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        if (record[i].group == 5) return record[i].value;
+    }
+    return {};
+}
+
+}  // namespace
+
+template <typename PointAt>
+void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool closed,
+                         const std::vector<Stretch>* pieces, PointAt pointAt) {
+    EntityReport report;
+    report.kind = kind;
+    report.handle = handleOf(record_);
+    report.layer = layerSeen_ ? std::string_view(layer_) : "0";
+    report.block = block_;
+    report.length = length;
+    report.closed = closed;
+    if (settings_.contours && fate != EntityFate::LayerExcluded) report.contour = lastContour_;
+    report.fate = fate;
+    if (pieces) {
+        for (const Stretch& gap : gapsBetween(*pieces, length, closed)) {
+            report.gaps.push_back({gap.from, gap.to, pointAt(gap.from), pointAt(gap.to)});
+        }
+    }
+    observer_->entity(report);
+}
+
+void SectionPasses::tellLine(EntityFate fate, const std::vector<Stretch>* pieces) {
+    const LineEntity& line = line_;
+    tell(fate, CurveKind::Line, line.length, false, pieces, [&](double s) {
+        if (!(s > 0)) return Vec2{line.x1, line.y1};
+        if (s >= line.length) return Vec2{line.x2, line.y2};
+        return Vec2{line.x1 + (line.x2 - line.x1) * s / line.length, line.y1 + (line.y2 - line.y1) * s / line.length};
+    });
+}
+
+void SectionPasses::tellCurve(EntityFate fate, const CurveShape& shape, double length,
+                              const std::vector<Stretch>* pieces) {
+    tell(fate, curve_.kind(), length, curveClosed(shape), pieces, [&](double s) { return curvePointAt(shape, s); });
+}
+
 // The BLOCKS section: the definitions model space inserts get their entities
 // bridged as model space's are, each once in its own coordinates; the rest is copied.
 bool SectionPasses::convertBlocks() {
@@ -199,15 +265,19 @@ double magnitude(const LineEntity& line, const BridgeSettings& settings) {
 }  // namespace
 
 // Geometry on a layer the filter leaves out is copied as it is, and joins no contour.
-bool SectionPasses::layerAdmitted() {
+bool SectionPasses::layerAdmitted(CurveKind kind) {
     if (!settings_.layers.active() || settings_.layers.admits(layerSeen_ ? std::string_view(layer_) : "0")) return true;
     ++stats_.layersSkipped;
+    if (observer_ && out_) {
+        tell(EntityFate::LayerExcluded, kind, std::numeric_limits<double>::quiet_NaN(), false, nullptr,
+             [](double) { return Vec2{}; });
+    }
     copyRecord();
     return false;
 }
 
 void SectionPasses::noteLayer() {
-    if ((collector_ || settings_.layers.active()) && pair_.group == 8 && !layerSeen_) {
+    if ((collector_ || observer_ || settings_.layers.active()) && pair_.group == 8 && !layerSeen_) {
         layer_.assign(pair_.value);
         layerSeen_ = true;
     }
@@ -225,6 +295,7 @@ std::optional<std::vector<Stretch>> SectionPasses::contourPieces(Vec2 start, Vec
 std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool closed, CurveDirections directions,
                                       const std::vector<double>& corners) {
     const std::size_t entity = contourEntity_++;
+    if (contourPlan_ && !holeFinder_) lastContour_ = contourPlan_->contourOf(entity);
     if (collector_) {
         // A block's entities join only each other: their layer is qualified by the block.
         const std::string_view layer = layerSeen_ ? std::string_view(layer_) : "0";
@@ -296,7 +367,7 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
         copyRecord();
         return true;
     }
-    if (!layerAdmitted()) return true;
+    if (!layerAdmitted(CurveKind::Line)) return true;
     if (badGroupLine_ != 0) return failAt(ErrorKind::BadCoordinate, badGroupLine_, badGroupDetail_);
     computeDirection(line_);
     if (!std::isfinite(magnitude(line_, settings_))) return failAt(ErrorKind::CoordinateOverflow, startLine);
@@ -305,6 +376,14 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     // A LINE alone is never a hole, but it keeps the count of the entities.
     if (tracksEntities()) noteEntity({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
     const SegmentPlan plan = planSegments(line_.length, settings_);
+    if (observer_ && out_) {
+        std::vector<Stretch> pieces;
+        for (int i = 0; i < plan.count; ++i) {
+            const Segment& s = plan.segments[static_cast<std::size_t>(i)];
+            pieces.push_back({s.from.distance(line_.length), s.to.distance(line_.length)});
+        }
+        tellLine(plan.bridges > 0 ? EntityFate::Bridged : EntityFate::NoBridge, plan.bridges > 0 ? &pieces : nullptr);
+    }
     if (out_) writeLine(plan);
     takeLineHandles(static_cast<std::size_t>(plan.count));
     ++stats_.lineEntities;
@@ -330,6 +409,7 @@ bool SectionPasses::finishLineByPieces(std::uint64_t startLine) {
         stats_.bridgesLeftOut += static_cast<std::uint64_t>(plan.leftOut);
         if (plan.bridges > 0) pieces = std::move(plan.pieces);
     }
+    if (observer_ && out_) tellLine(pieces ? EntityFate::Bridged : EntityFate::NoBridge, pieces ? &*pieces : nullptr);
     if (!pieces) {
         copyRecord();
         ++stats_.segmentsWritten;
@@ -407,7 +487,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         copyRecord();
         return true;
     }
-    if (!layerAdmitted()) return true;
+    if (!layerAdmitted(curve_.kind())) return true;
     if (badGroupLine_ != 0) return failAt(ErrorKind::BadCurveNumber, badGroupLine_, badGroupDetail_);
     const std::optional<CurveShape> shape = curve_.shape();
     if (!shape) {
@@ -427,6 +507,9 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         auto pieces = contourPieces(ends.start, ends.end, length, curveClosed(*shape),
                                     corners ? curveDirections(*shape) : CurveDirections{},
                                     corners ? curveCorners(*shape, settings_.cornerAngle) : std::vector<double>{});
+        if (observer_ && out_) {
+            tellCurve(pieces ? EntityFate::Bridged : EntityFate::NoBridge, *shape, length, pieces ? &*pieces : nullptr);
+        }
         if (!pieces) {
             copyRecord();
             return true;
@@ -438,6 +521,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
             const std::size_t entity = noteEntity(ends.start, ends.end, length, curveClosed(*shape));
             // A closed entity that lies inside another is a hole, its slug left to fall free.
             if (contourPlan_ && contourPlan_->isHole(entity)) {
+                if (observer_ && out_) tellCurve(EntityFate::Hole, *shape, length, nullptr);
                 copyRecord();
                 return true;
             }
@@ -447,6 +531,10 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         plan = curveClosed(*shape) ? planClosedCurve(length, settings_, corners)
                                    : planOpenCurve(length, settings_, corners);
         stats_.bridgesLeftOut += static_cast<std::uint64_t>(plan.leftOut);
+        if (observer_ && out_) {
+            tellCurve(plan.pieces.empty() ? EntityFate::NoBridge : EntityFate::Bridged, *shape, length,
+                      plan.pieces.empty() ? nullptr : &plan.pieces);
+        }
         if (plan.pieces.empty()) {
             copyRecord();
             return true;

@@ -11,6 +11,7 @@
 #include "conversion_stats.h"
 #include "curve_shape.h"
 #include "entity_record.h"
+#include "entity_report.h"
 #include "conversion_error.h"
 #include "group_pair.h"
 #include "handle_tracker.h"
@@ -36,6 +37,8 @@ public:
     // The passes after it cut each entity where the contours' plan says.
     void setContourPlan(const ContourPlan* plan) { contourPlan_ = plan; }
     void setHoleFinder(HoleFinder* finder) { holeFinder_ = finder; }
+    // The writing pass tells each entity's fate to an observer (a report, a preview).
+    void setObserver(RunObserver* observer) { observer_ = observer; }
     // With --blocks: the block definitions whose entities are bridged too.
     void setBlocks(const BlockNames* blocks) { blocks_ = blocks && !blocks->empty() ? blocks : nullptr; }
 
@@ -53,7 +56,7 @@ private:
     bool bridgeLine();
     bool finishLine(std::uint64_t startLine);
     bool finishLineByPieces(std::uint64_t startLine);
-    bool layerAdmitted();
+    bool layerAdmitted(CurveKind kind);
     void writeLine(const SegmentPlan& plan);
     bool keepLineGroup(std::uint64_t startLine);
     bool keepGroup(std::uint64_t startLine);
@@ -65,6 +68,11 @@ private:
     // With contours: the pieces the plan gives the next entity, or nullopt when it stays whole.
     std::size_t noteEntity(Vec2 start, Vec2 end, double length, bool closed, CurveDirections directions = {},
                            const std::vector<double>& corners = {});
+    template <typename PointAt>
+    void tell(EntityFate fate, CurveKind kind, double length, bool closed, const std::vector<Stretch>* pieces,
+              PointAt pointAt);
+    void tellLine(EntityFate fate, const std::vector<Stretch>* pieces);
+    void tellCurve(EntityFate fate, const CurveShape& shape, double length, const std::vector<Stretch>* pieces);
     bool convertBlocks();
     bool copyBlockHeader();
     bool tracksEntities() const { return collector_ || contourPlan_; }
@@ -110,6 +118,8 @@ private:
     ContourCollector* collector_ = nullptr;
     const ContourPlan* contourPlan_ = nullptr;
     HoleFinder* holeFinder_ = nullptr;
+    RunObserver* observer_ = nullptr;
+    std::optional<std::uint32_t> lastContour_;  // of the entity noted last, when contours are planned
     const BlockNames* blocks_ = nullptr;
     std::string block_;  // the block definition being bridged; empty in the ENTITIES section
     std::size_t contourEntity_ = 0;  // the bridgeable entities so far, in the order both passes meet them

@@ -127,6 +127,10 @@ min-length negative|talvor-cli: --min-length takes a length of at least 0, not '
 corner angle half a turn|talvor-cli: --corner-angle 180 is out of range: at least 0 and below 180|--corner-angle 180 full.dxf x.dxf
 empty layer name|talvor-cli: --layers takes layer names separated by commas, not 'CUT,,A'|--layers CUT,,A full.dxf x.dxf
 layers without value|talvor-cli: --exclude-layers needs a value|full.dxf x.dxf --exclude-layers
+dry run without report|talvor-cli: --dry-run writes only a report: --report FILE is needed|--dry-run full.dxf
+report is output|talvor-cli: --report and OUTPUT are the same file: x.dxf|--report x.dxf full.dxf x.dxf
+report is input|talvor-cli: --report is the same file as INPUT: full.dxf|--report full.dxf full.dxf x.dxf
+both on stdout|talvor-cli: OUTPUT and --report cannot both be the standard output|--report - full.dxf -
 CASES
 [ ! -e "$work/x.dxf" ] || fail "a refused run wrote x.dxf"
 cmp -s "$work/full.dxf" "$fixtures/full.dxf" || fail "the input was changed"
@@ -171,6 +175,13 @@ for signal in TERM INT HUP; do
     rm -f "$work/slow.fifo"
     no_leftovers "SIG$signal"
 done
+
+# A dry run writes the report and no drawing; the summary says so.
+run "dry run" 0 "$circle" --dry-run --report dry.json full.dxf never.dxf
+[ -s "$work/dry.json" ] || fail "dry run: no report"
+[ ! -e "$work/never.dxf" ] || fail "dry run: a drawing was written"
+grep -q "^full.dxf -> (dry run): 5 LINE entities read" "$work/stdout" || fail "dry run: summary: $(cat "$work/stdout")"
+no_leftovers "dry run"
 
 # --verbose names every setting the run used, before the summary.
 run "verbose" 0 "$circle" --verbose --kerf 0.5 --layers 'C*' full.dxf out.dxf

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "curve_kinds.h"
+#include "geometry/vec.h"
+
+namespace talvor {
+
+// What became of one entity of cut geometry.
+enum class EntityFate {
+    Bridged,       // it holds at least one gap
+    NoBridge,      // too short for the rules, or every bridge of it left out
+    Hole,          // a closed contour inside another: its slug falls free
+    LayerExcluded  // on a layer the layer filter leaves out
+};
+
+// One gap along an entity: from and to as lengths along it, and the points there.
+struct GapPlace {
+    double from = 0, to = 0;
+    Vec2 start, end;
+};
+
+// The conversion pass's decision for one entity, as it writes it: what a report
+// or a preview shows comes from the same plan as the file.
+struct EntityReport {
+    CurveKind kind = CurveKind::Line;
+    std::string_view handle;  // empty when the entity has none
+    std::string_view layer;
+    std::string_view block;   // the block definition it belongs to; empty in model space
+    double length = 0;        // NaN where the entity was not measured
+    bool closed = false;
+    std::optional<std::uint32_t> contour;
+    EntityFate fate = EntityFate::NoBridge;
+    std::vector<GapPlace> gaps;
+};
+
+// Receives each decision of the conversion pass.
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    virtual void entity(const EntityReport& report) = 0;
+};
+
+}  // namespace talvor

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge_settings.h"
+#include "byte_io.h"
+#include "conversion_stats.h"
+#include "entity_report.h"
+
+namespace talvor {
+
+// The report of a run as JSON, written as the run goes: its files and settings
+// first, then each entity of cut geometry with its fate and gaps, and at the end
+// the totals and warnings. Memory stays that of one entity whatever the drawing.
+class ReportWriter final : public RunObserver {
+public:
+    ReportWriter(ByteSink& out, std::string_view input, std::string_view output, const BridgeSettings& settings);
+
+    void entity(const EntityReport& report) override;
+    // The totals and warnings; false when a write failed.
+    bool finish(const ConversionStats& stats, const std::vector<std::string>& warnings);
+
+private:
+    void write(std::string_view text);
+
+    ByteSink& out_;
+    bool first_ = true;
+    bool failed_ = false;
+};
+
+}  // namespace talvor
