@@ -64,7 +64,7 @@ bool takeLength(std::string_view value, bool positive, double& target) {
 
 std::string_view cliUsage() {
     return "Usage: talvor-cli [OPTIONS] INPUT OUTPUT\n"
-           "       talvor-cli [OPTIONS] --dry-run --report FILE INPUT\n"
+           "       talvor-cli [OPTIONS] --dry-run [--report FILE] [--preview FILE.svg] INPUT\n"
            "\n"
            "Puts bridges (short gaps that keep a cut part attached to the sheet) into the\n"
            "model-space cut geometry of the text DXF drawing INPUT (LINEs, or the kinds\n"
@@ -128,8 +128,14 @@ std::string_view cliUsage() {
            "                         no bridge, hole, layer excluded) and its gaps'\n"
            "                         positions and points, totals and warnings; - is the\n"
            "                         standard output. Example: --report part.json\n"
-           "  --dry-run              plan and write only the report, no DXF; OUTPUT may\n"
-           "                         be left out. Example: --dry-run --report - part.dxf\n"
+           "  --preview FILE.svg     also draw the bridged drawing as SVG: cut geometry\n"
+           "                         by layer (bridged black, no bridge blue, left out\n"
+           "                         by a rule grey and dashed), every bridge a red\n"
+           "                         circle, a legend with settings and totals.\n"
+           "                         Example: --preview part.svg\n"
+           "  --dry-run              plan and write only the report and/or preview, no\n"
+           "                         DXF; OUTPUT may be left out.\n"
+           "                         Example: --dry-run --preview part.svg part.dxf\n"
            "  --verbose              print the settings the run used before its summary\n"
            "  --quiet                print no summary on success (warnings still go to\n"
            "                         stderr)\n"
@@ -203,11 +209,12 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
             options.blocks = true;
         } else if (arg == "--dry-run") {
             options.dryRun = true;
-        } else if (isOption(arg, "--report")) {
-            if (!optionValue(arg, "--report", args, i, value) || value.empty()) {
-                return fail(problem, "--report needs a file name");
+        } else if (isOption(arg, "--report") || isOption(arg, "--preview")) {
+            const std::string_view name = arg.substr(0, arg.find('='));
+            if (!optionValue(arg, name, args, i, value) || value.empty()) {
+                return fail(problem, std::string(name) + " needs a file name");
             }
-            options.report = std::string(value);
+            (name == "--report" ? options.report : options.preview) = std::string(value);
         } else if (arg == "--quiet" || arg == "-q") {
             options.quiet = true;
         } else if (arg == "--verbose" || arg == "-v") {
@@ -248,7 +255,9 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
     }
     if (options.help || options.version) return true;
     if (options.dryRun) {
-        if (options.report.empty()) return fail(problem, "--dry-run writes only a report: --report FILE is needed");
+        if (options.report.empty() && options.preview.empty()) {
+            return fail(problem, "--dry-run writes only a report or a preview: --report or --preview is needed");
+        }
         if (files.empty() || files.size() > 2) {
             return fail(problem, files.empty() ? "INPUT is needed" : "too many file names");
         }
@@ -260,8 +269,11 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
     }
     options.input = std::string(files[0]);
     options.output = std::string(files[1]);
-    if (options.report == options.output && options.output != "-") {
-        return fail(problem, "--report and OUTPUT are the same file: " + options.output);
+    for (const std::string* side : {&options.report, &options.preview}) {
+        if (*side == options.output && options.output != "-") {
+            return fail(problem, std::string(side == &options.report ? "--report" : "--preview") +
+                                     " and OUTPUT are the same file: " + options.output);
+        }
     }
     return true;
 }

@@ -24,7 +24,8 @@ struct CliOptions {
     bool skipHoles = false;
     bool blocks = false;
     bool verbose = false;
-    std::string report;  // empty: none
+    std::string report;   // empty: none
+    std::string preview;  // empty: none
     bool dryRun = false;
     bool quiet = false;
     bool help = false;

@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
     }
     const std::string sameFile = "OUTPUT is the same file as INPUT: " + options.output;
     if (options.input == options.output && options.input != "-") return usageError(sameFile);
-    if (options.output == "-" && options.report == "-") {
-        return usageError("OUTPUT and --report cannot both be the standard output");
+    if ((options.output == "-") + (options.report == "-") + (options.preview == "-") > 1) {
+        return usageError("only one of OUTPUT, --report and --preview can be the standard output");
     }
 
     removeTemporariesOnSignals();
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     // The drawing itself, or the report, may be going to the standard output.
-    std::FILE* const report = options.output == "-" || options.report == "-" ? stderr : stdout;
+    std::FILE* const report = options.output == "-" || options.report == "-" || options.preview == "-" ? stderr : stdout;
     if (options.verbose) {
         for (const auto& [name, value] : talvor::describeSettings(settings)) {
             std::fprintf(report, "%-17s %s\n", (name + ":").c_str(), value.c_str());
@@ -133,12 +133,14 @@ int main(int argc, char** argv) {
     }
     talvor::ConversionRun run(settings, options.input, options.output);
     run.setReport(options.report);
+    run.setPreview(options.preview);
     run.setDryRun(options.dryRun);
     if (const auto error = run.run()) {
         // The run itself refuses the input under another name, before it reads or writes anything.
         if (error->kind == talvor::ErrorKind::SameFile) {
-            return usageError(error->file == options.report ? "--report is the same file as INPUT: " + options.report
-                                                            : sameFile);
+            if (error->file == options.report) return usageError("--report is the same file as INPUT: " + options.report);
+            if (error->file == options.preview) return usageError("--preview is the same file as INPUT: " + options.preview);
+            return usageError(sameFile);
         }
         std::fprintf(stderr, "%s\n", error->text().c_str());
         return kConversionFailed;

@@ -7,6 +7,7 @@
 #include "file_identity.h"
 #include "file_io.h"
 #include "output_file.h"
+#include "preview_svg.h"
 #include "run_report.h"
 #include "run_warnings.h"
 
@@ -21,8 +22,10 @@ ConversionError ConversionRun::error(ErrorKind kind, const std::string& file, st
 
 std::optional<ConversionError> ConversionRun::checkOutputPath() const {
     if (input_ != "-" && output_ != "-" && sameFile(input_, output_)) return error(ErrorKind::SameFile, output_, {});
-    if (input_ != "-" && !report_.empty() && report_ != "-" && sameFile(input_, report_)) {
-        return error(ErrorKind::SameFile, report_, {});
+    for (const std::string& side : {report_, preview_}) {
+        if (input_ != "-" && !side.empty() && side != "-" && sameFile(input_, side)) {
+            return error(ErrorKind::SameFile, side, {});
+        }
     }
     struct stat st {};
     if (output_ != "-" && ::stat(output_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -80,6 +83,17 @@ std::optional<ConversionError> ConversionRun::run() {
         if (!reportFile->create()) return error(ErrorKind::CannotCreateOutput, reportName, reportFile->errorText());
         report.emplace(reportFile->sink(), inputName, outputName, settings_);
     }
+    std::optional<OutputFile> previewFile;
+    std::optional<PreviewWriter> preview;
+    const std::string previewName = preview_ == "-" ? "(standard output)" : preview_;
+    if (!preview_.empty()) {
+        previewFile.emplace(preview_);
+        if (!previewFile->create()) return error(ErrorKind::CannotCreateOutput, previewName, previewFile->errorText());
+        preview.emplace(inputName, settings_);
+    }
+    ObserverList observers;
+    observers.add(report ? &*report : nullptr);
+    observers.add(preview ? &*preview : nullptr);
     std::optional<OutputFile> output;
     DiscardSink discard;
     if (!dryRun_) {
@@ -88,7 +102,7 @@ std::optional<ConversionError> ConversionRun::run() {
     }
     PairWriter writer(output ? output->sink() : static_cast<ByteSink&>(discard));
     if (auto fault = writeConversion(reader, writer, settings_, plan, inputName, &stats_,
-                                     contours ? &*contours : nullptr, report ? &*report : nullptr)) {
+                                     contours ? &*contours : nullptr, observers.empty() ? nullptr : &observers)) {
         // A write failure belongs to the output file, not to the input line it was at.
         if (fault->kind == ErrorKind::CannotWriteOutput) {
             fault->file = outputName;
@@ -97,8 +111,12 @@ std::optional<ConversionError> ConversionRun::run() {
         return fault;
     }
     if (output && !output->commit()) return error(ErrorKind::CannotWriteOutput, outputName, output->errorText());
-    if (report && (!report->finish(stats_, runWarnings(stats_, settings_)) || !reportFile->commit())) {
+    const std::vector<std::string> warnings = runWarnings(stats_, settings_);
+    if (report && (!report->finish(stats_, warnings) || !reportFile->commit())) {
         return error(ErrorKind::CannotWriteOutput, reportName, reportFile->errorText());
+    }
+    if (preview && (!preview->finish(previewFile->sink(), stats_, warnings) || !previewFile->commit())) {
+        return error(ErrorKind::CannotWriteOutput, previewName, previewFile->errorText());
     }
     return std::nullopt;
 }

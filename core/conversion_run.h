@@ -20,6 +20,8 @@ public:
 
     // Also a JSON report of every entity's fate to `path` ("-": the standard output).
     void setReport(std::string path) { report_ = std::move(path); }
+    // Also an SVG picture of the bridged drawing to `path`.
+    void setPreview(std::string path) { preview_ = std::move(path); }
     // Plans and reports without writing the DXF; no output path is needed.
     void setDryRun(bool dryRun) { dryRun_ = dryRun; }
 
@@ -36,6 +38,7 @@ private:
     std::string input_;
     std::string output_;
     std::string report_;
+    std::string preview_;
     bool dryRun_ = false;
     ConversionStats stats_;
 };

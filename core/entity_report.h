@@ -36,6 +36,8 @@ struct EntityReport {
     std::optional<std::uint32_t> contour;
     EntityFate fate = EntityFate::NoBridge;
     std::vector<GapPlace> gaps;
+    // Points along the entity in the world's XY plane, for observers that draw it.
+    std::vector<Vec2> outline;
 };
 
 // Receives each decision of the conversion pass.
@@ -43,6 +45,29 @@ class RunObserver {
 public:
     virtual ~RunObserver() = default;
     virtual void entity(const EntityReport& report) = 0;
+    // Whether the reports should carry outlines, which cost their computing.
+    virtual bool drawsEntities() const { return false; }
+};
+
+// Tells each report to several observers.
+class ObserverList final : public RunObserver {
+public:
+    void add(RunObserver* observer) {
+        if (observer) observers_.push_back(observer);
+    }
+    bool empty() const { return observers_.empty(); }
+    void entity(const EntityReport& report) override {
+        for (RunObserver* o : observers_) o->entity(report);
+    }
+    bool drawsEntities() const override {
+        for (const RunObserver* o : observers_) {
+            if (o->drawsEntities()) return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<RunObserver*> observers_;
 };
 
 }  // namespace talvor

@@ -22,14 +22,15 @@ std::string shortNumber(double value) {
     return std::string(text, result.ptr);
 }
 
+
+}  // namespace
+
 std::string unitsText(int units) {
     if (units < 0) return "not given ($INSUNITS absent)";
     const std::string code = " ($INSUNITS " + std::to_string(units) + ")";
     if (static_cast<std::size_t>(units) < std::size(kUnits)) return std::string(kUnits[units]) + code;
     return "unknown" + code;
 }
-
-}  // namespace
 
 std::string perKind(const PerKind& counts) {
     std::vector<std::size_t> kinds(counts.size());

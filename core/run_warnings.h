@@ -17,6 +17,9 @@ std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeS
 // "12 LWPOLYLINE, 3 ARC": the kinds with a count, most first.
 std::string perKind(const PerKind& counts);
 
+// The drawing's units in words, from $INSUNITS (-1: absent).
+std::string unitsText(int units);
+
 // "1 bridge", "2 bridges".
 std::string counted(std::uint64_t count, std::string_view one, std::string_view many);
 

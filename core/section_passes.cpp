@@ -159,7 +159,7 @@ std::string_view handleOf(const EntityRecord& record) {
 
 template <typename PointAt>
 void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool closed,
-                         const std::vector<Stretch>* pieces, PointAt pointAt) {
+                         const std::vector<Stretch>* pieces, PointAt pointAt, std::vector<Vec2> outline) {
     EntityReport report;
     report.kind = kind;
     report.handle = handleOf(record_);
@@ -169,6 +169,7 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
     report.closed = closed;
     if (settings_.contours && fate != EntityFate::LayerExcluded) report.contour = lastContour_;
     report.fate = fate;
+    report.outline = std::move(outline);
     if (pieces) {
         for (const Stretch& gap : gapsBetween(*pieces, length, closed)) {
             report.gaps.push_back({gap.from, gap.to, pointAt(gap.from), pointAt(gap.to)});
@@ -179,16 +180,22 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
 
 void SectionPasses::tellLine(EntityFate fate, const std::vector<Stretch>* pieces) {
     const LineEntity& line = line_;
-    tell(fate, CurveKind::Line, line.length, false, pieces, [&](double s) {
-        if (!(s > 0)) return Vec2{line.x1, line.y1};
-        if (s >= line.length) return Vec2{line.x2, line.y2};
-        return Vec2{line.x1 + (line.x2 - line.x1) * s / line.length, line.y1 + (line.y2 - line.y1) * s / line.length};
-    });
+    std::vector<Vec2> outline;
+    if (observer_->drawsEntities()) outline = {{line.x1, line.y1}, {line.x2, line.y2}};
+    tell(
+        fate, CurveKind::Line, line.length, false, pieces,
+        [&](double s) {
+            if (!(s > 0)) return Vec2{line.x1, line.y1};
+            if (s >= line.length) return Vec2{line.x2, line.y2};
+            return Vec2{line.x1 + (line.x2 - line.x1) * s / line.length, line.y1 + (line.y2 - line.y1) * s / line.length};
+        },
+        std::move(outline));
 }
 
 void SectionPasses::tellCurve(EntityFate fate, const CurveShape& shape, double length,
                               const std::vector<Stretch>* pieces) {
-    tell(fate, curve_.kind(), length, curveClosed(shape), pieces, [&](double s) { return curvePointAt(shape, s); });
+    tell(fate, curve_.kind(), length, curveClosed(shape), pieces, [&](double s) { return curvePointAt(shape, s); },
+         observer_->drawsEntities() ? curveOutline(shape) : std::vector<Vec2>{});
 }
 
 // The BLOCKS section: the definitions model space inserts get their entities
@@ -269,8 +276,17 @@ bool SectionPasses::layerAdmitted(CurveKind kind) {
     if (!settings_.layers.active() || settings_.layers.admits(layerSeen_ ? std::string_view(layer_) : "0")) return true;
     ++stats_.layersSkipped;
     if (observer_ && out_) {
+        // Drawn where its numbers can be read: nothing else is computed for it.
+        std::vector<Vec2> outline;
+        if (observer_->drawsEntities() && badGroupLine_ == 0) {
+            if (kind == CurveKind::Line) {
+                outline = {{line_.x1, line_.y1}, {line_.x2, line_.y2}};
+            } else if (const auto shape = curve_.shape()) {
+                outline = curveOutline(*shape);
+            }
+        }
         tell(EntityFate::LayerExcluded, kind, std::numeric_limits<double>::quiet_NaN(), false, nullptr,
-             [](double) { return Vec2{}; });
+             [](double) { return Vec2{}; }, std::move(outline));
     }
     copyRecord();
     return false;

@@ -70,7 +70,7 @@ private:
                            const std::vector<double>& corners = {});
     template <typename PointAt>
     void tell(EntityFate fate, CurveKind kind, double length, bool closed, const std::vector<Stretch>* pieces,
-              PointAt pointAt);
+              PointAt pointAt, std::vector<Vec2> outline = {});
     void tellLine(EntityFate fate, const std::vector<Stretch>* pieces);
     void tellCurve(EntityFate fate, const CurveShape& shape, double length, const std::vector<Stretch>* pieces);
     bool convertBlocks();

@@ -127,10 +127,11 @@ min-length negative|talvor-cli: --min-length takes a length of at least 0, not '
 corner angle half a turn|talvor-cli: --corner-angle 180 is out of range: at least 0 and below 180|--corner-angle 180 full.dxf x.dxf
 empty layer name|talvor-cli: --layers takes layer names separated by commas, not 'CUT,,A'|--layers CUT,,A full.dxf x.dxf
 layers without value|talvor-cli: --exclude-layers needs a value|full.dxf x.dxf --exclude-layers
-dry run without report|talvor-cli: --dry-run writes only a report: --report FILE is needed|--dry-run full.dxf
+dry run without report|talvor-cli: --dry-run writes only a report or a preview: --report or --preview is needed|--dry-run full.dxf
 report is output|talvor-cli: --report and OUTPUT are the same file: x.dxf|--report x.dxf full.dxf x.dxf
 report is input|talvor-cli: --report is the same file as INPUT: full.dxf|--report full.dxf full.dxf x.dxf
-both on stdout|talvor-cli: OUTPUT and --report cannot both be the standard output|--report - full.dxf -
+both on stdout|talvor-cli: only one of OUTPUT, --report and --preview can be the standard output|--report - full.dxf -
+preview is input|talvor-cli: --preview is the same file as INPUT: full.dxf|--preview full.dxf full.dxf x.dxf
 CASES
 [ ! -e "$work/x.dxf" ] || fail "a refused run wrote x.dxf"
 cmp -s "$work/full.dxf" "$fixtures/full.dxf" || fail "the input was changed"
