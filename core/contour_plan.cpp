@@ -319,6 +319,18 @@ std::optional<std::vector<Stretch>> ContourPlan::piecesOf(std::size_t entity, do
     return own;
 }
 
+std::vector<double> ContourPlan::bridgesIn(std::size_t entity, double length) const {
+    std::vector<double> out;
+    if (entity >= placements_.size() || isHole(entity)) return out;
+    const Placement& at = placements_[entity];
+    const double total = lengths_[at.contour];
+    for (double c : bridgeCentres(gapsOf(at.contour).pieces, total, closed_[at.contour])) {
+        if (c >= at.offset && c < at.offset + length) out.push_back(at.reversed ? length - (c - at.offset) : c - at.offset);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 std::size_t ContourPlan::bytes() const {
     return placements_.capacity() * sizeof(Placement) + lengths_.capacity() * sizeof(double) + closed_.capacity() / 8 +
            corners_.capacity() * sizeof(double) + cornerStart_.capacity() * sizeof(std::uint32_t);

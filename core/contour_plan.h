@@ -75,6 +75,8 @@ public:
     // The pieces of entity i, `length` long, in its own length; nullopt when it
     // stays whole. An empty list: the entity lies wholly in a gap.
     std::optional<std::vector<Stretch>> piecesOf(std::size_t entity, double length) const;
+    // The bridges of its contour whose middles lie on entity i, as lengths along it.
+    std::vector<double> bridgesIn(std::size_t entity, double length) const;
     std::size_t contours() const { return lengths_.size(); }
     std::uint64_t bridges() const { return bridges_; }
     std::uint64_t leftOut() const { return leftOut_; }

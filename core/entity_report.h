@@ -24,6 +24,12 @@ struct GapPlace {
     Vec2 start, end;
 };
 
+// A bridge's middle: as a length along the entity, and its point.
+struct BridgePlace {
+    double at = 0;
+    Vec2 point;
+};
+
 // The conversion pass's decision for one entity, as it writes it: what a report
 // or a preview shows comes from the same plan as the file.
 struct EntityReport {
@@ -36,6 +42,9 @@ struct EntityReport {
     std::optional<std::uint32_t> contour;
     EntityFate fate = EntityFate::NoBridge;
     std::vector<GapPlace> gaps;
+    // The bridges whose middles lie on it: a gap over a joint of a contour is told
+    // by the entity that holds its middle.
+    std::vector<BridgePlace> bridges;
     // Points along the entity in the world's XY plane, for observers that draw it.
     std::vector<Vec2> outline;
 };

@@ -93,7 +93,7 @@ void PreviewWriter::extend(Vec2 p) {
 }
 
 // A record an entity: its style, the counts of its points and gaps, then the
-// points and the gaps' middles, as raw doubles.
+// points and the bridges' middles, as raw doubles.
 void PreviewWriter::entity(const EntityReport& report) {
     if (report.outline.empty()) return;
     const std::string name = report.block.empty() ? std::string(report.layer)
@@ -102,15 +102,12 @@ void PreviewWriter::entity(const EntityReport& report) {
     if (!to.file) return;
     const char style = styleOf(report.fate);
     const std::uint32_t counts[2] = {static_cast<std::uint32_t>(report.outline.size()),
-                                     static_cast<std::uint32_t>(report.gaps.size())};
+                                     static_cast<std::uint32_t>(report.bridges.size())};
     std::fwrite(&style, 1, 1, to.file);
     std::fwrite(counts, sizeof counts, 1, to.file);
     for (Vec2 p : report.outline) extend(p);
     std::fwrite(report.outline.data(), sizeof(Vec2), report.outline.size(), to.file);
-    for (const GapPlace& g : report.gaps) {
-        const Vec2 middle{(g.start.x + g.end.x) / 2, (g.start.y + g.end.y) / 2};
-        std::fwrite(&middle, sizeof middle, 1, to.file);
-    }
+    for (const BridgePlace& b : report.bridges) std::fwrite(&b.point, sizeof b.point, 1, to.file);
     points_ += report.outline.size();
 }
 

@@ -79,6 +79,8 @@ void ReportWriter::entity(const EntityReport& r) {
     for (const GapPlace& g : r.gaps) {
         gaps.push_back({{"from", number(g.from)}, {"to", number(g.to)}, {"start", point(g.start)}, {"end", point(g.end)}});
     }
+    json bridges = json::array();
+    for (const BridgePlace& b : r.bridges) bridges.push_back({{"at", number(b.at)}, {"point", point(b.point)}});
     const json e = {
         {"kind", std::string(kCurveKindNames[static_cast<std::size_t>(r.kind)])},
         {"handle", r.handle.empty() ? json(nullptr) : json(std::string(r.handle))},
@@ -89,6 +91,7 @@ void ReportWriter::entity(const EntityReport& r) {
         {"contour", r.contour ? json(*r.contour) : json(nullptr)},
         {"result", kFates[static_cast<std::size_t>(r.fate)]},
         {"gaps", gaps},
+        {"bridges", bridges},
     };
     // A drawing's texts need not be UTF-8: bytes that are not are replaced, never refused.
     write(std::string(first_ ? "\n    " : ",\n    ") + e.dump(-1, ' ', false, json::error_handler_t::replace));

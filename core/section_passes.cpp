@@ -129,25 +129,6 @@ bool SectionPasses::convertEntities() {
 
 namespace {
 
-// The gaps an entity's pieces leave, in order along it: between the pieces, and
-// at its ends (an open entity, or one of a contour, whose gap spans a joint);
-// on a closed entity the gap over its start is one.
-std::vector<Stretch> gapsBetween(const std::vector<Stretch>& pieces, double length, bool closed) {
-    std::vector<Stretch> gaps;
-    if (pieces.empty()) return {{0, length}};
-    if (!closed && pieces.front().from > 0) gaps.push_back({0, pieces.front().from});
-    for (std::size_t k = 0; k + 1 < pieces.size(); ++k) gaps.push_back({pieces[k].to, pieces[k + 1].from});
-    if (closed) {
-        const double end = pieces.back().to;
-        const double start = pieces.front().from + length;
-        if (start > end) gaps.push_back(end >= length ? Stretch{end - length, start - length} : Stretch{end, start});
-    } else if (pieces.back().to < length) {
-        gaps.push_back({pieces.back().to, length});
-    }
-    std::sort(gaps.begin(), gaps.end(), [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
-    return gaps;
-}
-
 std::string_view handleOf(const EntityRecord& record) {
     for (std::size_t i = 0; i < record.size(); ++i) {
         if (record[i].group == 5) return record[i].value;
@@ -174,8 +155,18 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
         for (const Stretch& gap : gapsBetween(*pieces, length, closed)) {
             report.gaps.push_back({gap.from, gap.to, pointAt(gap.from), pointAt(gap.to)});
         }
+        const std::vector<double> middles = settings_.contours && contourPlan_
+                                                ? contourPlan_->bridgesIn(contourEntity_ - 1, length)
+                                                : bridgeCentres(*pieces, length, closed);
+        for (double at : middles) report.bridges.push_back({at, pointAt(at)});
     }
     observer_->entity(report);
+}
+
+// A joined entity with no pieces is whole: its contour got no bridge, or is a hole.
+EntityFate SectionPasses::contourFate(bool cut) const {
+    if (cut) return EntityFate::Bridged;
+    return contourPlan_ && contourPlan_->isHole(contourEntity_ - 1) ? EntityFate::Hole : EntityFate::NoBridge;
 }
 
 void SectionPasses::tellLine(EntityFate fate, const std::vector<Stretch>* pieces) {
@@ -425,7 +416,10 @@ bool SectionPasses::finishLineByPieces(std::uint64_t startLine) {
         stats_.bridgesLeftOut += static_cast<std::uint64_t>(plan.leftOut);
         if (plan.bridges > 0) pieces = std::move(plan.pieces);
     }
-    if (observer_ && out_) tellLine(pieces ? EntityFate::Bridged : EntityFate::NoBridge, pieces ? &*pieces : nullptr);
+    if (observer_ && out_) {
+        tellLine(settings_.contours ? contourFate(pieces.has_value()) : pieces ? EntityFate::Bridged : EntityFate::NoBridge,
+                 pieces ? &*pieces : nullptr);
+    }
     if (!pieces) {
         copyRecord();
         ++stats_.segmentsWritten;
@@ -523,9 +517,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         auto pieces = contourPieces(ends.start, ends.end, length, curveClosed(*shape),
                                     corners ? curveDirections(*shape) : CurveDirections{},
                                     corners ? curveCorners(*shape, settings_.cornerAngle) : std::vector<double>{});
-        if (observer_ && out_) {
-            tellCurve(pieces ? EntityFate::Bridged : EntityFate::NoBridge, *shape, length, pieces ? &*pieces : nullptr);
-        }
+        if (observer_ && out_) tellCurve(contourFate(pieces.has_value()), *shape, length, pieces ? &*pieces : nullptr);
         if (!pieces) {
             copyRecord();
             return true;

@@ -126,6 +126,32 @@ std::vector<Stretch> piecesBetween(const std::vector<double>& centres, double le
 
 }  // namespace
 
+// The gaps an entity's pieces leave, in order along it: between the pieces, and
+// at its ends (an open entity, or one of a contour, whose gap spans a joint);
+// on a closed entity the gap over its start is one.
+std::vector<Stretch> gapsBetween(const std::vector<Stretch>& pieces, double length, bool closed) {
+    std::vector<Stretch> gaps;
+    if (pieces.empty()) return {{0, length}};
+    if (!closed && pieces.front().from > 0) gaps.push_back({0, pieces.front().from});
+    for (std::size_t k = 0; k + 1 < pieces.size(); ++k) gaps.push_back({pieces[k].to, pieces[k + 1].from});
+    if (closed) {
+        const double end = pieces.back().to;
+        const double start = pieces.front().from + length;
+        if (start > end) gaps.push_back(end >= length ? Stretch{end - length, start - length} : Stretch{end, start});
+    } else if (pieces.back().to < length) {
+        gaps.push_back({pieces.back().to, length});
+    }
+    std::sort(gaps.begin(), gaps.end(), [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
+    return gaps;
+}
+
+std::vector<double> bridgeCentres(const std::vector<Stretch>& pieces, double length, bool closed) {
+    std::vector<double> centres;
+    if (pieces.empty()) return centres;
+    for (const Stretch& gap : gapsBetween(pieces, length, closed)) centres.push_back((gap.from + gap.to) / 2);
+    return centres;
+}
+
 GapPlan planOpenCurve(double length, const BridgeSettings& settings, std::span<const double> corners) {
     if (!settings.placesFreely() || bridgeCount(length, settings) == 0) return fixedOpenPlan(length, settings);
     GapPlan plan;

@@ -22,6 +22,14 @@ struct GapPlan {
     std::vector<Stretch> pieces;  // in order along the curve; empty: the curve stays whole
 };
 
+// The gaps a curve's pieces leave, in order along it: between the pieces, and at
+// its ends (an open curve, or one entity of a contour whose gap spans a joint);
+// on a closed curve the gap over its start is one. No pieces: one gap, all of it.
+std::vector<Stretch> gapsBetween(const std::vector<Stretch>& pieces, double length, bool closed);
+
+// The middles of those gaps, where the bridges are; none without pieces.
+std::vector<double> bridgeCentres(const std::vector<Stretch>& pieces, double length, bool closed);
+
 // An open curve: the same rule as a LINE's (one bridge in the middle; with two or
 // more, the outer ones the edge distance from the ends and the rest between them).
 // `corners` are arc-length positions, in order, where the curve turns; its ends

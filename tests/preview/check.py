@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The preview, looked at: converts a drawing with --preview and --report,
 renders the SVG to PNG with rsvg-convert and reads the pixels: the background is
-white, and each bridge of the report is marked red where its gap lies (the
+white, and each bridge of the report is marked red where it lies (the
 SVG's data-scale and data-origin attributes map drawing units to pixels); the
 layers are SVG groups named after them; a dry run draws the same picture.
 
@@ -81,9 +81,8 @@ def main():
     for entity in data["entities"]:
         if entity["block"] is None and entity["layer"] not in layers:
             failures.append(f"no SVG group for layer {entity['layer']}")
-        for gap in entity["gaps"]:
-            mx = (gap["start"][0] + gap["end"][0]) / 2
-            my = (gap["start"][1] + gap["end"][1]) / 2
+        for bridge in entity["bridges"]:
+            mx, my = bridge["point"]
             # The mark is a red ring around the gap: look for red on it, left and right.
             cx, cy = left + (mx - origin_x) * scale, top + (origin_y - my) * scale
             found = False
@@ -102,7 +101,7 @@ def main():
         failures.append("a dry run draws otherwise than the run")
     for line in failures[:20]:
         print(f"{drawing} {' '.join(options)}: {line}", file=sys.stderr)
-    print(f"{drawing}: {sum(len(e['gaps']) for e in data['entities'])} marks looked at, {len(failures)} failures")
+    print(f"{drawing}: {sum(len(e['bridges']) for e in data['entities'])} marks looked at, {len(failures)} failures")
     sys.exit(1 if failures else 0)
 
 

@@ -73,8 +73,9 @@ def main():
                     failures.append(f"{where}: the gap's {key} {gap[key]} is no piece's end ({nearest} away)")
             if "--contours" not in options and abs((gap["to"] - gap["from"]) - WIDTH) > 1e-9 * extent:
                 failures.append(f"{where}: a gap {gap['to'] - gap['from']} long, expected {WIDTH}")
-    if report["totals"]["bridges"] and not gaps:
-        failures.append("bridges counted, but no gap reported")
+    told = sum(len(e["bridges"]) for e in report["entities"])
+    if told != report["totals"]["bridges"]:
+        failures.append(f"{told} bridges told by the entities, {report['totals']['bridges']} in the totals")
     dry = subprocess.run([cli, "--quiet", "--entities", "all", *options, "--dry-run", "--report", "-", drawing],
                          capture_output=True, text=True)
     dry_report = json.loads(dry.stdout) if dry.returncode == 0 else {}
