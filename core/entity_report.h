@@ -15,7 +15,8 @@ enum class EntityFate {
     Bridged,       // it holds at least one gap
     NoBridge,      // too short for the rules, or every bridge of it left out
     Hole,          // a closed contour inside another: its slug falls free
-    LayerExcluded  // on a layer the layer filter leaves out
+    LayerExcluded, // on a layer the layer filter leaves out
+    NotChosen      // of a kind --entities did not choose: copied as it was
 };
 
 // One gap along an entity: from and to as lengths along it, and the points there.

@@ -45,6 +45,7 @@ char styleOf(EntityFate fate) {
     switch (fate) {
         case EntityFate::Bridged: return 'b';
         case EntityFate::NoBridge: return 's';
+        case EntityFate::NotChosen: return 'n';
         default: return 'h';
     }
 }
@@ -125,7 +126,7 @@ bool PreviewWriter::finish(ByteSink& out, const ConversionStats& stats, const st
                      counted(stats.bridgesMade, "bridge", "bridges") + "; " +
                      counted(stats.holesSkipped, "hole", "holes") + " left free; " +
                      counted(stats.bridgesLeftOut, "bridge", "bridges") + " left out at corners");
-    legend.push_back("black: bridged; blue: no bridge; grey dashed: left out by a rule; red circle: a bridge");
+    legend.push_back("black: bridged; blue: no bridge; grey dashed: left out by a rule; light grey: a kind not chosen; red circle: a bridge");
     for (const std::string& w : warnings) legend.push_back("warning: " + w);
     const double top = kMargin + kLegendLine * static_cast<double>(legend.size() + 1);
     const double width = kWidth, height = top + spanY * scale + kMargin;
@@ -139,7 +140,7 @@ bool PreviewWriter::finish(ByteSink& out, const ConversionStats& stats, const st
                        "\" data-origin-y=\"" + std::to_string(maxY_) + "\" data-left=\"" + fixed(kMargin) +
                        "\" data-top=\"" + fixed(top) + "\" data-mark=\"" + fixed(mark) + "\">\n<title>" + xmlText(input_) + "</title>\n"
                        "<style>.b{stroke:#000}.s{stroke:#1f6fd1}"
-                       ".h{stroke:#999;stroke-dasharray:6 4}.m{fill:none;stroke:#e00000;stroke-width:2}"
+                       ".h{stroke:#999;stroke-dasharray:6 4}.n{stroke:#aaa}.m{fill:none;stroke:#e00000;stroke-width:2}"
                        "path{fill:none;stroke-width:1.2}"
                        "text{font-family:sans-serif;font-size:13px}</style>\n"
                        "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n<g id=\"legend\">\n";

@@ -45,7 +45,7 @@ json settingsJson(const BridgeSettings& s) {
     };
 }
 
-constexpr const char* kFates[] = {"bridged", "no-bridge", "hole", "layer-excluded"};
+constexpr const char* kFates[] = {"bridged", "no-bridge", "hole", "layer-excluded", "not-chosen"};
 
 json point(Vec2 p) { return json::array({number(p.x), number(p.y)}); }
 

@@ -116,6 +116,10 @@ bool SectionPasses::convertEntities() {
                 if (!(*kind == CurveKind::Line ? bridgeLine() : bridgeCurve(*kind))) return false;
                 continue;
             }
+            if (kind && observer_ && out_ && observer_->drawsEntities()) {
+                if (!drawUnchosen(*kind)) return false;
+                continue;
+            }
             startOtherEntity(kind);
         } else if (pair_.group == 67) {
             otherInPaperSpace_ = isPaperSpaceFlag(pair_);
@@ -187,6 +191,45 @@ void SectionPasses::tellCurve(EntityFate fate, const CurveShape& shape, double l
                               const std::vector<Stretch>* pieces) {
     tell(fate, curve_.kind(), length, curveClosed(shape), pieces, [&](double s) { return curvePointAt(shape, s); },
          observer_->drawsEntities() ? curveOutline(shape) : std::vector<Vec2>{});
+}
+
+// Cut geometry of a kind not chosen, read whole only to be drawn: copied as it
+// was, and counted as the pair-by-pair copy counts it.
+bool SectionPasses::drawUnchosen(CurveKind kind) {
+    const std::uint64_t startLine = in_.linesRead() - 1;
+    record_.clear();
+    line_.reset();
+    curve_.start(kind);
+    badGroupLine_ = 0;
+    layerSeen_ = false;
+    const auto take = [&] {
+        if (kind == CurveKind::Line) return keepLineGroup(startLine);
+        if (!keepGroup(startLine)) return false;
+        if (!curve_.take(pair_)) noteBadNumber("");
+        return true;
+    };
+    if (!take()) return false;
+    for (;;) {
+        if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
+        if (kind == CurveKind::Line ? pair_.group == 0 : curve_.endsEntity(pair_)) break;
+        if (!take()) return false;
+    }
+    copyRecord();
+    for (std::size_t i = 0; i < record_.size(); ++i) stats_.entitiesCopied += record_[i].group == 0 ? 1 : 0;
+    const bool paperSpace = kind == CurveKind::Line ? line_.paperSpace : curve_.paperSpace();
+    if (paperSpace) return true;
+    ++stats_.leftAlone[static_cast<std::size_t>(kind)];
+    std::vector<Vec2> outline;
+    if (badGroupLine_ == 0 && kind == CurveKind::Line) {
+        outline = {{line_.x1, line_.y1}, {line_.x2, line_.y2}};
+    } else if (badGroupLine_ == 0) {
+        if (const auto shape = curve_.shape()) outline = curveOutline(*shape);
+    }
+    // What is no curve (a 3-D polyline, a mesh) is no cut geometry to show.
+    if (outline.empty()) return true;
+    tell(EntityFate::NotChosen, kind, std::numeric_limits<double>::quiet_NaN(), false, nullptr,
+         [](double) { return Vec2{}; }, std::move(outline));
+    return true;
 }
 
 // The BLOCKS section: the definitions model space inserts get their entities

@@ -74,6 +74,7 @@ private:
     void tellLine(EntityFate fate, const std::vector<Stretch>* pieces);
     EntityFate contourFate(bool cut) const;
     void tellCurve(EntityFate fate, const CurveShape& shape, double length, const std::vector<Stretch>* pieces);
+    bool drawUnchosen(CurveKind kind);
     bool convertBlocks();
     bool copyBlockHeader();
     bool tracksEntities() const { return collector_ || contourPlan_; }

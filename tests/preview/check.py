@@ -3,7 +3,8 @@
 renders the SVG to PNG with rsvg-convert and reads the pixels: the background is
 white, and each bridge of the report is marked red where it lies (the
 SVG's data-scale and data-origin attributes map drawing units to pixels); the
-layers are SVG groups named after them; a dry run draws the same picture.
+layers are SVG groups named after them; the DXF written beside the preview is
+the one written without it, byte for byte; a dry run draws the same picture.
 
   /usr/bin/python3 check.py TALVOR_CLI DRAWING WORK_DIR [OPTION...]
 """
@@ -95,6 +96,10 @@ def main():
                             found = found or (r > 180 and g < 120 and b < 120)
             if not found:
                 failures.append(f"{entity['kind']} #{entity['handle']}: no red mark at ({cx:.1f}, {cy:.1f})")
+    plain = pathlib.Path(work) / f"preview-{name}-plain.dxf"
+    again = subprocess.run([cli, "--entities", "all", *options, drawing, str(plain)], capture_output=True, text=True)
+    if again.returncode != 0 or plain.read_bytes() != output.read_bytes():
+        failures.append("the DXF written with a preview differs from the one written without")
     dry = subprocess.run([cli, "--quiet", "--entities", "all", *options, "--dry-run", "--preview", "-", drawing],
                          capture_output=True, text=True)
     if dry.returncode != 0 or dry.stdout != text:
