@@ -55,7 +55,7 @@ std::uint64_t highestHandle(std::string_view text, std::set<std::uint64_t>* fres
     HandleTracker tracker;
     GroupPair pair;
     enum { BeforeEntities, InEntities, AfterEntities } part = BeforeEntities;
-    bool nameNext = false, seedNext = false;
+    bool nameNext = false, seedNext = false, headerNext = false, inHeader = false;
     while (reader.next(pair) == PairReader::Status::Pair) {
         // A successful run read every code up to its end as an integer; the first may follow a UTF-8 mark.
         if (!parseSmallInteger(pair.code, pair.group) && pair.code.starts_with("\xEF\xBB\xBF")) {
@@ -66,8 +66,12 @@ std::uint64_t highestHandle(std::string_view text, std::set<std::uint64_t>* fres
         tracker.see(pair);
         if (nameNext && part == BeforeEntities && valueIs(pair.value, "ENTITIES")) part = InEntities;
         nameNext = !nameNext && part == BeforeEntities && isSectionStart(pair);
+        // Only the header's $HANDSEED names the seed, as the converter reads it.
         const bool seed = seedNext;
-        seedNext = isHandleSeedName(pair);
+        seedNext = inHeader && isHandleSeedName(pair);
+        if (headerNext) inHeader = pair.group == 2 && valueIs(pair.value, "HEADER");
+        headerNext = isSectionStart(pair);
+        if (isSectionEnd(pair)) inHeader = false;
         if (fresh && !seed && isHandleGroup(pair.group)) {
             std::uint64_t value = 0;
             if (parseHandle(pair.value, value) == HandleParse::Ok && value > above) {

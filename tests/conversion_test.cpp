@@ -108,6 +108,8 @@ TEST(HandleScan, NewHandlesStartAboveEveryHandleOfTheFile) {
         {"the header's seed is no handle", fullDrawing(bridged(), "FFFF"), "23"},
         {"an entity named SECTION hides no handle",
          drawingWith(Dxf().pair(0, "SECTION").pair(2, "HEADER").pair(5, "7F").text() + bridged()), "80"},
+        {"a seed's name in an entity hides no handle",
+         drawingWith(Dxf().pair(0, "POINT").pair(9, "$HANDSEED").pair(5, "7F").text() + bridged()), "80"},
         {"blanks around a handle", drawingWith(Dxf().pair(0, "POINT").pair(5, "  7F ").text() + bridged()), "80"},
         {"not hexadecimal", drawingWith(Dxf().pair(0, "POINT").pair(5, "7G").text() + bridged()), "B"},
         {"above 32 bits", drawingWith(Dxf().pair(0, "POINT").pair(5, "1FFFFFFFF").text() + bridged()), "200000000"},

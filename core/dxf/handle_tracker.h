@@ -8,14 +8,19 @@
 namespace talvor {
 
 // Watches every pair of the input for handles (groups 5 and 105). The value of the
-// header's $HANDSEED is a group 5 too, but the seed rather than a handle. New
-// handles start above every section's, so no reader sees two objects with one handle.
+// header's $HANDSEED is a group 5 too, but the seed rather than a handle; the
+// same name anywhere else (a damaged or odd file) does not hide the handle after
+// it. New handles start above every section's, so no reader sees two objects
+// with one handle.
 class HandleTracker {
 public:
     // False when a handle does not fit 64 bits.
     bool see(const GroupPair& pair) {
         const bool seed = seedNext_;
-        seedNext_ = isHandleSeedName(pair);
+        seedNext_ = inHeader_ && isHandleSeedName(pair);
+        if (sectionNameNext_) inHeader_ = pair.group == 2 && valueIs(pair.value, "HEADER");
+        sectionNameNext_ = isSectionStart(pair);
+        if (isSectionEnd(pair)) inHeader_ = false;
         if (seed || !isHandleGroup(pair.group)) return true;
         return take(pair.value);
     }
@@ -32,6 +37,8 @@ private:
 
     std::uint64_t highest_ = 0;
     bool seedNext_ = false;
+    bool sectionNameNext_ = false;
+    bool inHeader_ = false;
 };
 
 }  // namespace talvor

@@ -74,8 +74,10 @@ void SectionPasses::writePair() {
 // Notes the header variables the run needs and keeps the handle seed above every
 // handle in the file, the new ones included.
 void SectionPasses::headPair() {
+    // Header variables are read in the HEADER section only, where the file keeps them.
     const Variable variable = variableNext_;
-    variableNext_ = isHandleSeedName(pair_) ? Variable::HandleSeed
+    variableNext_ = !inHeader_                        ? Variable::None
+                    : isHandleSeedName(pair_)         ? Variable::HandleSeed
                     : isVariable(pair_, "$INSUNITS") ? Variable::Units
                                                      : Variable::None;
     if (variable == Variable::Units && pair_.group == 70) {
@@ -96,9 +98,11 @@ bool SectionPasses::copyHead() {
     for (;;) {
         if (!readPair(ErrorKind::NoEntitiesSection)) return false;
         headPair();
+        if (isSectionEnd(pair_)) inHeader_ = false;
         if (isSectionStart(pair_)) {
             if (!readPair(ErrorKind::NoEntitiesSection)) return false;
             writePair();
+            inHeader_ = pair_.group == 2 && valueIs(pair_.value, "HEADER");
             if (valueIs(pair_.value, "ENTITIES")) return true;
             if (blocks_ && valueIs(pair_.value, "BLOCKS") && !convertBlocks()) return false;
         }

@@ -123,6 +123,7 @@ private:
     RunObserver* observer_ = nullptr;
     std::optional<std::uint32_t> lastContour_;  // of the entity noted last, when contours are planned
     const BlockNames* blocks_ = nullptr;
+    bool inHeader_ = false;
     std::string block_;  // the block definition being bridged; empty in the ENTITIES section
     std::size_t contourEntity_ = 0;  // the bridgeable entities so far, in the order both passes meet them
     std::string layer_;
