@@ -133,6 +133,8 @@ std::string_view cliUsage() {
            "                         by a rule grey and dashed), every bridge a red\n"
            "                         circle, a legend with settings and totals.\n"
            "                         Example: --preview part.svg\n"
+           "  --preview-all          draw what is no cut geometry too (texts, points,\n"
+           "                         inserts) as faint dots at their points\n"
            "  --dry-run              plan and write only the report and/or preview, no\n"
            "                         DXF; OUTPUT may be left out.\n"
            "                         Example: --dry-run --preview part.svg part.dxf\n"
@@ -209,6 +211,8 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
             options.blocks = true;
         } else if (arg == "--dry-run") {
             options.dryRun = true;
+        } else if (arg == "--preview-all") {
+            options.previewAll = true;
         } else if (isOption(arg, "--report") || isOption(arg, "--preview")) {
             const std::string_view name = arg.substr(0, arg.find('='));
             if (!optionValue(arg, name, args, i, value) || value.empty()) {
@@ -254,6 +258,7 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
         }
     }
     if (options.help || options.version) return true;
+    if (options.previewAll && options.preview.empty()) return fail(problem, "--preview-all needs --preview FILE.svg");
     if (options.dryRun) {
         if (options.report.empty() && options.preview.empty()) {
             return fail(problem, "--dry-run writes only a report or a preview: --report or --preview is needed");

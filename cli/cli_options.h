@@ -26,6 +26,7 @@ struct CliOptions {
     bool verbose = false;
     std::string report;   // empty: none
     std::string preview;  // empty: none
+    bool previewAll = false;
     bool dryRun = false;
     bool quiet = false;
     bool help = false;

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     }
     talvor::ConversionRun run(settings, options.input, options.output);
     run.setReport(options.report);
-    run.setPreview(options.preview);
+    run.setPreview(options.preview, options.previewAll);
     run.setDryRun(options.dryRun);
     if (const auto error = run.run()) {
         // The run itself refuses the input under another name, before it reads or writes anything.

@@ -184,6 +184,12 @@ run "dry run" 0 "$circle" --dry-run --report dry.json full.dxf never.dxf
 grep -q "^full.dxf -> (dry run): 5 LINE entities read" "$work/stdout" || fail "dry run: summary: $(cat "$work/stdout")"
 no_leftovers "dry run"
 
+# A preview of everything draws what is no cut geometry as faint dots; the drawing is the same.
+run "preview all" 0 "$circle" --preview all.svg --preview-all full.dxf all.dxf
+grep -q 'class="o"' "$work/all.svg" || fail "preview all: no dots for the other entities"
+cmp -s "$work/all.dxf" "$fixtures/full.expected.dxf" || fail "preview all: the drawing differs"
+no_leftovers "preview all"
+
 # --verbose names every setting the run used, before the summary.
 run "verbose" 0 "$circle" --verbose --kerf 0.5 --layers 'C*' full.dxf out.dxf
 for line in "kerf:             0.5" "layers:           C*" "spacing:          off" "corner-angle:     30"; do

@@ -16,7 +16,8 @@ enum class EntityFate {
     NoBridge,      // too short for the rules, or every bridge of it left out
     Hole,          // a closed contour inside another: its slug falls free
     LayerExcluded, // on a layer the layer filter leaves out
-    NotChosen      // of a kind --entities did not choose: copied as it was
+    NotChosen,     // of a kind --entities did not choose: copied as it was
+    NonCut         // no cut geometry (a text, a point, a block's insert): drawn at its point
 };
 
 // One gap along an entity: from and to as lengths along it, and the points there.
@@ -57,6 +58,8 @@ public:
     virtual void entity(const EntityReport& report) = 0;
     // Whether the reports should carry outlines, which cost their computing.
     virtual bool drawsEntities() const { return false; }
+    // Whether entities that are no cut geometry should be told too, at their points.
+    virtual bool drawsAll() const { return false; }
 };
 
 // Tells each report to several observers.
@@ -72,6 +75,12 @@ public:
     bool drawsEntities() const override {
         for (const RunObserver* o : observers_) {
             if (o->drawsEntities()) return true;
+        }
+        return false;
+    }
+    bool drawsAll() const override {
+        for (const RunObserver* o : observers_) {
+            if (o->drawsAll()) return true;
         }
         return false;
     }

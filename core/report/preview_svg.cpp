@@ -46,6 +46,7 @@ char styleOf(EntityFate fate) {
         case EntityFate::Bridged: return 'b';
         case EntityFate::NoBridge: return 's';
         case EntityFate::NotChosen: return 'n';
+        case EntityFate::NonCut: return 'o';
         default: return 'h';
     }
 }
@@ -60,8 +61,9 @@ bool writeText(ByteSink& out, std::string_view text) { return out.write(text.dat
 
 }  // namespace
 
-PreviewWriter::PreviewWriter(std::string_view input, const BridgeSettings& settings)
+PreviewWriter::PreviewWriter(std::string_view input, const BridgeSettings& settings, bool all)
     : input_(input),
+      all_(all),
       settings_(settings),
       minX_(std::numeric_limits<double>::infinity()),
       minY_(minX_),
@@ -140,7 +142,7 @@ bool PreviewWriter::finish(ByteSink& out, const ConversionStats& stats, const st
                        "\" data-origin-y=\"" + std::to_string(maxY_) + "\" data-left=\"" + fixed(kMargin) +
                        "\" data-top=\"" + fixed(top) + "\" data-mark=\"" + fixed(mark) + "\">\n<title>" + xmlText(input_) + "</title>\n"
                        "<style>.b{stroke:#000}.s{stroke:#1f6fd1}"
-                       ".h{stroke:#999;stroke-dasharray:6 4}.n{stroke:#aaa}.m{fill:none;stroke:#e00000;stroke-width:2}"
+                       ".h{stroke:#999;stroke-dasharray:6 4}.n{stroke:#aaa}.o{stroke:#ccc;stroke-width:3;stroke-linecap:round}.m{fill:none;stroke:#e00000;stroke-width:2}"
                        "path{fill:none;stroke-width:1.2}"
                        "text{font-family:sans-serif;font-size:13px}</style>\n"
                        "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n<g id=\"legend\">\n";
@@ -207,6 +209,15 @@ bool PreviewWriter::drawLayer(ByteSink& out, Layer& layer, std::size_t index) {
             // What is smaller than the path's resolution is left out, but never an end.
             if (k > 0 && k + 1 < counts[0] && std::abs(p.x - last.x) < step && std::abs(p.y - last.y) < step) continue;
             if (k > 0 && std::abs(p.x - last.x) < step / 2 && std::abs(p.y - last.y) < step / 2) continue;
+            // A point alone is a dot: a round cap on a line of no length.
+            if (counts[0] == 1) {
+                d += 'M';
+                appendNumber(d, p.x, view_.decimals);
+                d += ' ';
+                appendNumber(d, p.y, view_.decimals);
+                d += "h0";
+                break;
+            }
             d += k == 0 ? 'M' : 'L';
             appendNumber(d, p.x, view_.decimals);
             d += ' ';

@@ -26,13 +26,15 @@ namespace talvor {
 // of a million entities gives some tens of megabytes.
 class PreviewWriter final : public RunObserver {
 public:
-    PreviewWriter(std::string_view input, const BridgeSettings& settings);
+    // `all`: also the entities that are no cut geometry, as faint dots at their points.
+    PreviewWriter(std::string_view input, const BridgeSettings& settings, bool all = false);
     ~PreviewWriter() override;
     PreviewWriter(const PreviewWriter&) = delete;
     PreviewWriter& operator=(const PreviewWriter&) = delete;
 
     void entity(const EntityReport& report) override;
     bool drawsEntities() const override { return true; }
+    bool drawsAll() const override { return all_; }
     // Writes the picture; false when writing failed.
     bool finish(ByteSink& out, const ConversionStats& stats, const std::vector<std::string>& warnings);
 
@@ -58,6 +60,7 @@ private:
     std::uint64_t points_ = 0;
 
     std::string input_;
+    bool all_ = false;
     BridgeSettings settings_;
     std::map<std::string, Layer, std::less<>> layers_;
     double minX_, minY_, maxX_, maxY_;

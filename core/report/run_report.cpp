@@ -45,7 +45,7 @@ json settingsJson(const BridgeSettings& s) {
     };
 }
 
-constexpr const char* kFates[] = {"bridged", "no-bridge", "hole", "layer-excluded", "not-chosen"};
+constexpr const char* kFates[] = {"bridged", "no-bridge", "hole", "layer-excluded", "not-chosen", "non-cut"};
 
 json point(Vec2 p) { return json::array({number(p.x), number(p.y)}); }
 
@@ -75,6 +75,7 @@ void ReportWriter::write(std::string_view text) {
 }
 
 void ReportWriter::entity(const EntityReport& r) {
+    if (r.fate == EntityFate::NonCut) return;  // the report tells of cut geometry
     json gaps = json::array();
     for (const GapPlace& g : r.gaps) {
         gaps.push_back({{"from", number(g.from)}, {"to", number(g.to)}, {"start", point(g.start)}, {"end", point(g.end)}});

@@ -89,7 +89,7 @@ std::optional<ConversionError> ConversionRun::run() {
     if (!preview_.empty()) {
         previewFile.emplace(preview_);
         if (!previewFile->create()) return error(ErrorKind::CannotCreateOutput, previewName, previewFile->errorText());
-        preview.emplace(inputName, settings_);
+        preview.emplace(inputName, settings_, previewAll_);
     }
     ObserverList observers;
     observers.add(report ? &*report : nullptr);

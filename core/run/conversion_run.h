@@ -21,7 +21,11 @@ public:
     // Also a JSON report of every entity's fate to `path` ("-": the standard output).
     void setReport(std::string path) { report_ = std::move(path); }
     // Also an SVG picture of the bridged drawing to `path`.
-    void setPreview(std::string path) { preview_ = std::move(path); }
+    // `all`: entities that are no cut geometry drawn too, as faint dots.
+    void setPreview(std::string path, bool all = false) {
+        preview_ = std::move(path);
+        previewAll_ = all;
+    }
     // Plans and reports without writing the DXF; no output path is needed.
     void setDryRun(bool dryRun) { dryRun_ = dryRun; }
 
@@ -39,6 +43,7 @@ private:
     std::string output_;
     std::string report_;
     std::string preview_;
+    bool previewAll_ = false;
     bool dryRun_ = false;
     ConversionStats stats_;
 };

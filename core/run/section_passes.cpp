@@ -127,6 +127,10 @@ bool SectionPasses::convertEntities() {
             startOtherEntity(kind);
         } else if (pair_.group == 67) {
             otherInPaperSpace_ = isPaperSpaceFlag(pair_);
+        } else if (otherPoint_ && (pair_.group == 10 || pair_.group == 20)) {
+            notePoint();
+        } else if (otherPoint_ && pair_.group == 8 && otherLayer_.empty()) {
+            otherLayer_.assign(pair_.value);
         }
         writePair();
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
@@ -282,11 +286,32 @@ void SectionPasses::startOtherEntity(std::optional<CurveKind> kind) {
     ++stats_.entitiesCopied;
     otherKind_ = kind;
     otherInPaperSpace_ = false;
+    // Its first point, for a preview of everything: a text's, a point's, an insert's place.
+    otherPoint_ = observer_ && out_ && observer_->drawsAll() && !kind ? std::optional<Vec2>(Vec2{}) : std::nullopt;
+    otherPointGroups_ = 0;
+    otherLayer_.clear();
+}
+
+void SectionPasses::notePoint() {
+    const bool x = pair_.group == 10;
+    if (otherPointGroups_ & (x ? 1u : 2u)) return;
+    const auto value = parseNumber(pair_.value);
+    if (!value || !std::isfinite(*value)) return;
+    (x ? otherPoint_->x : otherPoint_->y) = *value;
+    otherPointGroups_ |= x ? 1u : 2u;
 }
 
 void SectionPasses::finishOtherEntity() {
     if (otherKind_ && !otherInPaperSpace_) ++stats_.leftAlone[static_cast<std::size_t>(*otherKind_)];
     otherKind_.reset();
+    if (otherPoint_ && otherPointGroups_ == 3 && !otherInPaperSpace_) {
+        EntityReport report;
+        report.layer = otherLayer_.empty() ? std::string_view("0") : std::string_view(otherLayer_);
+        report.fate = EntityFate::NonCut;
+        report.outline = {*otherPoint_};
+        observer_->entity(report);
+    }
+    otherPoint_.reset();
 }
 
 bool SectionPasses::copyTail() {

@@ -75,6 +75,7 @@ private:
     EntityFate contourFate(bool cut) const;
     void tellCurve(EntityFate fate, const CurveShape& shape, double length, const std::vector<Stretch>* pieces);
     bool drawUnchosen(CurveKind kind);
+    void notePoint();
     bool convertBlocks();
     bool copyBlockHeader();
     bool tracksEntities() const { return collector_ || contourPlan_; }
@@ -124,6 +125,9 @@ private:
     std::optional<std::uint32_t> lastContour_;  // of the entity noted last, when contours are planned
     const BlockNames* blocks_ = nullptr;
     bool inHeader_ = false;
+    std::optional<Vec2> otherPoint_;  // with a preview of everything: the other entity's point so far
+    unsigned otherPointGroups_ = 0;
+    std::string otherLayer_;
     std::string block_;  // the block definition being bridged; empty in the ENTITIES section
     std::size_t contourEntity_ = 0;  // the bridgeable entities so far, in the order both passes meet them
     std::string layer_;
