@@ -72,6 +72,7 @@ private:
     void tell(EntityFate fate, CurveKind kind, double length, bool closed, const std::vector<Stretch>* pieces,
               PointAt pointAt, std::vector<Vec2> outline = {});
     void tellLine(EntityFate fate, const std::vector<Stretch>* pieces);
+    void tellWithout(EntityFate fate, CurveKind kind, std::vector<Vec2> outline);
     EntityFate contourFate(bool cut) const;
     void tellCurve(EntityFate fate, const CurveShape& shape, double length, const std::vector<Stretch>* pieces);
     bool drawUnchosen(CurveKind kind);

@@ -1,0 +1,77 @@
+#include "section_passes.h"
+
+#include <limits>
+
+// What the writing pass tells its observers (a report, a preview) of each entity,
+// from the decisions it writes.
+namespace talvor {
+
+namespace {
+
+std::string_view handleOf(const EntityRecord& record) {
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        if (record[i].group == 5) return record[i].value;
+    }
+    return {};
+}
+
+}  // namespace
+
+template <typename PointAt>
+void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool closed,
+                         const std::vector<Stretch>* pieces, PointAt pointAt, std::vector<Vec2> outline) {
+    EntityReport report;
+    report.kind = kind;
+    report.handle = handleOf(record_);
+    report.layer = layerSeen_ ? std::string_view(layer_) : "0";
+    report.block = block_;
+    report.length = length;
+    report.closed = closed;
+    if (settings_.contours && fate != EntityFate::LayerExcluded) report.contour = lastContour_;
+    report.fate = fate;
+    report.outline = std::move(outline);
+    if (pieces) {
+        for (const Stretch& gap : gapsBetween(*pieces, length, closed)) {
+            report.gaps.push_back({gap.from, gap.to, pointAt(gap.from), pointAt(gap.to)});
+        }
+        const std::vector<double> middles = settings_.contours && contourPlan_
+                                                ? contourPlan_->bridgesIn(contourEntity_ - 1, length)
+                                                : bridgeCentres(*pieces, length, closed);
+        for (double at : middles) report.bridges.push_back({at, pointAt(at)});
+    }
+    observer_->entity(report);
+}
+
+// A joined entity with no pieces is whole: its contour got no bridge, or is a hole.
+EntityFate SectionPasses::contourFate(bool cut) const {
+    if (cut) return EntityFate::Bridged;
+    return contourPlan_ && contourPlan_->isHole(contourEntity_ - 1) ? EntityFate::Hole : EntityFate::NoBridge;
+}
+
+void SectionPasses::tellLine(EntityFate fate, const std::vector<Stretch>* pieces) {
+    const LineEntity& line = line_;
+    std::vector<Vec2> outline;
+    if (observer_->drawsEntities()) outline = {{line.x1, line.y1}, {line.x2, line.y2}};
+    tell(
+        fate, CurveKind::Line, line.length, false, pieces,
+        [&](double s) {
+            if (!(s > 0)) return Vec2{line.x1, line.y1};
+            if (s >= line.length) return Vec2{line.x2, line.y2};
+            return Vec2{line.x1 + (line.x2 - line.x1) * s / line.length, line.y1 + (line.y2 - line.y1) * s / line.length};
+        },
+        std::move(outline));
+}
+
+void SectionPasses::tellCurve(EntityFate fate, const CurveShape& shape, double length,
+                              const std::vector<Stretch>* pieces) {
+    tell(fate, curve_.kind(), length, curveClosed(shape), pieces, [&](double s) { return curvePointAt(shape, s); },
+         observer_->drawsEntities() ? curveOutline(shape) : std::vector<Vec2>{});
+}
+
+// An entity nothing was measured of: no length, no gaps.
+void SectionPasses::tellWithout(EntityFate fate, CurveKind kind, std::vector<Vec2> outline) {
+    tell(fate, kind, std::numeric_limits<double>::quiet_NaN(), false, nullptr, [](double) { return Vec2{}; },
+         std::move(outline));
+}
+
+}  // namespace talvor
