@@ -123,6 +123,18 @@ CurveDirections curveDirections(const CurveShape& shape) {
     return std::visit(directions, shape);
 }
 
+std::optional<ArcDrawing> curveArcDrawing(const CurveShape& shape) {
+    const auto* a = std::get_if<ArcShape>(&shape);
+    if (!a || std::abs(a->normal.x) > 1e-12 * std::abs(a->normal.z) || std::abs(a->normal.y) > 1e-12 * std::abs(a->normal.z)) {
+        return std::nullopt;
+    }
+    // Seen from below (extrusion -Z) the arc is mirrored in X: its angles run the other way.
+    const Vec2 centre = flat(objectToWorld({a->centre.x, a->centre.y, 0}, a->normal));
+    const Vec2 start = onArc(*a, a->start);
+    return ArcDrawing{centre, a->radius, std::atan2(start.y - centre.y, start.x - centre.x),
+                      a->normal.z < 0 ? -a->sweep : a->sweep};
+}
+
 Vec2 curvePointAt(const CurveShape& shape, double s) {
     struct {
         double s;

@@ -9,6 +9,7 @@
 #include "geometry/bulge_path.h"
 #include "geometry/ellipse_arc.h"
 #include "geometry/nurbs_curve.h"
+#include "entity_report.h"
 #include "group_pair.h"
 
 namespace talvor {
@@ -65,6 +66,10 @@ CurveDirections curveDirections(const CurveShape& shape);
 // Points along the curve in the world's XY plane, close enough to tell what lies
 // inside it (a 256th of a turn, 32 points a knot span); a closed curve ends where it began.
 std::vector<Vec2> curveOutline(const CurveShape& shape);
+
+// An ARC or CIRCLE whose extrusion is the Z axis either way, as it lies in the
+// world's XY plane; nullopt for other kinds and tilted arcs (ellipses there).
+std::optional<ArcDrawing> curveArcDrawing(const CurveShape& shape);
 
 // The point at a length along the curve, in the world's XY plane; on a closed
 // curve the length may run on past its start.

@@ -32,6 +32,13 @@ struct BridgePlace {
     Vec2 point;
 };
 
+// An arc or circle as it lies in the world's XY plane: centre, radius, the angle
+// it starts at and its sweep (radians, negative clockwise).
+struct ArcDrawing {
+    Vec2 centre;
+    double radius = 0, start = 0, sweep = 0;
+};
+
 // The conversion pass's decision for one entity, as it writes it: what a report
 // or a preview shows comes from the same plan as the file.
 struct EntityReport {
@@ -49,6 +56,8 @@ struct EntityReport {
     std::vector<BridgePlace> bridges;
     // Points along the entity in the world's XY plane, for observers that draw it.
     std::vector<Vec2> outline;
+    // For an arc or circle flat in the XY plane: drawn as one, not as its outline.
+    std::optional<ArcDrawing> arc;
 };
 
 // Receives each decision of the conversion pass.

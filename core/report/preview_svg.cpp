@@ -103,13 +103,15 @@ void PreviewWriter::entity(const EntityReport& report) {
                                                   : std::string(report.block) + " / " + std::string(report.layer);
     Layer& to = layer(name);
     if (!to.file) return;
-    const char style = styleOf(report.fate);
-    const std::uint32_t counts[2] = {static_cast<std::uint32_t>(report.outline.size()),
+    // An arc's style is upper case, and its record holds the arc instead of points.
+    const char style = static_cast<char>(report.arc ? styleOf(report.fate) - 'a' + 'A' : styleOf(report.fate));
+    const std::uint32_t counts[2] = {static_cast<std::uint32_t>(report.arc ? 0 : report.outline.size()),
                                      static_cast<std::uint32_t>(report.bridges.size())};
     std::fwrite(&style, 1, 1, to.file);
     std::fwrite(counts, sizeof counts, 1, to.file);
     for (Vec2 p : report.outline) extend(p);
-    std::fwrite(report.outline.data(), sizeof(Vec2), report.outline.size(), to.file);
+    if (report.arc) std::fwrite(&*report.arc, sizeof *report.arc, 1, to.file);
+    else std::fwrite(report.outline.data(), sizeof(Vec2), report.outline.size(), to.file);
     for (const BridgePlace& b : report.bridges) std::fwrite(&b.point, sizeof b.point, 1, to.file);
     points_ += report.outline.size();
 }
@@ -176,6 +178,28 @@ constexpr std::size_t kPathChunk = 1 << 16;
 
 }  // namespace
 
+// An SVG arc command from the arc's start, in pixels. The picture keeps the
+// world's look (Y up), so a counter-clockwise arc is drawn counter-clockwise,
+// which SVG, whose Y runs down, calls the negative way; a full circle is two halves.
+template <typename ToPixels>
+void appendArc(std::string& d, const ArcDrawing& arc, ToPixels px) {
+    constexpr double kPi = 3.14159265358979323846;
+    const auto at = [&](double angle) {
+        return px(Vec2{arc.centre.x + arc.radius * std::cos(angle), arc.centre.y + arc.radius * std::sin(angle)});
+    };
+    const double r = std::abs(px(Vec2{arc.centre.x + arc.radius, arc.centre.y}).x - px(arc.centre).x);
+    const bool full = std::abs(arc.sweep) >= 2 * kPi * (1 - 1e-12);
+    const int halves = full ? 2 : 1;
+    const double step = (full ? std::copysign(kPi, arc.sweep) : arc.sweep);
+    const Vec2 start = at(arc.start);
+    d += 'M' + fixed(start.x) + ' ' + fixed(start.y);
+    for (int h = 1; h <= halves; ++h) {
+        const Vec2 end = at(arc.start + step * h);
+        d += 'A' + fixed(r) + ' ' + fixed(r) + " 0 " + (std::abs(step) > kPi ? '1' : '0') + ' ' +
+             (step > 0 ? '0' : '1') + ' ' + fixed(end.x) + ' ' + fixed(end.y);
+    }
+}
+
 // One group for the layer: a path for each kind of line, a path of rings for the marks.
 bool PreviewWriter::drawLayer(ByteSink& out, Layer& layer, std::size_t index) {
     if (!layer.file || std::ferror(layer.file)) return false;
@@ -200,9 +224,14 @@ bool PreviewWriter::drawLayer(ByteSink& out, Layer& layer, std::size_t index) {
     std::uint32_t counts[2];
     std::vector<Vec2> points;
     while (ok && std::fread(&style, 1, 1, layer.file) == 1 && std::fread(counts, sizeof counts, 1, layer.file) == 1) {
+        const bool isArc = style >= 'A' && style <= 'Z';
+        ArcDrawing arc{};
+        if (isArc && std::fread(&arc, sizeof arc, 1, layer.file) != 1) return false;
+        if (isArc) style = static_cast<char>(style - 'A' + 'a');
         points.resize(counts[0] + counts[1]);
         if (std::fread(points.data(), sizeof(Vec2), points.size(), layer.file) != points.size()) return false;
         std::string& d = paths[style];
+        if (isArc) appendArc(d, arc, px);
         Vec2 last{};
         for (std::uint32_t k = 0; k < counts[0]; ++k) {
             const Vec2 p = px(points[k]);
