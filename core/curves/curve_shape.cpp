@@ -123,17 +123,67 @@ CurveDirections curveDirections(const CurveShape& shape) {
     return std::visit(directions, shape);
 }
 
-std::optional<ArcDrawing> curveArcDrawing(const CurveShape& shape) {
-    const auto* a = std::get_if<ArcShape>(&shape);
-    if (!a || std::abs(a->normal.x) > 1e-12 * std::abs(a->normal.z) || std::abs(a->normal.y) > 1e-12 * std::abs(a->normal.z)) {
-        return std::nullopt;
-    }
-    // Seen from below (extrusion -Z) the arc is mirrored in X: its angles run the other way.
-    const Vec2 centre = flat(objectToWorld({a->centre.x, a->centre.y, 0}, a->normal));
-    const Vec2 start = onArc(*a, a->start);
-    return ArcDrawing{centre, a->radius, std::atan2(start.y - centre.y, start.x - centre.x),
-                      a->normal.z < 0 ? -a->sweep : a->sweep};
+namespace {
+
+constexpr double kHalfTurn = 3.14159265358979323846;
+
+// Flat in the XY plane: its extrusion is the Z axis, either way.
+bool flatNormal(Vec3 n) { return std::abs(n.x) <= 1e-12 * std::abs(n.z) && std::abs(n.y) <= 1e-12 * std::abs(n.z); }
+
+DrawStep circular(Vec2 to, double radius, double sweep) {
+    return {to, true, radius, radius, 0, std::abs(sweep) > kHalfTurn, sweep > 0};
 }
+
+// Seen from below (extrusion -Z) a curve is mirrored in X: it turns the other way.
+struct Drawer {
+    std::optional<Drawing> operator()(const ArcShape& a) const {
+        if (!flatNormal(a.normal)) return std::nullopt;
+        const double sweep = a.normal.z < 0 ? -a.sweep : a.sweep;
+        Drawing d{onArc(a, a.start), {}};
+        const bool full = std::abs(a.sweep) >= 2 * kHalfTurn * (1 - 1e-12);
+        if (full) d.steps.push_back(circular(onArc(a, a.start + a.sweep / 2), a.radius, sweep / 2));
+        d.steps.push_back(circular(onArc(a, a.start + a.sweep), a.radius, full ? sweep / 2 : sweep));
+        return d;
+    }
+    std::optional<Drawing> operator()(const PathShape& p) const {
+        if (!flatNormal(p.normal)) return std::nullopt;
+        const auto& v = p.path.vertices();
+        const auto world = [&](Vec2 q) { return flat(objectToWorld({q.x, q.y, 0}, p.normal)); };
+        Drawing d{world(v.front().point), {}};
+        const std::size_t count = p.path.closed() ? v.size() : v.size() - 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const PathVertex& a = v[i];
+            const Vec2 b = v[(i + 1) % v.size()].point;
+            const double chord = distance(a.point, b);
+            if (a.bulge == 0 || !(chord > 0)) {
+                d.steps.push_back({world(b)});
+                continue;
+            }
+            const double sweep = 4 * std::atan(a.bulge);
+            const double radius = chord / (2 * std::sin(std::abs(sweep) / 2));
+            d.steps.push_back(circular(world(b), radius, p.normal.z < 0 ? -sweep : sweep));
+        }
+        return d;
+    }
+    std::optional<Drawing> operator()(const EllipseShape& e) const {
+        if (!flatNormal(e.normal)) return std::nullopt;
+        const double s = e.arc.start(), t = e.arc.end();
+        const double major = std::hypot(e.major.x, e.major.y);
+        const auto step = [&](double to, double sweep) {
+            return DrawStep{onEllipse(e, to), true, major, major * e.ratio, std::atan2(e.major.y, e.major.x),
+                            std::abs(sweep) > kHalfTurn, e.normal.z > 0};
+        };
+        Drawing d{onEllipse(e, s), {}};
+        if (e.arc.full()) d.steps.push_back(step((s + t) / 2, (t - s) / 2));
+        d.steps.push_back(step(t, e.arc.full() ? (t - s) / 2 : t - s));
+        return d;
+    }
+    std::optional<Drawing> operator()(const SplineShape&) const { return std::nullopt; }
+};
+
+}  // namespace
+
+std::optional<Drawing> curveDrawing(const CurveShape& shape) { return std::visit(Drawer{}, shape); }
 
 Vec2 curvePointAt(const CurveShape& shape, double s) {
     struct {

@@ -67,9 +67,9 @@ CurveDirections curveDirections(const CurveShape& shape);
 // inside it (a 256th of a turn, 32 points a knot span); a closed curve ends where it began.
 std::vector<Vec2> curveOutline(const CurveShape& shape);
 
-// An ARC or CIRCLE whose extrusion is the Z axis either way, as it lies in the
-// world's XY plane; nullopt for other kinds and tilted arcs (ellipses there).
-std::optional<ArcDrawing> curveArcDrawing(const CurveShape& shape);
+// An ARC, CIRCLE, polyline or ELLIPSE whose extrusion is the Z axis either way,
+// as lines and arcs in the world's XY plane; nullopt for splines and tilted curves.
+std::optional<Drawing> curveDrawing(const CurveShape& shape);
 
 // The point at a length along the curve, in the world's XY plane; on a closed
 // curve the length may run on past its start.

@@ -32,11 +32,20 @@ struct BridgePlace {
     Vec2 point;
 };
 
-// An arc or circle as it lies in the world's XY plane: centre, radius, the angle
-// it starts at and its sweep (radians, negative clockwise).
-struct ArcDrawing {
-    Vec2 centre;
-    double radius = 0, start = 0, sweep = 0;
+// One step of an entity's drawing in the world's XY plane, as SVG draws a path:
+// a line, or an elliptical arc, to `to` (its radii, its major axis's angle in
+// radians, whether it is the larger arc and whether it turns counter-clockwise).
+struct DrawStep {
+    Vec2 to;
+    bool arc = false;
+    double rx = 0, ry = 0, rotation = 0;
+    bool large = false, counterClockwise = true;
+};
+
+// An entity drawn true to its kind: from a point, step by step.
+struct Drawing {
+    Vec2 from;
+    std::vector<DrawStep> steps;
 };
 
 // The conversion pass's decision for one entity, as it writes it: what a report
@@ -56,8 +65,9 @@ struct EntityReport {
     std::vector<BridgePlace> bridges;
     // Points along the entity in the world's XY plane, for observers that draw it.
     std::vector<Vec2> outline;
-    // For an arc or circle flat in the XY plane: drawn as one, not as its outline.
-    std::optional<ArcDrawing> arc;
+    // For arcs, circles, polylines and ellipses flat in the XY plane: drawn as
+    // such, not as their outline.
+    std::optional<Drawing> drawing;
 };
 
 // Receives each decision of the conversion pass.

@@ -103,15 +103,21 @@ void PreviewWriter::entity(const EntityReport& report) {
                                                   : std::string(report.block) + " / " + std::string(report.layer);
     Layer& to = layer(name);
     if (!to.file) return;
-    // An arc's style is upper case, and its record holds the arc instead of points.
-    const char style = static_cast<char>(report.arc ? styleOf(report.fate) - 'a' + 'A' : styleOf(report.fate));
-    const std::uint32_t counts[2] = {static_cast<std::uint32_t>(report.arc ? 0 : report.outline.size()),
+    // A drawn entity's style is upper case, and its record holds its steps instead of points.
+    const char style = static_cast<char>(report.drawing ? styleOf(report.fate) - 'a' + 'A' : styleOf(report.fate));
+    const std::uint32_t counts[2] = {static_cast<std::uint32_t>(report.drawing ? 0 : report.outline.size()),
                                      static_cast<std::uint32_t>(report.bridges.size())};
     std::fwrite(&style, 1, 1, to.file);
     std::fwrite(counts, sizeof counts, 1, to.file);
     for (Vec2 p : report.outline) extend(p);
-    if (report.arc) std::fwrite(&*report.arc, sizeof *report.arc, 1, to.file);
-    else std::fwrite(report.outline.data(), sizeof(Vec2), report.outline.size(), to.file);
+    if (report.drawing) {
+        const auto steps = static_cast<std::uint32_t>(report.drawing->steps.size());
+        std::fwrite(&report.drawing->from, sizeof(Vec2), 1, to.file);
+        std::fwrite(&steps, sizeof steps, 1, to.file);
+        std::fwrite(report.drawing->steps.data(), sizeof(DrawStep), steps, to.file);
+    } else {
+        std::fwrite(report.outline.data(), sizeof(Vec2), report.outline.size(), to.file);
+    }
     for (const BridgePlace& b : report.bridges) std::fwrite(&b.point, sizeof b.point, 1, to.file);
     points_ += report.outline.size();
 }
@@ -178,25 +184,22 @@ constexpr std::size_t kPathChunk = 1 << 16;
 
 }  // namespace
 
-// An SVG arc command from the arc's start, in pixels. The picture keeps the
-// world's look (Y up), so a counter-clockwise arc is drawn counter-clockwise,
-// which SVG, whose Y runs down, calls the negative way; a full circle is two halves.
+// A drawing's path in pixels. The picture keeps the world's look (Y up), so a
+// counter-clockwise arc is drawn counter-clockwise, which SVG, whose Y runs
+// down, calls the negative way, and an ellipse's axis turns the other way too.
 template <typename ToPixels>
-void appendArc(std::string& d, const ArcDrawing& arc, ToPixels px) {
-    constexpr double kPi = 3.14159265358979323846;
-    const auto at = [&](double angle) {
-        return px(Vec2{arc.centre.x + arc.radius * std::cos(angle), arc.centre.y + arc.radius * std::sin(angle)});
-    };
-    const double r = std::abs(px(Vec2{arc.centre.x + arc.radius, arc.centre.y}).x - px(arc.centre).x);
-    const bool full = std::abs(arc.sweep) >= 2 * kPi * (1 - 1e-12);
-    const int halves = full ? 2 : 1;
-    const double step = (full ? std::copysign(kPi, arc.sweep) : arc.sweep);
-    const Vec2 start = at(arc.start);
-    d += 'M' + fixed(start.x) + ' ' + fixed(start.y);
-    for (int h = 1; h <= halves; ++h) {
-        const Vec2 end = at(arc.start + step * h);
-        d += 'A' + fixed(r) + ' ' + fixed(r) + " 0 " + (std::abs(step) > kPi ? '1' : '0') + ' ' +
-             (step > 0 ? '0' : '1') + ' ' + fixed(end.x) + ' ' + fixed(end.y);
+void appendDrawing(std::string& d, const Drawing& drawing, double scale, ToPixels px) {
+    constexpr double kDegrees = 180 / 3.14159265358979323846;
+    const Vec2 from = px(drawing.from);
+    d += 'M' + fixed(from.x) + ' ' + fixed(from.y);
+    for (const DrawStep& s : drawing.steps) {
+        const Vec2 to = px(s.to);
+        if (!s.arc) {
+            d += 'L' + fixed(to.x) + ' ' + fixed(to.y);
+            continue;
+        }
+        d += 'A' + fixed(s.rx * scale) + ' ' + fixed(s.ry * scale) + ' ' + fixed(-s.rotation * kDegrees) + ' ' +
+             (s.large ? '1' : '0') + ' ' + (s.counterClockwise ? '0' : '1') + ' ' + fixed(to.x) + ' ' + fixed(to.y);
     }
 }
 
@@ -224,14 +227,22 @@ bool PreviewWriter::drawLayer(ByteSink& out, Layer& layer, std::size_t index) {
     std::uint32_t counts[2];
     std::vector<Vec2> points;
     while (ok && std::fread(&style, 1, 1, layer.file) == 1 && std::fread(counts, sizeof counts, 1, layer.file) == 1) {
-        const bool isArc = style >= 'A' && style <= 'Z';
-        ArcDrawing arc{};
-        if (isArc && std::fread(&arc, sizeof arc, 1, layer.file) != 1) return false;
-        if (isArc) style = static_cast<char>(style - 'A' + 'a');
+        const bool drawn = style >= 'A' && style <= 'Z';
+        Drawing drawing;
+        if (drawn) {
+            std::uint32_t steps = 0;
+            if (std::fread(&drawing.from, sizeof(Vec2), 1, layer.file) != 1 ||
+                std::fread(&steps, sizeof steps, 1, layer.file) != 1) {
+                return false;
+            }
+            drawing.steps.resize(steps);
+            if (std::fread(drawing.steps.data(), sizeof(DrawStep), steps, layer.file) != steps) return false;
+            style = static_cast<char>(style - 'A' + 'a');
+        }
         points.resize(counts[0] + counts[1]);
         if (std::fread(points.data(), sizeof(Vec2), points.size(), layer.file) != points.size()) return false;
         std::string& d = paths[style];
-        if (isArc) appendArc(d, arc, px);
+        if (drawn) appendDrawing(d, drawing, view_.scale, px);
         Vec2 last{};
         for (std::uint32_t k = 0; k < counts[0]; ++k) {
             const Vec2 p = px(points[k]);

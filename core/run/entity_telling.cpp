@@ -30,7 +30,7 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
     if (settings_.contours && fate != EntityFate::LayerExcluded) report.contour = lastContour_;
     report.fate = fate;
     report.outline = std::move(outline);
-    report.arc = arcDrawing_;
+    report.drawing = std::move(drawing_);
     if (pieces) {
         for (const Stretch& gap : gapsBetween(*pieces, length, closed)) {
             report.gaps.push_back({gap.from, gap.to, pointAt(gap.from), pointAt(gap.to)});
@@ -65,10 +65,10 @@ void SectionPasses::tellLine(EntityFate fate, const std::vector<Stretch>* pieces
 
 void SectionPasses::tellCurve(EntityFate fate, const CurveShape& shape, double length,
                               const std::vector<Stretch>* pieces) {
-    arcDrawing_ = observer_->drawsEntities() ? curveArcDrawing(shape) : std::nullopt;
+    drawing_ = observer_->drawsEntities() ? curveDrawing(shape) : std::nullopt;
     tell(fate, curve_.kind(), length, curveClosed(shape), pieces, [&](double s) { return curvePointAt(shape, s); },
          observer_->drawsEntities() ? curveOutline(shape) : std::vector<Vec2>{});
-    arcDrawing_.reset();
+    drawing_.reset();
 }
 
 // An entity nothing was measured of: no length, no gaps.

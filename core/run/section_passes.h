@@ -126,7 +126,7 @@ private:
     std::optional<std::uint32_t> lastContour_;  // of the entity noted last, when contours are planned
     const BlockNames* blocks_ = nullptr;
     bool inHeader_ = false;
-    std::optional<ArcDrawing> arcDrawing_;  // of the curve being told, when it is a flat arc
+    std::optional<Drawing> drawing_;  // of the curve being told, when it can be drawn as itself
     std::optional<Vec2> otherPoint_;  // with a preview of everything: the other entity's point so far
     unsigned otherPointGroups_ = 0;
     std::string otherLayer_;
