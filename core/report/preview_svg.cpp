@@ -122,13 +122,20 @@ void PreviewWriter::entity(const EntityReport& report) {
     points_ += report.outline.size();
 }
 
-bool PreviewWriter::finish(ByteSink& out, const ConversionStats& stats, const std::vector<std::string>& warnings) {
-    const bool empty = !(maxX_ >= minX_);
-    const double spanX = empty ? 1 : std::max(maxX_ - minX_, 1e-300), spanY = empty ? 1 : std::max(maxY_ - minY_, 1e-300);
-    const double scale = (kWidth - 2 * kMargin) / std::max(spanX, spanY);
-    std::vector<std::string> legend{input_ + " (drawing units: " + unitsText(stats.units) + ")"};
+namespace {
+
+// Every digit a double has: the test maps drawing units to pixels from these.
+std::string exact(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+std::vector<std::string> legendLines(std::string_view input, const BridgeSettings& settings,
+                                     const ConversionStats& stats, const std::vector<std::string>& warnings) {
+    std::vector<std::string> legend{std::string(input) + " (drawing units: " + unitsText(stats.units) + ")"};
     std::string line;
-    for (const auto& [name, value] : describeSettings(settings_)) line += (line.empty() ? "" : "; ") + name + " " + value;
+    for (const auto& [name, value] : describeSettings(settings)) line += (line.empty() ? "" : "; ") + name + " " + value;
     legend.push_back(line);
     std::uint64_t bridged = 0;
     for (std::uint64_t n : stats.bridged) bridged += n;
@@ -136,24 +143,36 @@ bool PreviewWriter::finish(ByteSink& out, const ConversionStats& stats, const st
                      counted(stats.bridgesMade, "bridge", "bridges") + "; " +
                      counted(stats.holesSkipped, "hole", "holes") + " left free; " +
                      counted(stats.bridgesLeftOut, "bridge", "bridges") + " left out at corners");
-    legend.push_back("black: bridged; blue: no bridge; grey dashed: left out by a rule; light grey: a kind not chosen; red circle: a bridge");
+    legend.push_back("black: bridged; blue: no bridge; grey dashed: left out by a rule; light grey: a kind not chosen; "
+                     "red circle: a bridge");
     for (const std::string& w : warnings) legend.push_back("warning: " + w);
+    return legend;
+}
+
+constexpr std::string_view kStyle =
+    "<style>.b{stroke:#000}.s{stroke:#1f6fd1}.h{stroke:#999;stroke-dasharray:6 4}.n{stroke:#aaa}"
+    ".o{stroke:#ccc;stroke-width:3;stroke-linecap:round}.m{fill:none;stroke:#e00000;stroke-width:2}"
+    "path{fill:none;stroke-width:1.2}text{font-family:sans-serif;font-size:13px}</style>\n";
+
+}  // namespace
+
+bool PreviewWriter::finish(ByteSink& out, const ConversionStats& stats, const std::vector<std::string>& warnings) {
+    const bool empty = !(maxX_ >= minX_);
+    if (empty) minX_ = minY_ = maxX_ = maxY_ = 0;
+    const double spanX = std::max(maxX_ - minX_, 1e-300), spanY = std::max(maxY_ - minY_, 1e-300);
+    const double scale = empty ? 1 : (kWidth - 2 * kMargin) / std::max(spanX, spanY);
+    const std::vector<std::string> legend = legendLines(input_, settings_, stats, warnings);
     const double top = kMargin + kLegendLine * static_cast<double>(legend.size() + 1);
-    const double width = kWidth, height = top + spanY * scale + kMargin;
+    const double width = kWidth, height = top + (empty ? 0 : spanY * scale) + kMargin;
     const double mark = std::max(gapWidth(settings_) * scale / 2 + 2, 4.0);
 
-    std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+    std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
                        "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" width=\"" + fixed(width) +
                        "\" height=\"" + fixed(height) + "\" viewBox=\"0 0 " + fixed(width) + " " + fixed(height) +
-                       "\" data-scale=\"" + std::to_string(scale) + "\" data-origin-x=\"" + std::to_string(minX_) +
-                       "\" data-origin-y=\"" + std::to_string(maxY_) + "\" data-left=\"" + fixed(kMargin) +
-                       "\" data-top=\"" + fixed(top) + "\" data-mark=\"" + fixed(mark) + "\">\n<title>" + xmlText(input_) + "</title>\n"
-                       "<style>.b{stroke:#000}.s{stroke:#1f6fd1}"
-                       ".h{stroke:#999;stroke-dasharray:6 4}.n{stroke:#aaa}.o{stroke:#ccc;stroke-width:3;stroke-linecap:round}.m{fill:none;stroke:#e00000;stroke-width:2}"
-                       "path{fill:none;stroke-width:1.2}"
-                       "text{font-family:sans-serif;font-size:13px}</style>\n"
-                       "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n<g id=\"legend\">\n";
+                       "\" data-scale=\"" + exact(scale) + "\" data-origin-x=\"" + exact(minX_) + "\" data-origin-y=\"" +
+                       exact(maxY_) + "\" data-left=\"" + fixed(kMargin) + "\" data-top=\"" + fixed(top) +
+                       "\" data-mark=\"" + fixed(mark) + "\">\n<title>" + xmlText(input_) + "</title>\n" +
+                       std::string(kStyle) + "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n<g id=\"legend\">\n";
     for (std::size_t i = 0; i < legend.size(); ++i) {
         head += "<text x=\"" + fixed(kMargin) + "\" y=\"" + fixed(kMargin + kLegendLine * static_cast<double>(i + 1)) +
                 "\">" + xmlText(legend[i]) + "</text>\n";
