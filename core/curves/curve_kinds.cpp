@@ -14,6 +14,17 @@ std::optional<CurveKind> curveKindNamed(std::string_view entityName) {
     return std::nullopt;
 }
 
+std::vector<std::string> curveKindOptions(CurveKinds kinds) {
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < kCurveKindNames.size(); ++k) {
+        if (!kinds.has(static_cast<CurveKind>(k))) continue;
+        std::string name(kCurveKindNames[k]);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
 std::optional<CurveKinds> parseCurveKinds(std::string_view list) {
     CurveKinds kinds;
     for (;;) {

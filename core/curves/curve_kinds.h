@@ -2,6 +2,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 #include <string_view>
 
 namespace talvor {
@@ -33,6 +35,9 @@ private:
 
 // The kind an entity name (the value of its group 0) names, if it is one.
 std::optional<CurveKind> curveKindNamed(std::string_view entityName);
+
+// The kinds of a set as the command line names them ("line", "arc"), in order.
+std::vector<std::string> curveKindOptions(CurveKinds kinds);
 
 // "line,arc" or "all", as the command line takes them; nullopt when a name is unknown.
 std::optional<CurveKinds> parseCurveKinds(std::string_view list);

@@ -8,9 +8,8 @@
 namespace talvor {
 
 bool BlockNameLess::operator()(std::string_view a, std::string_view b) const {
-    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]);
+        if (asciiUpper(a[i]) != asciiUpper(b[i])) return asciiUpper(a[i]) < asciiUpper(b[i]);
     }
     return a.size() < b.size();
 }

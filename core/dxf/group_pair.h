@@ -56,6 +56,9 @@ inline bool parseSmallIntegerSlowly(std::string_view text, int& group) {
 }
 
 // A marker value as some writers pad it: "SECTION " is SECTION; case still counts.
+// DXF names (layers, blocks) compare without regard to ASCII case.
+inline char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 inline bool valueIs(std::string_view value, std::string_view marker) {
     if (!value.starts_with(marker)) return false;
     for (char c : value.substr(marker.size())) {

@@ -1,18 +1,14 @@
 #include "layer_filter.h"
 
+#include "group_pair.h"
+
 namespace talvor {
-namespace {
-
-char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
-
 // Iterative, with one place to come back to after the last *: linear in practice
 // and never exponential, whatever the pattern.
 bool layerMatches(std::string_view pattern, std::string_view layer) {
     std::size_t p = 0, l = 0, star = std::string_view::npos, resume = 0;
     while (l < layer.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || folded(pattern[p]) == folded(layer[l]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || asciiUpper(pattern[p]) == asciiUpper(layer[l]))) {
             ++p;
             ++l;
         } else if (p < pattern.size() && pattern[p] == '*') {

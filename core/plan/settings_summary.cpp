@@ -1,7 +1,5 @@
 #include "settings_summary.h"
 
-#include <cctype>
-
 #include "number_text.h"
 
 namespace talvor {
@@ -19,17 +17,7 @@ std::string listed(const std::vector<std::string>& names, std::string_view none)
     return text;
 }
 
-std::string kindsText(CurveKinds kinds) {
-    if (kinds == CurveKinds::all()) return "all";
-    std::string text;
-    for (std::size_t k = 0; k < kCurveKindNames.size(); ++k) {
-        if (!kinds.has(static_cast<CurveKind>(k))) continue;
-        std::string name(kCurveKindNames[k]);
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        text += (text.empty() ? "" : ",") + name;
-    }
-    return text;
-}
+std::string kindsText(CurveKinds kinds) { return kinds == CurveKinds::all() ? "all" : listed(curveKindOptions(kinds), ""); }
 
 }  // namespace
 

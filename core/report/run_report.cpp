@@ -15,22 +15,12 @@ using nlohmann::json;
 json number(double value) { return std::isfinite(value) ? json(value) : json(nullptr); }
 json optional(double value, bool on) { return on ? json(value) : json(nullptr); }
 
-std::string lower(std::string_view name) {
-    std::string text(name);
-    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return text;
-}
-
 json settingsJson(const BridgeSettings& s) {
-    json kinds = json::array();
-    for (std::size_t k = 0; k < kCurveKindNames.size(); ++k) {
-        if (s.kinds.has(static_cast<CurveKind>(k))) kinds.push_back(lower(kCurveKindNames[k]));
-    }
     return {
         {"width", s.bridgeWidth},
         {"thresholds", s.thresholds},
         {"edge", s.edgeDistance},
-        {"entities", kinds},
+        {"entities", curveKindOptions(s.kinds)},
         {"contours", s.contours},
         {"joinTolerance", optional(s.joinTolerance, s.joinTolerance > 0)},
         {"kerf", s.kerf},
