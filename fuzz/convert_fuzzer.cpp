@@ -96,6 +96,22 @@ bool endsWithEndOfFile(std::string_view output) {
     return parseSmallInteger(pair.code, pair.group) && isEndOfFile(pair);
 }
 
+// A spacing of 1.5 asks a LINE of any length for up to 100,000 bridges: the
+// output of a small input may run to gigabytes. Past a bound the writes fail,
+// which ends the run as a failed write, checked like any other failure.
+class BoundedSink final : public ByteSink {
+public:
+    bool write(const char* data, std::size_t size) override {
+        if (bytes.size() + size > kLimit) return false;
+        bytes.append(data, size);
+        return true;
+    }
+    std::string bytes;
+
+private:
+    static constexpr std::size_t kLimit = 16u << 20;
+};
+
 void checkOutput(std::string_view input, const std::string& output, const ConversionStats& stats) {
     check(endsWithEndOfFile(output), "a successful output ends with the end-of-file marker");
     for (std::size_t i = 0; i < output.size(); ++i) {
@@ -137,9 +153,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     curves.skipHoles = turn >= 4;
     curves.blocks = turn % 2 == 0;
     MemorySource again(input);
-    MemorySink curveSink;
+    BoundedSink curveSink;
     ConversionStats curveStats;
-    if (!convertDxf(again, curveSink, curves, "fuzz.dxf", &curveStats)) checkOutput(input, curveSink.bytes, curveStats);
+    if (const auto curveError = convertDxf(again, curveSink, curves, "fuzz.dxf", &curveStats)) {
+        check(!curveError->text().empty(), "a failure says what went wrong");
+    } else {
+        checkOutput(input, curveSink.bytes, curveStats);
+    }
 
     const std::size_t eof = endOfFilePair(input);
     check(eof != std::string_view::npos, "success needs an end-of-file marker");

@@ -66,6 +66,7 @@ void writeArcPieces(RecordCopy& copy, const EntityRecord& record, const ArcShape
                     std::uint64_t& lastHandle) {
     const bool subclasses = hasGroup(record, 0, record.size(), 100);
     for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
+        if (copy.out().failed()) break;  // the run has failed: no use writing on
         const Stretch& piece = plan.pieces[k];
         const double from = degrees(arc.start + piece.from / arc.radius);
         const double to = degrees(arc.start + piece.to / arc.radius);
@@ -95,6 +96,7 @@ void writeArcPieces(RecordCopy& copy, const EntityRecord& record, const ArcShape
 void writeEllipsePieces(RecordCopy& copy, const EntityRecord& record, const EllipseArc& arc, const GapPlan& plan,
                         std::uint64_t& lastHandle) {
     for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
+        if (copy.out().failed()) break;  // the run has failed: no use writing on
         const double from = std::fmod(arc.parameterAt(plan.pieces[k].from), kTwoPi);
         const double to = std::fmod(arc.parameterAt(plan.pieces[k].to), kTwoPi);
         const EntityHandle handle = takeHandle(record, 0, record.size(), k == 0, lastHandle);
@@ -119,6 +121,7 @@ void writeLwPolylinePieces(RecordCopy& copy, const EntityRecord& record, const B
                            std::uint64_t& lastHandle) {
     const bool widths = hasGroup(record, 0, record.size(), 40) || hasGroup(record, 0, record.size(), 41);
     for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
+        if (copy.out().failed()) break;  // the run has failed: no use writing on
         const std::vector<PathVertex> vertices = path.piece(plan.pieces[k]);
         const EntityHandle handle = takeHandle(record, 0, record.size(), k == 0, lastHandle);
         bool verticesWritten = false;
@@ -217,6 +220,7 @@ void writePolylinePieces(RecordCopy& copy, const EntityRecord& record, const Bul
                          std::uint64_t& lastHandle) {
     const PolylineParts parts = polylineParts(record);
     for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
+        if (copy.out().failed()) break;  // the run has failed: no use writing on
         const std::vector<PathVertex> vertices = path.piece(plan.pieces[k]);
         const EntityHandle header = takeHandle(record, 0, parts.vertex, k == 0, lastHandle);
         const std::string owner = !hasGroup(record, 0, parts.vertex, 5) ? std::string()
@@ -286,6 +290,7 @@ std::size_t writeSplinePieces(RecordCopy& copy, const EntityRecord& record, cons
         ++pieces;
     };
     for (const Stretch& piece : plan.pieces) {
+        if (copy.out().failed()) break;  // the run has failed: no use writing on
         // A piece over a closed spline's seam is written as its two sides of it.
         if (piece.to > length) {
             write(piece.from, length);

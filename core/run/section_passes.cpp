@@ -457,6 +457,7 @@ void SectionPasses::writeLinePieces(const std::vector<Stretch>& pieces) {
     in_.flushCopies();
     const LineTrig trig{std::cos(line_.angle), std::sin(line_.angle)};
     for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (out_->failed()) return;  // the run has failed: no use writing on
         const Stretch& piece = pieces[i];
         // The line's own ends where a piece reaches them, so they stay exact.
         const LinePoint from = piece.from <= 0 ? LinePoint{LinePoint::Kind::Start}
