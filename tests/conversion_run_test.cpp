@@ -92,6 +92,55 @@ TEST_F(ConversionRunTest, AFailedRunLeavesTheOldOutputAndNoTemporaryFile) {
     }
 }
 
+// Progress climbs to the whole of every pass; stopped halfway, the run says it
+// was cancelled and leaves the old output as it was.
+TEST_F(ConversionRunTest, ProgressIsToldAndCanStopTheRun) {
+    std::string big = test::Dxf().line(0, 0, 300, 0).text();
+    for (int i = 0; i < 2000; ++i) big += test::Dxf().line(0, i, 300, i).text();
+    write(path("in.dxf"), test::drawingWith(big));
+    for (const bool stop : {false, true}) {
+        write(path("out.dxf"), "old");
+        BridgeSettings settings;
+        settings.contours = true;  // a third pass
+        ConversionRun conversion(settings, path("in.dxf"), path("out.dxf"));
+        std::uint64_t last = 0, total = 0;
+        bool falling = false;
+        conversion.setProgress([&](std::uint64_t done, std::uint64_t all) {
+            falling = falling || done < last;
+            last = done;
+            total = all;
+            return !(stop && done * 2 > all);
+        });
+        const auto error = conversion.run();
+        EXPECT_FALSE(falling);
+        EXPECT_EQ(total, 3 * fs::file_size(path("in.dxf")));
+        if (stop) {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->kind, ErrorKind::Cancelled);
+            EXPECT_EQ(read(path("out.dxf")), "old");
+        } else {
+            EXPECT_FALSE(error);
+            EXPECT_EQ(last, total);
+        }
+        EXPECT_EQ(entries(), (std::vector<std::string>{"in.dxf", "out.dxf"}));
+    }
+}
+
+// Another observer is told the same fates as the report and the preview.
+TEST_F(ConversionRunTest, AnObserverIsToldEveryEntity) {
+    struct Count final : RunObserver {
+        void entity(const EntityReport& report) override { bridges += report.bridges.size(); }
+        std::size_t bridges = 0;
+    } count;
+    write(path("in.dxf"), good_);
+    ConversionRun conversion({}, path("in.dxf"), "");
+    conversion.setDryRun(true);
+    conversion.addObserver(&count);
+    ASSERT_FALSE(conversion.run());
+    EXPECT_EQ(count.bridges, 2u);  // 300 long: two bridges
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.dxf"}));
+}
+
 TEST_F(ConversionRunTest, FilesThatCannotBeOpened) {
     write(path("in.dxf"), good_);
     fs::create_directory(path("sub"));

@@ -23,6 +23,7 @@ enum class ErrorKind {
     BadCurveNumber,
     CoordinateOverflow,
     HandleTooLarge,
+    Cancelled,  // its user stopped it
 };
 
 // A failed conversion: what went wrong, in which file and at which line

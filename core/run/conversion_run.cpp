@@ -57,6 +57,9 @@ std::optional<ConversionError> ConversionRun::openInput(FileSource& file, std::u
     return std::nullopt;
 }
 
+// The passes over the input: the blocks' inserts, the contours, the handles, the writing.
+int ConversionRun::passes() const { return 2 + (settings_.blocks ? 1 : 0) + (settings_.plansContours() ? 1 : 0); }
+
 std::optional<ConversionError> ConversionRun::run() {
     if (auto fault = checkOutputPath()) return fault;
     FileSource file;
@@ -64,12 +67,22 @@ std::optional<ConversionError> ConversionRun::run() {
     ByteSource* source = nullptr;
     if (auto fault = openInput(file, spool, source)) return fault;
     const std::string inputName = input_ == "-" ? "(standard input)" : input_;
+    if (!progress_) return convert(*source, inputName);
 
-    PairReader reader(*source);
+    struct stat st {};
+    const std::uint64_t size = !spool && ::fstat(file.fd(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    ProgressSource watched(*source, size, passes(), progress_);
+    auto fault = convert(watched, inputName);
+    if (fault && watched.stopped()) return error(ErrorKind::Cancelled, inputName, {});
+    return fault;
+}
+
+std::optional<ConversionError> ConversionRun::convert(ByteSource& source, const std::string& inputName) {
+    PairReader reader(source);
     HandlePlan plan;
     std::optional<ContourPlan> contours;
     if (auto fault = planConversion(reader, settings_, inputName, plan, contours)) {
-        if (fault->kind == ErrorKind::CannotReadInput && fault->detail.empty()) fault->detail = source->errorText();
+        if (fault->kind == ErrorKind::CannotReadInput && fault->detail.empty()) fault->detail = source.errorText();
         return fault;
     }
 
@@ -94,6 +107,7 @@ std::optional<ConversionError> ConversionRun::run() {
     ObserverList observers;
     observers.add(report ? &*report : nullptr);
     observers.add(preview ? &*preview : nullptr);
+    if (!observers_.empty()) observers.add(&observers_);
     std::optional<OutputFile> output;
     DiscardSink discard;
     if (!dryRun_) {

@@ -7,6 +7,7 @@
 #include "bridge_settings.h"
 #include "conversion_error.h"
 #include "file_io.h"
+#include "progress_source.h"
 #include "section_passes.h"
 
 namespace talvor {
@@ -28,6 +29,11 @@ public:
     }
     // Plans and reports without writing the DXF; no output path is needed.
     void setDryRun(bool dryRun) { dryRun_ = dryRun; }
+    // Also tells `observer` every entity's fate, as the report and preview are told.
+    void addObserver(RunObserver* observer) { observers_.add(observer); }
+    // Told how far the run has come; when it returns false the run stops with
+    // ErrorKind::Cancelled, and nothing is written in place.
+    void setProgress(RunProgress progress) { progress_ = std::move(progress); }
 
     std::optional<ConversionError> run();
     const ConversionStats& stats() const { return stats_; }
@@ -37,6 +43,8 @@ private:
     std::optional<ConversionError> checkOutputPath() const;
     std::optional<ConversionError> openInput(FileSource& file, std::unique_ptr<SpooledSource>& spool,
                                              ByteSource*& source) const;
+    std::optional<ConversionError> convert(ByteSource& source, const std::string& inputName);
+    int passes() const;
 
     BridgeSettings settings_;
     std::string input_;
@@ -45,6 +53,8 @@ private:
     std::string preview_;
     bool previewAll_ = false;
     bool dryRun_ = false;
+    ObserverList observers_;
+    RunProgress progress_;
     ConversionStats stats_;
 };
 
