@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "number_text.h"
+#include "option_texts.h"
 
 namespace talvor {
 namespace {
@@ -40,24 +41,11 @@ bool optionValue(std::string_view arg, std::string_view name, const std::vector<
     return true;
 }
 
-// A comma list of layer names or patterns, none of them empty.
-bool splitLayers(std::string_view text, std::vector<std::string>& out) {
-    for (;;) {
-        const std::size_t comma = text.find(',');
-        const std::string_view name = text.substr(0, comma);
-        if (name.empty()) return false;
-        out.emplace_back(name);
-        if (comma == std::string_view::npos) return true;
-        text.remove_prefix(comma + 1);
-    }
-}
-
-// A length of at least 0 (above 0 where `positive`), or false.
+// A length of at least 0 (above 0 where `positive`), or false: the panel's rule.
 bool takeLength(std::string_view value, bool positive, double& target) {
-    const auto number = parseNumber(value);
-    if (!number || !std::isfinite(*number) || *number < 0 || (positive && *number == 0)) return false;
-    target = *number;
-    return true;
+    const auto number = readLength(value, positive);
+    if (number) target = *number;
+    return number.has_value();
 }
 
 }  // namespace
@@ -171,7 +159,7 @@ bool takePlacement(std::string_view name, std::string_view value, CliOptions& op
         return true;
     }
     if (name == "--layers" || name == "--exclude-layers") {
-        if (splitLayers(value, name == "--layers" ? options.layers : options.excludedLayers)) return true;
+        if (splitLayerList(value, name == "--layers" ? options.layers : options.excludedLayers)) return true;
         return fail(problem, std::string(name) + " takes layer names separated by commas, not '" + given + "'");
     }
     if (name == "--spacing" && !takeLength(value, true, options.spacing)) {

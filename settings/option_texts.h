@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge_settings.h"
+#include "settings_texts.h"
+
+namespace talvor {
+
+// Every setting of a run as a panel of fields holds it: numbers as typed, switches as set.
+struct OptionTexts {
+    SettingsTexts bridge;  // width, thresholds, edge distance, kerf
+    CurveKinds kinds = CurveKinds::lineOnly();
+    bool contours = false;
+    std::string joinTolerance;    // empty: a millionth of the drawing's size
+    std::string spacing;          // empty: off
+    std::string minLength;        // empty: threshold 1 decides
+    std::string cornerClearance;  // empty: off
+    std::string cornerAngle = "30";
+    bool skipHoles = false;
+    std::string layers;  // names or patterns separated by commas; empty: every layer
+    std::string excludedLayers;
+    bool blocks = false;
+};
+
+enum class OptionField {
+    Width,
+    Threshold1,
+    Threshold2,
+    Threshold3,
+    Threshold4,
+    Threshold5,
+    Edge,
+    Kerf,
+    JoinTolerance,
+    Spacing,
+    MinLength,
+    CornerClearance,
+    CornerAngle,
+    Layers,
+    ExcludedLayers,
+};
+
+enum class FieldProblem {
+    NotNumber,
+    NotPositive,  // must be above 0
+    Negative,     // must be at least 0
+    Falling,      // a threshold below the one before it
+    BelowGap,     // threshold 1 below the width (and kerf)
+    TooSmall,     // below `bound`; for the spacing: not above it
+    TooLarge,     // above `bound`
+    OutOfRange,   // an angle outside [0, 180)
+    EmptyName,    // a layer list with an empty name
+};
+
+struct FieldFault {
+    OptionField field;
+    FieldProblem problem;
+    double bound = 0;
+};
+
+// The settings when every field holds, else what is wrong with which fields:
+// each field that cannot be read, or, when all can, the first rule the values
+// break together. The same checks as the command line's and the design's window's.
+struct OptionCheck {
+    std::optional<BridgeSettings> settings;
+    std::vector<FieldFault> faults;
+};
+OptionCheck checkOptionTexts(const OptionTexts& texts);
+
+// A length: a number of at least 0, or above 0 where `positive`; nullopt otherwise.
+std::optional<double> readLength(std::string_view text, bool positive);
+
+// Layer names or patterns separated by commas, blanks around each ignored;
+// false when a name is empty.
+bool splitLayerList(std::string_view text, std::vector<std::string>& names);
+
+}  // namespace talvor
