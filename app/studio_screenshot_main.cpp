@@ -1,0 +1,46 @@
+// Shows the studio on a drawing, every kind bridged by contour, and saves a
+// picture of it: docs/studio.png. Its settings live in a temporary file, so the
+// user's own are neither read nor changed.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "option_texts.h"
+#include "settings_panel.h"
+#include "studio_translation.h"
+#include "studio_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: talvor-studio-screenshot DRAWING.dxf OUTPUT.png\n");
+        return 2;
+    }
+    talvor::installStudioTranslation(app);
+    QTemporaryDir settings;
+    talvor::StudioWindow window(settings.filePath(QStringLiteral("studio.ini")));
+    talvor::OptionTexts texts;
+    texts.kinds = talvor::CurveKinds::all();
+    texts.contours = true;
+    texts.bridge.width = "2";
+    texts.bridge.thresholds = {"20", "60", "120", "240", "480"};
+    texts.bridge.edge = "8";
+    window.panel()->setTexts(texts);
+    window.resize(1280, 800);
+    window.show();
+    int status = 1;
+    QObject::connect(&window, &talvor::StudioWindow::planShown, [&] {
+        QTimer::singleShot(300, [&] {
+            status = window.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+            app.quit();
+        });
+    });
+    QObject::connect(&window, &talvor::StudioWindow::failed, [&](const QString& message) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        app.quit();
+    });
+    window.openFile(QString::fromLocal8Bit(argv[1]));
+    app.exec();
+    return status;
+}

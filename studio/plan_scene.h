@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "conversion_stats.h"
+#include "entity_report.h"
+
+namespace talvor {
+
+// One entity as the view draws it: a run of points, its layer and its fate.
+struct ScenePath {
+    std::uint32_t layer = 0;
+    EntityFate fate = EntityFate::NoBridge;
+    std::uint32_t first = 0, count = 0;  // into PlanScene::points
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+struct SceneMark {
+    Vec2 point;
+    std::uint32_t layer = 0;
+};
+
+// What a plan holds for the view: the cut geometry of model space by layer and
+// fate, every bridge's middle, the extents, the totals and the warnings.
+struct PlanScene {
+    std::vector<std::string> layers;  // in the order first met
+    std::vector<ScenePath> paths;
+    std::vector<Vec2> points;
+    std::vector<SceneMark> bridges;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;  // all equal when nothing was drawn
+    std::uint64_t entities = 0;  // of cut geometry of the chosen kinds
+    std::uint64_t bridged = 0;   // of them holding a bridge
+    ConversionStats stats;
+    std::vector<std::string> warnings;
+
+    bool empty() const { return paths.empty(); }
+};
+
+// Builds a scene from what the conversion pass tells; block definitions are
+// left out, as they are drawn where they are inserted, not where they are defined.
+class SceneBuilder final : public RunObserver {
+public:
+    void entity(const EntityReport& report) override;
+    bool drawsEntities() const override { return true; }
+    // The scene, with the run's totals; the builder is empty afterwards.
+    PlanScene finish(const ConversionStats& stats, std::vector<std::string> warnings);
+
+private:
+    std::uint32_t layerIndex(std::string_view name);
+    void extend(const ScenePath& path);
+
+    PlanScene scene_;
+    std::map<std::string, std::uint32_t, std::less<>> layerIndex_;
+    bool extended_ = false;
+};
+
+}  // namespace talvor

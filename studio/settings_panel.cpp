@@ -1,0 +1,236 @@
+#include "settings_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "number_text.h"
+
+namespace talvor {
+namespace {
+
+QString numberText(double value) {
+    char text[kNumberTextSize];
+    return QString::fromLatin1(text, static_cast<int>(formatNumber(value, text)));
+}
+
+std::string utf8(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+constexpr std::array<std::pair<CurveKind, const char*>, 7> kKindLabels = {{
+    {CurveKind::Line, "LINE"},
+    {CurveKind::LwPolyline, "LWPOLYLINE"},
+    {CurveKind::Polyline, "POLYLINE"},
+    {CurveKind::Arc, "ARC"},
+    {CurveKind::Circle, "CIRCLE"},
+    {CurveKind::Ellipse, "ELLIPSE"},
+    {CurveKind::Spline, "SPLINE"},
+}};
+
+}  // namespace
+
+QString problemText(const FieldFault& fault) {
+    switch (fault.problem) {
+        case FieldProblem::NotNumber: return SettingsPanel::tr("Not a number.");
+        case FieldProblem::NotPositive: return SettingsPanel::tr("Must be above 0.");
+        case FieldProblem::Negative: return SettingsPanel::tr("Must be at least 0.");
+        case FieldProblem::Falling: return SettingsPanel::tr("Must not be below the threshold before it.");
+        case FieldProblem::BelowGap: return SettingsPanel::tr("Must be at least the bridge width plus the kerf.");
+        case FieldProblem::TooSmall:
+            if (fault.field == OptionField::Spacing) {
+                return SettingsPanel::tr("Too small: must be more than width + kerf = %1.").arg(numberText(fault.bound));
+            }
+            return SettingsPanel::tr("Too small: at least %1.").arg(numberText(fault.bound));
+        case FieldProblem::TooLarge: return SettingsPanel::tr("Too large: at most %1.").arg(numberText(fault.bound));
+        case FieldProblem::OutOfRange: return SettingsPanel::tr("Must be at least 0 and below 180.");
+        case FieldProblem::EmptyName: return SettingsPanel::tr("A layer name is empty.");
+    }
+    return SettingsPanel::tr("Not valid.");
+}
+
+SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
+    auto* form = new QFormLayout(this);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    addField(form, OptionField::Width, tr("Bridge width"), tr("The length of cut every bridge leaves standing."), true);
+    for (int k = 1; k <= 5; ++k) {
+        addField(form, static_cast<OptionField>(static_cast<int>(OptionField::Threshold1) + k - 1),
+                 tr("Threshold %1").arg(k),
+                 tr("A contour at least this long (and shorter than the next threshold) gets %n bridge(s).", "", k),
+                 true);
+    }
+    addField(form, OptionField::Edge, tr("Edge distance"),
+             tr("How far the outer bridges' middles sit from an open contour's ends."), true);
+    addKinds(form);
+    contours_ = addSwitch(form, tr("Join contours"),
+                          tr("Entities of one layer that meet end to end are bridged as one contour, by its whole length."));
+    addField(form, OptionField::JoinTolerance, tr("Join tolerance"),
+             tr("How close two ends must be to meet. Empty: a millionth of the drawing's size."), true);
+    addField(form, OptionField::Kerf, tr("Kerf"),
+             tr("The beam's width: every gap is widened by it, so that the bridge width stays standing."), true);
+    addField(form, OptionField::Spacing, tr("Spacing"),
+             tr("A contour gets at least its length divided by this many bridges, spread evenly. Empty: off."), true);
+    addField(form, OptionField::MinLength, tr("Minimum length"),
+             tr("Contours shorter than this get no bridge. Empty: threshold 1 decides."), true);
+    addField(form, OptionField::CornerClearance, tr("Corner clearance"),
+             tr("No gap comes closer than this to a corner; a bridge moves along its stretch or is left out. "
+                "Empty: off."),
+             true);
+    addField(form, OptionField::CornerAngle, tr("Corner angle"),
+             tr("How many degrees the direction must turn by to make a corner."), false);
+    fields_.at(OptionField::CornerAngle).unit->setText(tr("degrees"));
+    holes_ = new QComboBox(this);
+    holes_->addItem(tr("Bridge them"));
+    holes_->addItem(tr("Skip them"));
+    holes_->setToolTip(tr("Skip: a closed contour inside another (a hole) gets no bridge, so its slug falls free."));
+    holes_->setAccessibleName(tr("Holes"));
+    form->addRow(tr("Holes"), holes_);
+    connect(holes_, &QComboBox::currentIndexChanged, this, &SettingsPanel::edited);
+    addField(form, OptionField::Layers, tr("Layers"),
+             tr("Bridge only these layers: names separated by commas; * and ? are wildcards; case does not matter. "
+                "Empty: every layer."),
+             false);
+    addField(form, OptionField::ExcludedLayers, tr("Excluded layers"),
+             tr("Bridge no geometry of these layers: names separated by commas, with * and ?."), false);
+    blocks_ = addSwitch(form, tr("Bridge blocks"),
+                        tr("Also bridge the block definitions model space inserts, each once in its own coordinates."));
+    setUnitText(tr("units"));
+    setTexts(OptionTexts{});
+}
+
+void SettingsPanel::addField(QFormLayout* form, OptionField which, const QString& label, const QString& tip,
+                             bool length) {
+    Field field;
+    field.edit = new QLineEdit(this);
+    field.edit->setToolTip(tip);
+    field.edit->setAccessibleName(label);
+    field.unit = new QLabel(this);
+    field.problem = new QLabel(this);
+    field.problem->setStyleSheet(QStringLiteral("color: #c00000;"));
+    field.problem->setWordWrap(true);
+    field.problem->hide();
+    field.tip = tip;
+    auto* row = new QWidget(this);
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* line = new QHBoxLayout;
+    line->addWidget(field.edit, 1);
+    line->addWidget(field.unit);
+    column->addLayout(line);
+    column->addWidget(field.problem);
+    form->addRow(label, row);
+    if (length) field.unit->setProperty("length", true);
+    connect(field.edit, &QLineEdit::textEdited, this, &SettingsPanel::edited);
+    connect(field.edit, &QLineEdit::returnPressed, this, &SettingsPanel::applied);
+    fields_.emplace(which, field);
+}
+
+void SettingsPanel::addKinds(QFormLayout* form) {
+    auto* box = new QWidget(this);
+    auto* grid = new QVBoxLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(2);
+    for (const auto& [kind, name] : kKindLabels) {
+        auto* check = new QCheckBox(QString::fromLatin1(name), box);
+        check->setToolTip(tr("Bridge entities of this kind. An open one follows the thresholds on its length; a "
+                             "closed one gets its bridges evenly around its perimeter."));
+        grid->addWidget(check);
+        kinds_.emplace(kind, check);
+        connect(check, &QCheckBox::toggled, this, &SettingsPanel::edited);
+    }
+    form->addRow(tr("Kinds"), box);
+}
+
+QCheckBox* SettingsPanel::addSwitch(QFormLayout* form, const QString& label, const QString& tip) {
+    auto* check = new QCheckBox(label, this);
+    check->setToolTip(tip);
+    form->addRow(QString(), check);
+    connect(check, &QCheckBox::toggled, this, &SettingsPanel::edited);
+    return check;
+}
+
+void SettingsPanel::setUnitText(const QString& unit) {
+    for (auto& [which, field] : fields_) {
+        if (field.unit->property("length").toBool()) field.unit->setText(unit);
+    }
+}
+
+OptionTexts SettingsPanel::texts() const {
+    OptionTexts t;
+    t.bridge.width = utf8(field(OptionField::Width));
+    for (int k = 0; k < 5; ++k) {
+        t.bridge.thresholds[static_cast<std::size_t>(k)] =
+            utf8(field(static_cast<OptionField>(static_cast<int>(OptionField::Threshold1) + k)));
+    }
+    t.bridge.edge = utf8(field(OptionField::Edge));
+    t.bridge.kerf = utf8(field(OptionField::Kerf));
+    t.kinds = CurveKinds();
+    for (const auto& [kind, check] : kinds_) {
+        if (check->isChecked()) t.kinds.add(kind);
+    }
+    t.contours = contours_->isChecked();
+    t.joinTolerance = utf8(field(OptionField::JoinTolerance));
+    t.spacing = utf8(field(OptionField::Spacing));
+    t.minLength = utf8(field(OptionField::MinLength));
+    t.cornerClearance = utf8(field(OptionField::CornerClearance));
+    t.cornerAngle = utf8(field(OptionField::CornerAngle));
+    t.skipHoles = holes_->currentIndex() == 1;
+    t.layers = utf8(field(OptionField::Layers));
+    t.excludedLayers = utf8(field(OptionField::ExcludedLayers));
+    t.blocks = blocks_->isChecked();
+    return t;
+}
+
+void SettingsPanel::setTexts(const OptionTexts& t) {
+    const QSignalBlocker quiet(this);
+    const auto set = [this](OptionField which, const std::string& text) {
+        field(which)->setText(QString::fromStdString(text));
+    };
+    set(OptionField::Width, t.bridge.width);
+    for (int k = 0; k < 5; ++k) {
+        set(static_cast<OptionField>(static_cast<int>(OptionField::Threshold1) + k),
+            t.bridge.thresholds[static_cast<std::size_t>(k)]);
+    }
+    set(OptionField::Edge, t.bridge.edge);
+    set(OptionField::Kerf, t.bridge.kerf);
+    for (const auto& [kind, check] : kinds_) {
+        const QSignalBlocker still(check);
+        check->setChecked(t.kinds.has(kind));
+    }
+    {
+        const QSignalBlocker still(contours_);
+        contours_->setChecked(t.contours);
+    }
+    set(OptionField::JoinTolerance, t.joinTolerance);
+    set(OptionField::Spacing, t.spacing);
+    set(OptionField::MinLength, t.minLength);
+    set(OptionField::CornerClearance, t.cornerClearance);
+    set(OptionField::CornerAngle, t.cornerAngle);
+    {
+        const QSignalBlocker still(holes_);
+        holes_->setCurrentIndex(t.skipHoles ? 1 : 0);
+    }
+    set(OptionField::Layers, t.layers);
+    set(OptionField::ExcludedLayers, t.excludedLayers);
+    const QSignalBlocker still(blocks_);
+    blocks_->setChecked(t.blocks);
+}
+
+void SettingsPanel::mark(OptionField which, const QString& problem) {
+    Field& f = fields_.at(which);
+    f.edit->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("QLineEdit { border: 2px solid #c00000; }"));
+    f.edit->setToolTip(problem.isEmpty() ? f.tip : problem + QStringLiteral("\n\n") + f.tip);
+    f.problem->setText(problem);
+    f.problem->setVisible(!problem.isEmpty());
+}
+
+OptionCheck SettingsPanel::check() {
+    OptionCheck result = checkOptionTexts(texts());
+    for (auto& [which, field] : fields_) mark(which, {});
+    for (const FieldFault& fault : result.faults) mark(fault.field, problemText(fault));
+    return result;
+}
+
+}  // namespace talvor

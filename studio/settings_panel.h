@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QWidget>
+#include <map>
+
+#include "option_texts.h"
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+
+namespace talvor {
+
+// Every setting of a run, each with its unit and a tooltip. A field whose value
+// cannot be used is marked where it is, with the reason beneath it; nothing
+// interrupts the typing.
+class SettingsPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsPanel(QWidget* parent = nullptr);
+
+    OptionTexts texts() const;
+    void setTexts(const OptionTexts& texts);
+    // Marks the fields at fault and clears the others; the check of the current texts.
+    OptionCheck check();
+    // The drawing's units, as the length fields show them.
+    void setUnitText(const QString& unit);
+    QLineEdit* field(OptionField which) const { return fields_.at(which).edit; }
+
+signals:
+    // A value was typed or a switch set.
+    void edited();
+    // Enter in a field: use the settings now.
+    void applied();
+
+private:
+    struct Field {
+        QLineEdit* edit = nullptr;
+        QLabel* unit = nullptr;
+        QLabel* problem = nullptr;
+        QString tip;
+    };
+    void addField(QFormLayout* form, OptionField which, const QString& label, const QString& tip, bool length);
+    void addKinds(QFormLayout* form);
+    QCheckBox* addSwitch(QFormLayout* form, const QString& label, const QString& tip);
+    void mark(OptionField which, const QString& problem);
+
+    std::map<OptionField, Field> fields_;
+    std::map<CurveKind, QCheckBox*> kinds_;
+    QCheckBox* contours_ = nullptr;
+    QComboBox* holes_ = nullptr;
+    QCheckBox* blocks_ = nullptr;
+};
+
+// Why a field's value cannot be used, in the user's language.
+QString problemText(const FieldFault& fault);
+
+}  // namespace talvor

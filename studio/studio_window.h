@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QSettings>
+#include <QTimer>
+#include <memory>
+
+#include "job_runner.h"
+#include "option_texts.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+namespace talvor {
+
+class DrawingView;
+class LayersPanel;
+class SettingsPanel;
+
+// The studio: open a drawing, see every bridge the settings give it, adjust
+// them, and save the bridged DXF, the preview or the report. All work on a
+// drawing runs on a worker thread, with progress and Cancel.
+class StudioWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // `settingsFile`: where to remember the settings, folders and geometry; empty:
+    // the user's own place for them.
+    explicit StudioWindow(const QString& settingsFile = {}, QWidget* parent = nullptr);
+    ~StudioWindow() override;
+
+    // Starts loading a drawing; the view shows it once planned.
+    void openFile(const QString& path);
+    // Start writing the bridged DXF, the SVG preview or the JSON report; false
+    // (with a message) when there is nothing to write or the settings are not valid.
+    bool saveTo(const QString& path);
+    bool exportPreviewTo(const QString& path);
+    bool exportReportTo(const QString& path);
+
+    const QString& input() const { return input_; }
+    bool busy() const;
+    QString totalsText() const;
+    DrawingView* view() const { return view_; }
+    SettingsPanel* panel() const { return panel_; }
+    LayersPanel* layers() const { return layers_; }
+
+    // "<input>-bridged.dxf" beside the input.
+    static QString suggestedOutput(const QString& input, const QString& ending = QStringLiteral("-bridged.dxf"));
+    // `path` with ".dxf" added when it has another ending or none.
+    static QString withDxfSuffix(const QString& path);
+
+public slots:
+    void cancel();
+    void restoreDefaults();
+    void replan();
+
+signals:
+    void planShown();
+    void fileWritten(const QString& path);
+    void failed(const QString& message);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    void buildDocks();
+    void buildStatusBar();
+    void restoreRemembered();
+    void remember();
+    void settingsEdited();
+    void settingsApplied();
+    void planFinished(const JobResult& result);
+    void writeFinished(const JobResult& result);
+    void showProgress(int permille);
+    void jobStarted(const QString& what);
+    void jobEnded();
+    bool startWrite(Job::Kind kind, const QString& path);
+    void showFailure(const QString& title, const QString& message);
+    void addRecent(const QString& path);
+    void rebuildRecent();
+    void updateTitle();
+    void updateTotals();
+    void chooseOpen();
+    void chooseSave();
+    void chooseExport(Job::Kind kind);
+    QString startFolder() const;
+
+    std::unique_ptr<QSettings> store_;
+    DrawingView* view_ = nullptr;
+    SettingsPanel* panel_ = nullptr;
+    LayersPanel* layers_ = nullptr;
+    QLabel* totals_ = nullptr;
+    QLabel* cursor_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* previewAction_ = nullptr;
+    QAction* reportAction_ = nullptr;
+    QAction* cancelAction_ = nullptr;
+    QAction* quitAction_ = nullptr;
+    QAction* zoomInAction_ = nullptr;
+    QAction* zoomOutAction_ = nullptr;
+    QAction* fitAction_ = nullptr;
+    QAction* replanAction_ = nullptr;
+    QAction* defaultsAction_ = nullptr;
+    QAction* settingsFocusAction_ = nullptr;
+    QAction* viewFocusAction_ = nullptr;
+
+    JobRunner planner_;  // plans for the view
+    JobRunner writer_;   // files written
+    QTimer replanTimer_;
+    QString input_;
+    bool loaded_ = false;  // the input's first plan is shown
+    std::shared_ptr<const PlanScene> scene_;
+};
+
+}  // namespace talvor

@@ -1,0 +1,490 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>FailureMessage</name>
+    <message>
+        <source>The drawing cannot be opened.</source>
+        <translation>The drawing cannot be opened.</translation>
+    </message>
+    <message>
+        <source>The drawing cannot be read.</source>
+        <translation>The drawing cannot be read.</translation>
+    </message>
+    <message>
+        <source>The output file cannot be created.</source>
+        <translation>The output file cannot be created.</translation>
+    </message>
+    <message>
+        <source>The output file cannot be written.</source>
+        <translation>The output file cannot be written.</translation>
+    </message>
+    <message>
+        <source>The output would replace the drawing itself.</source>
+        <translation>The output would replace the drawing itself.</translation>
+    </message>
+    <message>
+        <source>This is a binary DXF file; only text DXF can be converted.</source>
+        <translation>This is a binary DXF file; only text DXF can be converted.</translation>
+    </message>
+    <message>
+        <source>This is not a text DXF file.</source>
+        <translation>This is not a text DXF file.</translation>
+    </message>
+    <message>
+        <source>A line is too long.</source>
+        <translation>A line is too long.</translation>
+    </message>
+    <message>
+        <source>A group code is not a number.</source>
+        <translation>A group code is not a number.</translation>
+    </message>
+    <message>
+        <source>An entity is too large.</source>
+        <translation>An entity is too large.</translation>
+    </message>
+    <message>
+        <source>The drawing ends before an ENTITIES section.</source>
+        <translation>The drawing ends before an ENTITIES section.</translation>
+    </message>
+    <message>
+        <source>The drawing ends inside the ENTITIES section (no ENDSEC).</source>
+        <translation>The drawing ends inside the ENTITIES section (no ENDSEC).</translation>
+    </message>
+    <message>
+        <source>The drawing ends without the end-of-file marker (0/EOF).</source>
+        <translation>The drawing ends without the end-of-file marker (0/EOF).</translation>
+    </message>
+    <message>
+        <source>A LINE coordinate is not a number.</source>
+        <translation>A LINE coordinate is not a number.</translation>
+    </message>
+    <message>
+        <source>A number of the entity&apos;s geometry is not a number.</source>
+        <translation>A number of the entity&apos;s geometry is not a number.</translation>
+    </message>
+    <message>
+        <source>A LINE is too long to compute (coordinates out of range).</source>
+        <translation>A LINE is too long to compute (coordinates out of range).</translation>
+    </message>
+    <message>
+        <source>A handle is too large.</source>
+        <translation>A handle is too large.</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled.</source>
+        <translation>The conversion was cancelled.</translation>
+    </message>
+    <message>
+        <source>The conversion failed.</source>
+        <translation>The conversion failed.</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Line: %1</source>
+        <translation>Line: %1</translation>
+    </message>
+    <message>
+        <source>Reason: %1</source>
+        <translation>Reason: %1</translation>
+    </message>
+</context>
+<context>
+    <name>talvor::DrawingView</name>
+    <message>
+        <source>Drawing</source>
+        <translation>Drawing</translation>
+    </message>
+</context>
+<context>
+    <name>talvor::LayersPanel</name>
+    <message>
+        <source>Layers</source>
+        <translation>Layers</translation>
+    </message>
+</context>
+<context>
+    <name>talvor::SettingsPanel</name>
+    <message>
+        <source>Not a number.</source>
+        <translation>Not a number.</translation>
+    </message>
+    <message>
+        <source>Must be above 0.</source>
+        <translation>Must be above 0.</translation>
+    </message>
+    <message>
+        <source>Must be at least 0.</source>
+        <translation>Must be at least 0.</translation>
+    </message>
+    <message>
+        <source>Must not be below the threshold before it.</source>
+        <translation>Must not be below the threshold before it.</translation>
+    </message>
+    <message>
+        <source>Must be at least the bridge width plus the kerf.</source>
+        <translation>Must be at least the bridge width plus the kerf.</translation>
+    </message>
+    <message>
+        <source>Too small: must be more than width + kerf = %1.</source>
+        <translation>Too small: must be more than width + kerf = %1.</translation>
+    </message>
+    <message>
+        <source>Too small: at least %1.</source>
+        <translation>Too small: at least %1.</translation>
+    </message>
+    <message>
+        <source>Too large: at most %1.</source>
+        <translation>Too large: at most %1.</translation>
+    </message>
+    <message>
+        <source>Must be at least 0 and below 180.</source>
+        <translation>Must be at least 0 and below 180.</translation>
+    </message>
+    <message>
+        <source>A layer name is empty.</source>
+        <translation>A layer name is empty.</translation>
+    </message>
+    <message>
+        <source>Not valid.</source>
+        <translation>Not valid.</translation>
+    </message>
+    <message>
+        <source>Bridge width</source>
+        <translation>Bridge width</translation>
+    </message>
+    <message>
+        <source>The length of cut every bridge leaves standing.</source>
+        <translation>The length of cut every bridge leaves standing.</translation>
+    </message>
+    <message>
+        <source>Threshold %1</source>
+        <translation>Threshold %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>A contour at least this long (and shorter than the next threshold) gets %n bridge(s).</source>
+        <translation>
+            <numerusform>A contour at least this long (and shorter than the next threshold) gets %n bridge.</numerusform>
+            <numerusform>A contour at least this long (and shorter than the next threshold) gets %n bridges.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edge distance</source>
+        <translation>Edge distance</translation>
+    </message>
+    <message>
+        <source>How far the outer bridges&apos; middles sit from an open contour&apos;s ends.</source>
+        <translation>How far the outer bridges&apos; middles sit from an open contour&apos;s ends.</translation>
+    </message>
+    <message>
+        <source>Join contours</source>
+        <translation>Join contours</translation>
+    </message>
+    <message>
+        <source>Entities of one layer that meet end to end are bridged as one contour, by its whole length.</source>
+        <translation>Entities of one layer that meet end to end are bridged as one contour, by its whole length.</translation>
+    </message>
+    <message>
+        <source>Join tolerance</source>
+        <translation>Join tolerance</translation>
+    </message>
+    <message>
+        <source>How close two ends must be to meet. Empty: a millionth of the drawing&apos;s size.</source>
+        <translation>How close two ends must be to meet. Empty: a millionth of the drawing&apos;s size.</translation>
+    </message>
+    <message>
+        <source>Kerf</source>
+        <translation>Kerf</translation>
+    </message>
+    <message>
+        <source>The beam&apos;s width: every gap is widened by it, so that the bridge width stays standing.</source>
+        <translation>The beam&apos;s width: every gap is widened by it, so that the bridge width stays standing.</translation>
+    </message>
+    <message>
+        <source>Spacing</source>
+        <translation>Spacing</translation>
+    </message>
+    <message>
+        <source>A contour gets at least its length divided by this many bridges, spread evenly. Empty: off.</source>
+        <translation>A contour gets at least its length divided by this many bridges, spread evenly. Empty: off.</translation>
+    </message>
+    <message>
+        <source>Minimum length</source>
+        <translation>Minimum length</translation>
+    </message>
+    <message>
+        <source>Contours shorter than this get no bridge. Empty: threshold 1 decides.</source>
+        <translation>Contours shorter than this get no bridge. Empty: threshold 1 decides.</translation>
+    </message>
+    <message>
+        <source>Corner clearance</source>
+        <translation>Corner clearance</translation>
+    </message>
+    <message>
+        <source>No gap comes closer than this to a corner; a bridge moves along its stretch or is left out. Empty: off.</source>
+        <translation>No gap comes closer than this to a corner; a bridge moves along its stretch or is left out. Empty: off.</translation>
+    </message>
+    <message>
+        <source>Corner angle</source>
+        <translation>Corner angle</translation>
+    </message>
+    <message>
+        <source>How many degrees the direction must turn by to make a corner.</source>
+        <translation>How many degrees the direction must turn by to make a corner.</translation>
+    </message>
+    <message>
+        <source>degrees</source>
+        <translation>degrees</translation>
+    </message>
+    <message>
+        <source>Bridge them</source>
+        <translation>Bridge them</translation>
+    </message>
+    <message>
+        <source>Skip them</source>
+        <translation>Skip them</translation>
+    </message>
+    <message>
+        <source>Skip: a closed contour inside another (a hole) gets no bridge, so its slug falls free.</source>
+        <translation>Skip: a closed contour inside another (a hole) gets no bridge, so its slug falls free.</translation>
+    </message>
+    <message>
+        <source>Holes</source>
+        <translation>Holes</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>Bridge only these layers: names separated by commas; * and ? are wildcards; case does not matter. Empty: every layer.</source>
+        <translation>Bridge only these layers: names separated by commas; * and ? are wildcards; case does not matter. Empty: every layer.</translation>
+    </message>
+    <message>
+        <source>Excluded layers</source>
+        <translation>Excluded layers</translation>
+    </message>
+    <message>
+        <source>Bridge no geometry of these layers: names separated by commas, with * and ?.</source>
+        <translation>Bridge no geometry of these layers: names separated by commas, with * and ?.</translation>
+    </message>
+    <message>
+        <source>Bridge blocks</source>
+        <translation>Bridge blocks</translation>
+    </message>
+    <message>
+        <source>Also bridge the block definitions model space inserts, each once in its own coordinates.</source>
+        <translation>Also bridge the block definitions model space inserts, each once in its own coordinates.</translation>
+    </message>
+    <message>
+        <source>units</source>
+        <translation>units</translation>
+    </message>
+    <message>
+        <source>Bridge entities of this kind. An open one follows the thresholds on its length; a closed one gets its bridges evenly around its perimeter.</source>
+        <translation>Bridge entities of this kind. An open one follows the thresholds on its length; a closed one gets its bridges evenly around its perimeter.</translation>
+    </message>
+    <message>
+        <source>Kinds</source>
+        <translation>Kinds</translation>
+    </message>
+</context>
+<context>
+    <name>talvor::StudioWindow</name>
+    <message>
+        <source>in</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>ft</source>
+        <translation>ft</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>units</source>
+        <translation>units</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>&amp;Open…</translation>
+    </message>
+    <message>
+        <source>&amp;Save bridged DXF…</source>
+        <translation>&amp;Save bridged DXF…</translation>
+    </message>
+    <message>
+        <source>Export &amp;preview…</source>
+        <translation>Export &amp;preview…</translation>
+    </message>
+    <message>
+        <source>Export &amp;report…</source>
+        <translation>Export &amp;report…</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;in</source>
+        <translation>Zoom &amp;in</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;out</source>
+        <translation>Zoom &amp;out</translation>
+    </message>
+    <message>
+        <source>&amp;Fit</source>
+        <translation>&amp;Fit</translation>
+    </message>
+    <message>
+        <source>&amp;Update preview</source>
+        <translation>&amp;Update preview</translation>
+    </message>
+    <message>
+        <source>Restore &amp;defaults</source>
+        <translation>Restore &amp;defaults</translation>
+    </message>
+    <message>
+        <source>Go to the &amp;settings</source>
+        <translation>Go to the &amp;settings</translation>
+    </message>
+    <message>
+        <source>Go to the &amp;drawing</source>
+        <translation>Go to the &amp;drawing</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Open &amp;recent</source>
+        <translation>Open &amp;recent</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Open drawing</source>
+        <translation>Open drawing</translation>
+    </message>
+    <message>
+        <source>DXF drawings (*.dxf *.DXF);;All files (*)</source>
+        <translation>DXF drawings (*.dxf *.DXF);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Planning the bridges…</source>
+        <translation>Planning the bridges…</translation>
+    </message>
+    <message>
+        <source>Loading %1…</source>
+        <translation>Loading %1…</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Loading cancelled.</source>
+        <translation>Loading cancelled.</translation>
+    </message>
+    <message>
+        <source>The drawing cannot be shown</source>
+        <translation>The drawing cannot be shown</translation>
+    </message>
+    <message>
+        <source>Writing cancelled; nothing was written.</source>
+        <translation>Writing cancelled; nothing was written.</translation>
+    </message>
+    <message>
+        <source>Save bridged DXF</source>
+        <translation>Save bridged DXF</translation>
+    </message>
+    <message>
+        <source>DXF drawings (*.dxf)</source>
+        <translation>DXF drawings (*.dxf)</translation>
+    </message>
+    <message>
+        <source>Export preview</source>
+        <translation>Export preview</translation>
+    </message>
+    <message>
+        <source>Export report</source>
+        <translation>Export report</translation>
+    </message>
+    <message>
+        <source>SVG pictures (*.svg)</source>
+        <translation>SVG pictures (*.svg)</translation>
+    </message>
+    <message>
+        <source>JSON reports (*.json)</source>
+        <translation>JSON reports (*.json)</translation>
+    </message>
+    <message>
+        <source>Nothing was written</source>
+        <translation>Nothing was written</translation>
+    </message>
+    <message>
+        <source>The settings are not valid: see the marked fields.</source>
+        <translation>The settings are not valid: see the marked fields.</translation>
+    </message>
+    <message>
+        <source>%1 is the drawing itself; choose another name.</source>
+        <translation>%1 is the drawing itself; choose another name.</translation>
+    </message>
+    <message>
+        <source>Writing %1…</source>
+        <translation>Writing %1…</translation>
+    </message>
+    <message>
+        <source>Wrote %1</source>
+        <translation>Wrote %1</translation>
+    </message>
+    <message>
+        <source>Open a drawing: Ctrl+O, or drop it here.</source>
+        <translation>Open a drawing: Ctrl+O, or drop it here.</translation>
+    </message>
+    <message>
+        <source>%1 entities, %2 bridged · %3 bridges · %4 left out · %5 warnings</source>
+        <translation>%1 entities, %2 bridged · %3 bridges · %4 left out · %5 warnings</translation>
+    </message>
+</context>
+</TS>

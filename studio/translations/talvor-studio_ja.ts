@@ -1,0 +1,489 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja">
+<context>
+    <name>FailureMessage</name>
+    <message>
+        <source>The drawing cannot be opened.</source>
+        <translation>図面を開けません。</translation>
+    </message>
+    <message>
+        <source>The drawing cannot be read.</source>
+        <translation>図面を読み込めません。</translation>
+    </message>
+    <message>
+        <source>The output file cannot be created.</source>
+        <translation>出力ファイルを作成できません。</translation>
+    </message>
+    <message>
+        <source>The output file cannot be written.</source>
+        <translation>出力ファイルに書き込めません。</translation>
+    </message>
+    <message>
+        <source>The output would replace the drawing itself.</source>
+        <translation>出力先が図面そのものです。</translation>
+    </message>
+    <message>
+        <source>This is a binary DXF file; only text DXF can be converted.</source>
+        <translation>バイナリ形式のDXFファイルです。テキスト形式のDXFファイルだけを変換できます。</translation>
+    </message>
+    <message>
+        <source>This is not a text DXF file.</source>
+        <translation>テキスト形式のDXFファイルではありません。</translation>
+    </message>
+    <message>
+        <source>A line is too long.</source>
+        <translation>行が長すぎます。</translation>
+    </message>
+    <message>
+        <source>A group code is not a number.</source>
+        <translation>グループコードが数値ではありません。</translation>
+    </message>
+    <message>
+        <source>An entity is too large.</source>
+        <translation>エンティティが大きすぎます。</translation>
+    </message>
+    <message>
+        <source>The drawing ends before an ENTITIES section.</source>
+        <translation>ENTITIESセクションがないまま、ファイルが終わっています。</translation>
+    </message>
+    <message>
+        <source>The drawing ends inside the ENTITIES section (no ENDSEC).</source>
+        <translation>ENTITIESセクションの終わり (ENDSEC) がないまま、ファイルが終わっています。</translation>
+    </message>
+    <message>
+        <source>The drawing ends without the end-of-file marker (0/EOF).</source>
+        <translation>ファイルの終わりの印 (EOF) がありません。</translation>
+    </message>
+    <message>
+        <source>A LINE coordinate is not a number.</source>
+        <translation>LINEの座標が数値ではありません。</translation>
+    </message>
+    <message>
+        <source>A number of the entity&apos;s geometry is not a number.</source>
+        <translation>図形の座標などの値が数値ではありません。</translation>
+    </message>
+    <message>
+        <source>A LINE is too long to compute (coordinates out of range).</source>
+        <translation>LINEの座標が大きすぎて計算できません。</translation>
+    </message>
+    <message>
+        <source>A handle is too large.</source>
+        <translation>ハンドルが大きすぎます。</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled.</source>
+        <translation>変換を取り消しました。</translation>
+    </message>
+    <message>
+        <source>The conversion failed.</source>
+        <translation>変換に失敗しました。</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>ファイル: %1</translation>
+    </message>
+    <message>
+        <source>Line: %1</source>
+        <translation>行: %1</translation>
+    </message>
+    <message>
+        <source>Reason: %1</source>
+        <translation>理由: %1</translation>
+    </message>
+</context>
+<context>
+    <name>talvor::DrawingView</name>
+    <message>
+        <source>Drawing</source>
+        <translation>図面</translation>
+    </message>
+</context>
+<context>
+    <name>talvor::LayersPanel</name>
+    <message>
+        <source>Layers</source>
+        <translation>レイヤ</translation>
+    </message>
+</context>
+<context>
+    <name>talvor::SettingsPanel</name>
+    <message>
+        <source>Not a number.</source>
+        <translation>数値ではありません。</translation>
+    </message>
+    <message>
+        <source>Must be above 0.</source>
+        <translation>0より大きくしてください。</translation>
+    </message>
+    <message>
+        <source>Must be at least 0.</source>
+        <translation>0以上にしてください。</translation>
+    </message>
+    <message>
+        <source>Must not be below the threshold before it.</source>
+        <translation>前のブリッジ条件より小さくできません。</translation>
+    </message>
+    <message>
+        <source>Must be at least the bridge width plus the kerf.</source>
+        <translation>ブリッジ幅とカーフの和以上にしてください。</translation>
+    </message>
+    <message>
+        <source>Too small: must be more than width + kerf = %1.</source>
+        <translation>小さすぎます。幅 + カーフ = %1 より大きくしてください。</translation>
+    </message>
+    <message>
+        <source>Too small: at least %1.</source>
+        <translation>小さすぎます。%1 以上にしてください。</translation>
+    </message>
+    <message>
+        <source>Too large: at most %1.</source>
+        <translation>大きすぎます。%1 以下にしてください。</translation>
+    </message>
+    <message>
+        <source>Must be at least 0 and below 180.</source>
+        <translation>0以上180未満にしてください。</translation>
+    </message>
+    <message>
+        <source>A layer name is empty.</source>
+        <translation>空のレイヤ名があります。</translation>
+    </message>
+    <message>
+        <source>Not valid.</source>
+        <translation>正しくありません。</translation>
+    </message>
+    <message>
+        <source>Bridge width</source>
+        <translation>ブリッジ幅</translation>
+    </message>
+    <message>
+        <source>The length of cut every bridge leaves standing.</source>
+        <translation>各ブリッジが切り残す長さです。</translation>
+    </message>
+    <message>
+        <source>Threshold %1</source>
+        <translation>ブリッジ条件%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>A contour at least this long (and shorter than the next threshold) gets %n bridge(s).</source>
+        <translation>
+            <numerusform>この長さ以上 (次の条件未満) の輪郭にはブリッジを %n 個入れます。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edge distance</source>
+        <translation>端からの距離</translation>
+    </message>
+    <message>
+        <source>How far the outer bridges&apos; middles sit from an open contour&apos;s ends.</source>
+        <translation>開いた輪郭の端から、外側のブリッジの中心までの距離です。</translation>
+    </message>
+    <message>
+        <source>Join contours</source>
+        <translation>輪郭をつなぐ</translation>
+    </message>
+    <message>
+        <source>Entities of one layer that meet end to end are bridged as one contour, by its whole length.</source>
+        <translation>同じレイヤで端と端が接する図形を一つの輪郭とし、全体の長さでブリッジを入れます。</translation>
+    </message>
+    <message>
+        <source>Join tolerance</source>
+        <translation>接続の許容差</translation>
+    </message>
+    <message>
+        <source>How close two ends must be to meet. Empty: a millionth of the drawing&apos;s size.</source>
+        <translation>二つの端が接するとみなす距離です。空欄: 図面の大きさの百万分の一。</translation>
+    </message>
+    <message>
+        <source>Kerf</source>
+        <translation>カーフ</translation>
+    </message>
+    <message>
+        <source>The beam&apos;s width: every gap is widened by it, so that the bridge width stays standing.</source>
+        <translation>ビームの幅です。ブリッジ幅が切り残るよう、各すき間をこの分広げます。</translation>
+    </message>
+    <message>
+        <source>Spacing</source>
+        <translation>間隔</translation>
+    </message>
+    <message>
+        <source>A contour gets at least its length divided by this many bridges, spread evenly. Empty: off.</source>
+        <translation>輪郭に、長さをこの値で割った数以上のブリッジを均等に入れます。空欄: 使わない。</translation>
+    </message>
+    <message>
+        <source>Minimum length</source>
+        <translation>最小の長さ</translation>
+    </message>
+    <message>
+        <source>Contours shorter than this get no bridge. Empty: threshold 1 decides.</source>
+        <translation>これより短い輪郭にはブリッジを入れません。空欄: ブリッジ条件1で決めます。</translation>
+    </message>
+    <message>
+        <source>Corner clearance</source>
+        <translation>角からの余裕</translation>
+    </message>
+    <message>
+        <source>No gap comes closer than this to a corner; a bridge moves along its stretch or is left out. Empty: off.</source>
+        <translation>すき間を角からこの距離より近づけません。ブリッジは区間内で移るか、入れずに数えます。空欄: 使わない。</translation>
+    </message>
+    <message>
+        <source>Corner angle</source>
+        <translation>角の角度</translation>
+    </message>
+    <message>
+        <source>How many degrees the direction must turn by to make a corner.</source>
+        <translation>向きがこの角度より大きく変わる所を角とします。</translation>
+    </message>
+    <message>
+        <source>degrees</source>
+        <translation>度</translation>
+    </message>
+    <message>
+        <source>Bridge them</source>
+        <translation>ブリッジを入れる</translation>
+    </message>
+    <message>
+        <source>Skip them</source>
+        <translation>入れない</translation>
+    </message>
+    <message>
+        <source>Skip: a closed contour inside another (a hole) gets no bridge, so its slug falls free.</source>
+        <translation>入れない: 他の輪郭の内側にある閉じた輪郭 (穴) にはブリッジを入れず、抜きかすを落とします。</translation>
+    </message>
+    <message>
+        <source>Holes</source>
+        <translation>穴</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>レイヤ</translation>
+    </message>
+    <message>
+        <source>Bridge only these layers: names separated by commas; * and ? are wildcards; case does not matter. Empty: every layer.</source>
+        <translation>これらのレイヤだけにブリッジを入れます。名前はカンマで区切り、* と ? はワイルドカード、大文字と小文字は区別しません。空欄: すべてのレイヤ。</translation>
+    </message>
+    <message>
+        <source>Excluded layers</source>
+        <translation>除くレイヤ</translation>
+    </message>
+    <message>
+        <source>Bridge no geometry of these layers: names separated by commas, with * and ?.</source>
+        <translation>これらのレイヤの図形にはブリッジを入れません。名前はカンマで区切り、* と ? が使えます。</translation>
+    </message>
+    <message>
+        <source>Bridge blocks</source>
+        <translation>ブロックにも入れる</translation>
+    </message>
+    <message>
+        <source>Also bridge the block definitions model space inserts, each once in its own coordinates.</source>
+        <translation>モデル空間が挿入するブロック定義にも、それぞれの座標で一度ずつブリッジを入れます。</translation>
+    </message>
+    <message>
+        <source>units</source>
+        <translation>単位</translation>
+    </message>
+    <message>
+        <source>Bridge entities of this kind. An open one follows the thresholds on its length; a closed one gets its bridges evenly around its perimeter.</source>
+        <translation>この種類の図形にブリッジを入れます。開いた図形は長さとブリッジ条件で、閉じた図形は周に沿って均等に入れます。</translation>
+    </message>
+    <message>
+        <source>Kinds</source>
+        <translation>種類</translation>
+    </message>
+</context>
+<context>
+    <name>talvor::StudioWindow</name>
+    <message>
+        <source>in</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>ft</source>
+        <translation>ft</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>units</source>
+        <translation>単位</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>開く(&amp;O)…</translation>
+    </message>
+    <message>
+        <source>&amp;Save bridged DXF…</source>
+        <translation>ブリッジ入りDXFを保存(&amp;S)…</translation>
+    </message>
+    <message>
+        <source>Export &amp;preview…</source>
+        <translation>プレビューを書き出す(&amp;P)…</translation>
+    </message>
+    <message>
+        <source>Export &amp;report…</source>
+        <translation>レポートを書き出す(&amp;R)…</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>中止(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>終了(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;in</source>
+        <translation>拡大(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;out</source>
+        <translation>縮小(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Fit</source>
+        <translation>全体表示(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Update preview</source>
+        <translation>プレビューを更新(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Restore &amp;defaults</source>
+        <translation>既定値に戻す(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Go to the &amp;settings</source>
+        <translation>設定へ移る(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Go to the &amp;drawing</source>
+        <translation>図面へ移る(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Open &amp;recent</source>
+        <translation>最近使ったファイル(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>設定(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>ツール</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>レイヤ</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>Open drawing</source>
+        <translation>図面を開く</translation>
+    </message>
+    <message>
+        <source>DXF drawings (*.dxf *.DXF);;All files (*)</source>
+        <translation>DXF図面 (*.dxf *.DXF);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Planning the bridges…</source>
+        <translation>ブリッジを配置しています…</translation>
+    </message>
+    <message>
+        <source>Loading %1…</source>
+        <translation>%1 を読み込んでいます…</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>中止しました。</translation>
+    </message>
+    <message>
+        <source>Loading cancelled.</source>
+        <translation>読み込みを中止しました。</translation>
+    </message>
+    <message>
+        <source>The drawing cannot be shown</source>
+        <translation>図面を表示できません</translation>
+    </message>
+    <message>
+        <source>Writing cancelled; nothing was written.</source>
+        <translation>書き込みを中止しました。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Save bridged DXF</source>
+        <translation>ブリッジ入りDXFを保存</translation>
+    </message>
+    <message>
+        <source>DXF drawings (*.dxf)</source>
+        <translation>DXF図面 (*.dxf)</translation>
+    </message>
+    <message>
+        <source>Export preview</source>
+        <translation>プレビューを書き出す</translation>
+    </message>
+    <message>
+        <source>Export report</source>
+        <translation>レポートを書き出す</translation>
+    </message>
+    <message>
+        <source>SVG pictures (*.svg)</source>
+        <translation>SVG画像 (*.svg)</translation>
+    </message>
+    <message>
+        <source>JSON reports (*.json)</source>
+        <translation>JSONレポート (*.json)</translation>
+    </message>
+    <message>
+        <source>Nothing was written</source>
+        <translation>書き込みませんでした</translation>
+    </message>
+    <message>
+        <source>The settings are not valid: see the marked fields.</source>
+        <translation>設定に誤りがあります。印の付いた欄を見てください。</translation>
+    </message>
+    <message>
+        <source>%1 is the drawing itself; choose another name.</source>
+        <translation>%1 は図面そのものです。別の名前を選んでください。</translation>
+    </message>
+    <message>
+        <source>Writing %1…</source>
+        <translation>%1 を書き込んでいます…</translation>
+    </message>
+    <message>
+        <source>Wrote %1</source>
+        <translation>%1 を書き込みました</translation>
+    </message>
+    <message>
+        <source>Open a drawing: Ctrl+O, or drop it here.</source>
+        <translation>図面を開いてください: Ctrl+O、またはここにドロップ。</translation>
+    </message>
+    <message>
+        <source>%1 entities, %2 bridged · %3 bridges · %4 left out · %5 warnings</source>
+        <translation>図形 %1 個、うちブリッジ入り %2 · ブリッジ %3 · 入れなかったブリッジ %4 · 警告 %5</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,284 @@
+#include "studio_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "drawing_view.h"
+#include "layers_panel.h"
+#include "settings_panel.h"
+#include "studio_translation.h"
+
+using talvor::OptionField;
+using talvor::StudioWindow;
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A drawing of `lines` LINEs long enough for bridges: large enough to take a
+// while to load when `lines` is large.
+QString writeLines(const QString& path, int lines) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    QByteArray text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+    for (int i = 0; i < lines; ++i) {
+        text += "  0\r\nLINE\r\n  8\r\nCUT\r\n 10\r\n0\r\n 20\r\n" + QByteArray::number(i) + "\r\n 11\r\n450\r\n 21\r\n" +
+                QByteArray::number(i) + "\r\n";
+        if (text.size() > (1 << 20)) {
+            file.write(text);
+            text.clear();
+        }
+    }
+    text += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    file.write(text);
+    return path;
+}
+
+bool anyMessageBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox*>(widget) && widget->isVisible()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+class StudioTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString settingsFile() const { return dir_.filePath(QStringLiteral("studio.ini")); }
+    QString fixture(const char* name) const { return QStringLiteral(TALVOR_CURVE_FIXTURES "/") + QLatin1String(name); }
+
+    // Opens `path` and waits for its plan.
+    static bool load(StudioWindow& window, const QString& path) {
+        QSignalSpy shown(&window, &StudioWindow::planShown);
+        window.openFile(path);
+        return shown.wait(20000);
+    }
+    static void type(QLineEdit* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+private slots:
+    void init() { QFile::remove(settingsFile()); }
+
+    // The studio's file is the command line's file, byte for byte, on the same settings.
+    void savesWhatTheCommandLineWrites() {
+        StudioWindow window(settingsFile());
+        QVERIFY(load(window, fixture("contours.dxf")));
+        QCOMPARE(window.windowTitle(), QStringLiteral("contours.dxf — Talvor Studio"));
+        const QString before = window.totalsText();
+
+        QSignalSpy shown(&window, &StudioWindow::planShown);
+        talvor::OptionTexts texts = window.panel()->texts();
+        texts.kinds = talvor::CurveKinds::all();
+        texts.contours = true;
+        window.panel()->setTexts(texts);
+        type(window.panel()->field(OptionField::Spacing), QStringLiteral("60"));  // planned after a pause
+        QVERIFY(shown.wait(20000));
+        QVERIFY(window.totalsText() != before);
+        QVERIFY(!window.view()->scene()->bridges.empty());
+
+        const QString saved = dir_.filePath(QStringLiteral("studio-bridged"));
+        QSignalSpy written(&window, &StudioWindow::fileWritten);
+        QVERIFY(window.saveTo(saved));
+        QVERIFY(written.wait(20000));
+        QCOMPARE(written.at(0).at(0).toString(), saved + QStringLiteral(".dxf"));
+
+        const QString expected = dir_.filePath(QStringLiteral("cli.dxf"));
+        QProcess cli;
+        cli.start(QStringLiteral(TALVOR_CLI), {QStringLiteral("--quiet"), QStringLiteral("--entities"), QStringLiteral("all"),
+                                               QStringLiteral("--contours"), QStringLiteral("--spacing"), QStringLiteral("60"),
+                                               fixture("contours.dxf"), expected});
+        QVERIFY(cli.waitForFinished(20000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(bytesOf(saved + QStringLiteral(".dxf")), bytesOf(expected));
+        QVERIFY(!bytesOf(expected).isEmpty());
+    }
+
+    void exportsThePreviewAndTheReport() {
+        StudioWindow window(settingsFile());
+        QVERIFY(load(window, fixture("arcs.dxf")));
+        QSignalSpy written(&window, &StudioWindow::fileWritten);
+        QVERIFY(window.exportPreviewTo(dir_.filePath(QStringLiteral("arcs.svg"))));
+        QVERIFY(written.wait(20000));
+        QVERIFY(window.exportReportTo(dir_.filePath(QStringLiteral("arcs.json"))));
+        QVERIFY(written.wait(20000));
+        QVERIFY(bytesOf(dir_.filePath(QStringLiteral("arcs.svg"))).startsWith("<?xml"));
+        QVERIFY(bytesOf(dir_.filePath(QStringLiteral("arcs.json"))).contains("\"entities\""));
+    }
+
+    void neverWritesOverTheInput() {
+        const QString input = dir_.filePath(QStringLiteral("part.dxf"));
+        QFile::remove(input);
+        QVERIFY(QFile::copy(fixture("arcs.dxf"), input));
+        StudioWindow window(settingsFile());
+        QVERIFY(load(window, input));
+        QSignalSpy failed(&window, &StudioWindow::failed);
+        QVERIFY(!window.saveTo(dir_.filePath(QStringLiteral("part"))));  // ".dxf" added: the input
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(bytesOf(input), bytesOf(fixture("arcs.dxf")));
+        QCOMPARE(StudioWindow::suggestedOutput(input), dir_.filePath(QStringLiteral("part-bridged.dxf")));
+        QCOMPARE(StudioWindow::withDxfSuffix(QStringLiteral("a/b.DXF")), QStringLiteral("a/b.DXF"));
+        QCOMPARE(StudioWindow::withDxfSuffix(QStringLiteral("a/b.dwg")), QStringLiteral("a/b.dwg.dxf"));
+    }
+
+    void aFailedLoadNamesFileAndLine() {
+        const QString bad = QStringLiteral(TALVOR_FIXTURES "/bad-coordinate.dxf");
+        StudioWindow window(settingsFile());
+        QSignalSpy failed(&window, &StudioWindow::failed);
+        window.openFile(bad);
+        QVERIFY(failed.wait(20000));
+        const QString message = failed.at(0).at(0).toString();
+        QVERIFY2(message.contains(bad) && message.contains(QRegularExpression(QStringLiteral("\\d+"))),
+                 qPrintable(message));
+        QVERIFY(window.input().isEmpty());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Talvor Studio"));
+    }
+
+    void opensADroppedFile() {
+        StudioWindow window(settingsFile());
+        window.show();
+        QSignalSpy shown(&window, &StudioWindow::planShown);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(fixture("polylines.dxf"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        QVERIFY(shown.wait(20000));
+        QCOMPARE(window.input(), fixture("polylines.dxf"));
+
+        QMimeData other;
+        other.setUrls({QUrl::fromLocalFile(dir_.filePath(QStringLiteral("notes.txt")))});
+        QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+        refused.setAccepted(false);
+        QApplication::sendEvent(&window, &refused);
+        QVERIFY(!refused.isAccepted());
+    }
+
+    // Cancelled, a load leaves no drawing open and a save leaves no file.
+    void cancelsALongLoadAndALongSave() {
+        QTemporaryDir folder;
+        const QString big = writeLines(folder.filePath(QStringLiteral("big.dxf")), 300000);
+        StudioWindow window(settingsFile());
+        QSignalSpy shown(&window, &StudioWindow::planShown);
+        window.openFile(big);
+        QVERIFY(window.busy());
+        window.cancel();
+        QVERIFY(!window.busy());
+        QVERIFY(window.input().isEmpty());
+        QVERIFY(!shown.wait(500));
+
+        QVERIFY(load(window, big));
+        const QString out = folder.filePath(QStringLiteral("big-bridged.dxf"));
+        QVERIFY(window.saveTo(out));
+        window.cancel();
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.dxf")});
+    }
+
+    // A value that cannot be used is marked at its field, with no box in the way.
+    void marksAnInvalidFieldWithoutAModalBox() {
+        StudioWindow window(settingsFile());
+        window.show();
+        QVERIFY(load(window, fixture("arcs.dxf")));
+        QLineEdit* width = window.panel()->field(OptionField::Width);
+        type(width, QStringLiteral("abc"));
+        QTest::keyClick(width, Qt::Key_Return);
+        QVERIFY(!width->styleSheet().isEmpty());
+        QVERIFY(width->toolTip().startsWith(QStringLiteral("Not a number.")));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(!anyMessageBox());
+
+        QLineEdit* edge = window.panel()->field(OptionField::Edge);
+        type(edge, QStringLiteral("1000"));  // too large, but judged once the width reads
+        QVERIFY(edge->styleSheet().isEmpty());
+        type(width, QStringLiteral("5"));
+        QVERIFY(width->styleSheet().isEmpty());
+        QVERIFY(edge->toolTip().startsWith(QStringLiteral("Too large: at most 97.5.")));
+        QVERIFY(!window.saveTo(dir_.filePath(QStringLiteral("never.dxf"))));
+        QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("never.dxf"))));
+    }
+
+    void remembersTheSettingsUntilRestoredToDefaults() {
+        {
+            StudioWindow window(settingsFile());
+            talvor::OptionTexts texts;
+            texts.bridge.width = "3";
+            texts.kinds = talvor::CurveKinds::all();
+            texts.skipHoles = true;
+            texts.layers = "CUT*";
+            window.panel()->setTexts(texts);
+            window.resize(900, 700);
+        }
+        {
+            StudioWindow window(settingsFile());
+            const talvor::OptionTexts texts = window.panel()->texts();
+            QCOMPARE(QString::fromStdString(texts.bridge.width), QStringLiteral("3"));
+            QVERIFY(texts.kinds == talvor::CurveKinds::all());
+            QVERIFY(texts.skipHoles);
+            QCOMPARE(QString::fromStdString(texts.layers), QStringLiteral("CUT*"));
+            QCOMPARE(window.size(), QSize(900, 700));
+            window.restoreDefaults();
+        }
+        StudioWindow window(settingsFile());
+        QCOMPARE(QString::fromStdString(window.panel()->texts().bridge.width), QStringLiteral("5"));
+        QVERIFY(window.panel()->texts().kinds == talvor::CurveKinds::lineOnly());
+    }
+
+    void hidesALayerAndZoomsAtTheCursor() {
+        StudioWindow window(settingsFile());
+        window.show();
+        QVERIFY(load(window, fixture("contours.dxf")));
+        QVERIFY(window.layers()->count() >= 2);
+        talvor::DrawingView* view = window.view();
+        const QPointF at(view->width() / 4.0, view->height() / 3.0);
+        const QPointF under = view->toDrawing(at);
+        const double scale = view->unitsPerPixel();
+        view->zoomBy(2, at);
+        QCOMPARE(view->unitsPerPixel(), scale / 2);
+        QVERIFY(std::abs(view->toDrawing(at).x() - under.x()) < 1e-9 * (1 + std::abs(under.x())));
+        view->fit();
+        QCOMPARE(view->unitsPerPixel(), scale);
+        window.layers()->item(0)->setCheckState(Qt::Unchecked);
+        QCOMPARE(window.layers()->hidden().size(), std::size_t{1});
+    }
+
+    void speaksTheLocalesLanguage() {
+        const struct {
+            QLocale locale;
+            QLocale::Language chosen;
+            const char* file;
+        } cases[] = {
+            {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::English, "&File"},
+            {QLocale(QLocale::Japanese, QLocale::Japan), QLocale::Japanese, "ファイル(&F)"},
+            {QLocale(QLocale::French, QLocale::France), QLocale::Japanese, "ファイル(&F)"},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(talvor::installStudioTranslation(*QCoreApplication::instance(), c.locale), c.chosen);
+            QCOMPARE(StudioWindow::tr("&File"), QString::fromUtf8(c.file));
+            for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+                QCoreApplication::removeTranslator(t);
+                delete t;
+            }
+        }
+    }
+};
+
+QTEST_MAIN(StudioTest)
+#include "studio_test.moc"
