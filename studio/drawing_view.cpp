@@ -75,6 +75,11 @@ void DrawingView::setHiddenLayers(std::set<std::string> hidden) {
     update();
 }
 
+void DrawingView::setUnitText(const QString& unit) {
+    unit_ = unit;
+    update();
+}
+
 bool DrawingView::layerShown(std::uint32_t layer) const { return layer >= shown_.size() || shown_[layer]; }
 
 QPointF DrawingView::toDrawing(QPointF pixel) const {
@@ -177,6 +182,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(rect(), image_);
     drawScaleBar(painter);
+    if (scene_) drawLegend(painter);
 }
 
 void DrawingView::redraw() {
@@ -233,7 +239,36 @@ void DrawingView::drawScaleBar(QPainter& painter) const {
     painter.drawLine(left, right);
     painter.drawLine(left, left - QPointF(0, 6));
     painter.drawLine(right, right - QPointF(0, 6));
-    painter.drawText(QRectF(left.x(), left.y() - 24, pixels, 16), Qt::AlignCenter, lengthText(length));
+    const QString label = unit_.isEmpty() ? lengthText(length) : lengthText(length) + QLatin1Char(' ') + unit_;
+    painter.drawText(QRectF(left.x(), left.y() - 24, std::max(pixels, 80.0), 16), Qt::AlignLeft, label);
+}
+
+void DrawingView::drawLegend(QPainter& painter) const {
+    const std::pair<EntityFate, QString> rows[] = {
+        {EntityFate::Bridged, tr("bridged")},
+        {EntityFate::NoBridge, tr("no bridge")},
+        {EntityFate::Hole, tr("left out by a rule")},
+        {EntityFate::NotChosen, tr("kind not chosen")},
+    };
+    const int line = painter.fontMetrics().height() + 2;
+    QRectF box(8, 8, 0, line * 5 + 8);
+    for (const auto& row : rows) box.setWidth(std::max(box.width(), painter.fontMetrics().horizontalAdvance(row.second) + 48.0));
+    painter.setPen(QPen(QColor(0xdd, 0xdd, 0xdd)));
+    painter.setBrush(QColor(255, 255, 255, 230));
+    painter.drawRect(box);
+    double y = box.top() + 4 + line / 2.0;
+    for (const auto& [fate, text] : rows) {
+        painter.setPen(penFor(fate));
+        painter.drawLine(QPointF(box.left() + 8, y), QPointF(box.left() + 32, y));
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(box.left() + 40, y + line / 3.0), text);
+        y += line;
+    }
+    painter.setPen(QPen(QColor(0xe0, 0, 0), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(box.left() + 20, y), kMarkRadius, kMarkRadius);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(box.left() + 40, y + line / 3.0), tr("bridge"));
 }
 
 }  // namespace talvor

@@ -23,6 +23,8 @@ public:
     void setScene(std::shared_ptr<const PlanScene> scene, bool fit);
     const PlanScene* scene() const { return scene_.get(); }
     void setHiddenLayers(std::set<std::string> hidden);
+    // The drawing's units, as the scale bar names them.
+    void setUnitText(const QString& unit);
 
     // Drawing units a pixel covers, and the drawing's point at the view's middle.
     double unitsPerPixel() const { return unitsPerPixel_; }
@@ -55,6 +57,7 @@ private:
     void drawPaths(QPainter& painter) const;
     void drawBridges(QPainter& painter) const;
     void drawScaleBar(QPainter& painter) const;
+    void drawLegend(QPainter& painter) const;
     bool layerShown(std::uint32_t layer) const;
 
     std::shared_ptr<const PlanScene> scene_;
@@ -62,6 +65,7 @@ private:
     std::vector<bool> shown_;  // by the scene's layer index
     double unitsPerPixel_ = 1;
     QPointF centre_;
+    QString unit_;
     QImage image_;  // the scene as last drawn, so that a repaint need not draw it again
     bool stale_ = true;
     QPoint dragFrom_;

@@ -47,15 +47,29 @@ void SceneBuilder::entity(const EntityReport& report) {
     }
     extend(path);
     scene_.paths.push_back(path);
+    const std::uint32_t contour = report.contour.value_or(kNoContour);
+    contourOf_.push_back(contour);
+    if (contour != kNoContour && report.fate == EntityFate::Bridged) {
+        if (contourHeld_.size() <= contour) contourHeld_.resize(contour + 1);
+        contourHeld_[contour] = true;
+    }
     for (const BridgePlace& bridge : report.bridges) scene_.bridges.push_back({bridge.point, path.layer});
 }
 
 PlanScene SceneBuilder::finish(const ConversionStats& stats, std::vector<std::string> warnings) {
+    for (std::size_t i = 0; i < scene_.paths.size(); ++i) {
+        const std::uint32_t contour = contourOf_[i];
+        if (scene_.paths[i].fate == EntityFate::NoBridge && contour < contourHeld_.size() && contourHeld_[contour]) {
+            scene_.paths[i].fate = EntityFate::Bridged;
+        }
+    }
     PlanScene scene = std::move(scene_);
     scene.stats = stats;
     scene.warnings = std::move(warnings);
     scene_ = PlanScene{};
     layerIndex_.clear();
+    contourOf_.clear();
+    contourHeld_.clear();
     extended_ = false;
     return scene;
 }

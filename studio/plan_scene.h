@@ -41,6 +41,8 @@ struct PlanScene {
 
 // Builds a scene from what the conversion pass tells; block definitions are
 // left out, as they are drawn where they are inserted, not where they are defined.
+// An entity without a gap of its own on a contour that has one is drawn as
+// bridged: what matters at the machine is whether the part is held.
 class SceneBuilder final : public RunObserver {
 public:
     void entity(const EntityReport& report) override;
@@ -54,6 +56,9 @@ private:
 
     PlanScene scene_;
     std::map<std::string, std::uint32_t, std::less<>> layerIndex_;
+    std::vector<std::uint32_t> contourOf_;  // by path; kNoContour where it was not joined
+    std::vector<bool> contourHeld_;         // by contour: it has a bridge
+    static constexpr std::uint32_t kNoContour = ~std::uint32_t{0};
     bool extended_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,14 +130,16 @@ void SettingsPanel::addField(QFormLayout* form, OptionField which, const QString
 
 void SettingsPanel::addKinds(QFormLayout* form) {
     auto* box = new QWidget(this);
-    auto* grid = new QVBoxLayout(box);
+    auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(2);
+    int at = 0;
     for (const auto& [kind, name] : kKindLabels) {
         auto* check = new QCheckBox(QString::fromLatin1(name), box);
         check->setToolTip(tr("Bridge entities of this kind. An open one follows the thresholds on its length; a "
                              "closed one gets its bridges evenly around its perimeter."));
-        grid->addWidget(check);
+        grid->addWidget(check, at / 2, at % 2);
+        ++at;
         kinds_.emplace(kind, check);
         connect(check, &QCheckBox::toggled, this, &SettingsPanel::edited);
     }

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -149,6 +150,8 @@ void StudioWindow::buildDocks() {
     auto* scroll = new QScrollArea;
     scroll->setWidget(panel_);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(panel_->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 8);
     auto* settingsDock = new QDockWidget(tr("Settings"), this);
     settingsDock->setObjectName(QStringLiteral("settings"));
     settingsDock->setWidget(scroll);
@@ -164,6 +167,7 @@ void StudioWindow::buildDocks() {
     layersDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     addDockWidget(Qt::RightDockWidgetArea, layersDock);
     connect(layers_, &LayersPanel::hiddenChanged, view_, &DrawingView::setHiddenLayers);
+    resizeDocks({layersDock}, {180}, Qt::Horizontal);
 }
 
 void StudioWindow::buildStatusBar() {
@@ -274,6 +278,7 @@ void StudioWindow::planFinished(const JobResult& result) {
     loaded_ = true;
     scene_ = result.scene;
     panel_->setUnitText(unitText(scene_->stats.units));
+    view_->setUnitText(unitText(scene_->stats.units));
     layers_->setLayers(scene_->layers);
     view_->setScene(scene_, first);
     updateTotals();

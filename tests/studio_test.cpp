@@ -11,6 +11,7 @@
 
 #include "drawing_view.h"
 #include "layers_panel.h"
+#include "plan_scene.h"
 #include "settings_panel.h"
 #include "studio_translation.h"
 
@@ -213,6 +214,59 @@ private slots:
         QVERIFY(edge->toolTip().startsWith(QStringLiteral("Too large: at most 97.5.")));
         QVERIFY(!window.saveTo(dir_.filePath(QStringLiteral("never.dxf"))));
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("never.dxf"))));
+    }
+
+    // Tab walks the panel from top to bottom; Enter plans at once, with no pause.
+    void tabFollowsThePanelAndEnterApplies() {
+        StudioWindow window(settingsFile());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(load(window, fixture("arcs.dxf")));
+        const OptionField order[] = {OptionField::Width,      OptionField::Threshold1, OptionField::Threshold2,
+                                     OptionField::Threshold3, OptionField::Threshold4, OptionField::Threshold5,
+                                     OptionField::Edge};
+        window.panel()->field(order[0])->setFocus();
+        for (std::size_t i = 1; i < std::size(order); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), window.panel()->field(order[i]));
+        }
+        QLineEdit* edge = window.panel()->field(OptionField::Edge);
+        type(edge, QStringLiteral("30"));
+        QVERIFY(!window.busy());  // a pause first while typing
+        QTest::keyClick(edge, Qt::Key_Return);
+        QVERIFY(window.busy());
+        QSignalSpy shown(&window, &StudioWindow::planShown);
+        QVERIFY(shown.wait(20000));
+    }
+
+    // A joined contour is drawn as held when any of its entities has a gap.
+    void drawsAHeldContourAsBridged() {
+        talvor::SceneBuilder builder;
+        const auto tell = [&](talvor::EntityFate fate, std::optional<std::uint32_t> contour, std::string_view block,
+                              double x) {
+            talvor::EntityReport report;
+            report.layer = "CUT";
+            report.block = block;
+            report.fate = fate;
+            report.contour = contour;
+            report.outline = {{x, 0}, {x + 1, 2}};
+            builder.entity(report);
+        };
+        tell(talvor::EntityFate::NoBridge, 0, {}, 0);
+        tell(talvor::EntityFate::Bridged, 0, {}, 1);
+        tell(talvor::EntityFate::NoBridge, 1, {}, 2);
+        tell(talvor::EntityFate::NoBridge, std::nullopt, {}, 3);
+        tell(talvor::EntityFate::Bridged, 2, "PART", 50);  // a block definition: drawn where inserted
+        const talvor::PlanScene scene = builder.finish({}, {});
+        QCOMPARE(scene.paths.size(), std::size_t{4});
+        QCOMPARE(scene.paths[0].fate, talvor::EntityFate::Bridged);
+        QCOMPARE(scene.paths[2].fate, talvor::EntityFate::NoBridge);
+        QCOMPARE(scene.paths[3].fate, talvor::EntityFate::NoBridge);
+        QCOMPARE(scene.entities, std::uint64_t{4});
+        QCOMPARE(scene.bridged, std::uint64_t{1});
+        QCOMPARE(scene.maxX, 4.0);
+        QCOMPARE(scene.maxY, 2.0);
     }
 
     void remembersTheSettingsUntilRestoredToDefaults() {

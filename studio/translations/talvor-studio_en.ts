@@ -98,6 +98,26 @@
         <source>Drawing</source>
         <translation>Drawing</translation>
     </message>
+    <message>
+        <source>bridged</source>
+        <translation>bridged</translation>
+    </message>
+    <message>
+        <source>no bridge</source>
+        <translation>no bridge</translation>
+    </message>
+    <message>
+        <source>left out by a rule</source>
+        <translation>left out by a rule</translation>
+    </message>
+    <message>
+        <source>kind not chosen</source>
+        <translation>kind not chosen</translation>
+    </message>
+    <message>
+        <source>bridge</source>
+        <translation>bridge</translation>
+    </message>
 </context>
 <context>
     <name>talvor::LayersPanel</name>

@@ -98,6 +98,26 @@
         <source>Drawing</source>
         <translation>図面</translation>
     </message>
+    <message>
+        <source>bridged</source>
+        <translation>ブリッジあり</translation>
+    </message>
+    <message>
+        <source>no bridge</source>
+        <translation>ブリッジなし</translation>
+    </message>
+    <message>
+        <source>left out by a rule</source>
+        <translation>規則で除外</translation>
+    </message>
+    <message>
+        <source>kind not chosen</source>
+        <translation>対象外の種類</translation>
+    </message>
+    <message>
+        <source>bridge</source>
+        <translation>ブリッジ</translation>
+    </message>
 </context>
 <context>
     <name>talvor::LayersPanel</name>
