@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <limits>
 
+#include "drawing_view.h"
 #include "option_texts.h"
 #include "settings_panel.h"
 #include "studio_translation.h"
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     texts.bridge.thresholds = {"20", "60", "120", "240", "480"};
     texts.bridge.edge = "8";
     window.panel()->setTexts(texts);
+    window.view()->setBackgroundFrom(std::numeric_limits<std::size_t>::max());  // drawn before the picture is taken
     window.resize(1280, 800);
     window.show();
     int status = 1;

@@ -3,36 +3,20 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QThread>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
 #include "number_text.h"
+#include "scene_render.h"
 
 namespace talvor {
 namespace {
 
 constexpr double kStep = 1.25;       // a zoom step, in and out
 constexpr double kPanPixels = 60;    // an arrow key's pan
-constexpr double kMarkRadius = 4;    // a bridge's circle, in pixels
 constexpr double kScaleBarPixels = 120;
-
-QPen penFor(EntityFate fate) {
-    switch (fate) {
-        case EntityFate::Bridged: return QPen(QColor(0, 0, 0), 1.2);
-        case EntityFate::NoBridge: return QPen(QColor(0x1f, 0x6f, 0xd1), 1.2);
-        case EntityFate::Hole:
-        case EntityFate::LayerExcluded: {
-            QPen pen(QColor(0x99, 0x99, 0x99), 1.2);
-            pen.setDashPattern({5, 3.3});
-            return pen;
-        }
-        case EntityFate::NotChosen: return QPen(QColor(0xaa, 0xaa, 0xaa), 1.2);
-        case EntityFate::NonCut: return QPen(QColor(0xcc, 0xcc, 0xcc), 3, Qt::SolidLine, Qt::RoundCap);
-    }
-    return QPen(Qt::black);
-}
 
 QString lengthText(double value) {
     char text[kNumberTextSize];
@@ -57,12 +41,26 @@ DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
     setAccessibleName(tr("Drawing"));
 }
 
+DrawingView::~DrawingView() {
+    // The picture being drawn reports to this view: it may not outlive it.
+    if (renderer_) renderer_->wait();
+    delete renderer_;
+}
+
+SceneFrame DrawingView::frame() const { return SceneFrame{size(), devicePixelRatioF(), unitsPerPixel_, centre_, shown_}; }
+
+void DrawingView::changed() {
+    stale_ = true;
+    update();
+}
+
 void DrawingView::setScene(std::shared_ptr<const PlanScene> scene, bool fitIt) {
     scene_ = std::move(scene);
     setHiddenLayers(hidden_);
     if (fitIt) fit();
-    stale_ = true;
-    update();
+    // The picture of another scene would show what is no longer planned.
+    image_ = QImage();
+    changed();
 }
 
 void DrawingView::setHiddenLayers(std::set<std::string> hidden) {
@@ -71,16 +69,13 @@ void DrawingView::setHiddenLayers(std::set<std::string> hidden) {
     if (scene_) {
         for (const std::string& name : scene_->layers) shown_.push_back(!hidden_.count(name));
     }
-    stale_ = true;
-    update();
+    changed();
 }
 
 void DrawingView::setUnitText(const QString& unit) {
     unit_ = unit;
     update();
 }
-
-bool DrawingView::layerShown(std::uint32_t layer) const { return layer >= shown_.size() || shown_[layer]; }
 
 QPointF DrawingView::toDrawing(QPointF pixel) const {
     return {centre_.x() + (pixel.x() - width() / 2.0) * unitsPerPixel_,
@@ -103,8 +98,7 @@ void DrawingView::fit() {
         const double across = std::max(w / std::max(1, width()), h / std::max(1, height())) * 1.1;
         unitsPerPixel_ = across > 0 ? across : 1;
     }
-    stale_ = true;
-    update();
+    changed();
     emit viewChanged();
 }
 
@@ -119,22 +113,17 @@ void DrawingView::zoomBy(double factor, QPointF atPixel) {
     unitsPerPixel_ = next;
     const QPointF moved = toDrawing(atPixel);
     centre_ += fixed - moved;
-    stale_ = true;
-    update();
+    changed();
     emit viewChanged();
 }
 
 void DrawingView::panBy(QPointF pixels) {
     centre_ += QPointF(-pixels.x() * unitsPerPixel_, pixels.y() * unitsPerPixel_);
-    stale_ = true;
-    update();
+    changed();
     emit viewChanged();
 }
 
-void DrawingView::resizeEvent(QResizeEvent*) {
-    stale_ = true;
-    update();
-}
+void DrawingView::resizeEvent(QResizeEvent*) { changed(); }
 
 void DrawingView::wheelEvent(QWheelEvent* event) {
     const double notches = event->angleDelta().y() / 120.0;
@@ -178,57 +167,57 @@ void DrawingView::keyPressEvent(QKeyEvent* event) {
 }
 
 void DrawingView::paintEvent(QPaintEvent*) {
-    if (stale_ || image_.size() != size() * devicePixelRatioF()) redraw();
+    if (stale_ || !frame().sameView(drawnFor_)) redraw();
     QPainter painter(this);
-    painter.drawImage(rect(), image_);
+    painter.fillRect(rect(), Qt::white);
+    if (!image_.isNull()) {
+        // The picture drawn for another view, moved and scaled to this one.
+        const double scale = drawnFor_.unitsPerPixel / unitsPerPixel_;
+        const QPointF middle = toPixel(drawnFor_.centre);
+        const QSizeF size = QSizeF(drawnFor_.size) * scale;
+        painter.drawImage(QRectF(middle - QPointF(size.width() / 2, size.height() / 2), size), image_);
+    }
     drawScaleBar(painter);
     if (scene_) drawLegend(painter);
 }
 
 void DrawingView::redraw() {
-    image_ = QImage(size() * devicePixelRatioF(), QImage::Format_RGB32);
-    image_.setDevicePixelRatio(devicePixelRatioF());
-    image_.fill(Qt::white);
-    QPainter painter(&image_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (scene_) {
-        drawPaths(painter);
-        drawBridges(painter);
-    }
     stale_ = false;
+    const SceneFrame now = frame();
+    if (!scene_) {
+        image_ = QImage();
+        drawnFor_ = now;
+        return;
+    }
+    if (scene_->points.size() < backgroundFrom_) {
+        image_ = renderScene(*scene_, now);
+        drawnFor_ = now;
+        return;
+    }
+    if (rendering_) return;  // drawn again for the view of then once this one is ready
+    rendering_ = true;
+    renderer_ = QThread::create([this, scene = scene_, now] {
+        QImage picture = renderScene(*scene, now);
+        QMetaObject::invokeMethod(
+            this, [this, picture = std::move(picture), now, drawn = scene.get()] { pictureDrawn(picture, now, drawn); },
+            Qt::QueuedConnection);
+    });
+    renderer_->start();
 }
 
-// Paths outside the view are passed over, and one smaller than a pixel is a dot.
-void DrawingView::drawPaths(QPainter& painter) const {
-    const QPointF low = toDrawing(QPointF(0, height())), high = toDrawing(QPointF(width(), 0));
-    std::vector<QPointF> pixels;
-    for (EntityFate fate : {EntityFate::NonCut, EntityFate::NotChosen, EntityFate::LayerExcluded, EntityFate::Hole,
-                            EntityFate::NoBridge, EntityFate::Bridged}) {
-        painter.setPen(penFor(fate));
-        for (const ScenePath& path : scene_->paths) {
-            if (path.fate != fate || !layerShown(path.layer)) continue;
-            if (path.maxX < low.x() || path.minX > high.x() || path.maxY < low.y() || path.minY > high.y()) continue;
-            const Vec2* p = scene_->points.data() + path.first;
-            if (path.count == 1 || std::max(path.maxX - path.minX, path.maxY - path.minY) < unitsPerPixel_) {
-                painter.drawPoint(toPixel({p->x, p->y}));
-                continue;
-            }
-            pixels.clear();
-            for (std::uint32_t i = 0; i < path.count; ++i) pixels.push_back(toPixel({p[i].x, p[i].y}));
-            painter.drawPolyline(pixels.data(), static_cast<int>(pixels.size()));
-        }
+void DrawingView::pictureDrawn(const QImage& picture, const SceneFrame& drawnFor, const PlanScene* scene) {
+    renderer_->wait();
+    delete renderer_;
+    renderer_ = nullptr;
+    rendering_ = false;
+    if (scene == scene_.get()) {
+        image_ = picture;
+        drawnFor_ = drawnFor;
+    } else {
+        stale_ = true;  // a scene planned since: drawn again
     }
-}
-
-void DrawingView::drawBridges(QPainter& painter) const {
-    painter.setPen(QPen(QColor(0xe0, 0, 0), 2));
-    painter.setBrush(Qt::NoBrush);
-    const QRectF shown = QRectF(rect()).adjusted(-kMarkRadius, -kMarkRadius, kMarkRadius, kMarkRadius);
-    for (const SceneMark& mark : scene_->bridges) {
-        if (!layerShown(mark.layer)) continue;
-        const QPointF at = toPixel({mark.point.x, mark.point.y});
-        if (shown.contains(at)) painter.drawEllipse(at, kMarkRadius, kMarkRadius);
-    }
+    update();
+    if (!stale_) emit pictureReady();
 }
 
 void DrawingView::drawScaleBar(QPainter& painter) const {

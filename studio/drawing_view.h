@@ -8,17 +8,22 @@
 #include <string>
 
 #include "plan_scene.h"
+#include "scene_render.h"
+
+class QThread;
 
 namespace talvor {
 
-// The plan drawn as the preview draws it: bridged contours black, those too
-// short for a bridge blue, those a rule left out grey and dashed, kinds not
-// chosen light grey, every bridge a red circle. Drag or the arrow keys pan, the
-// wheel zooms at the cursor, + and - zoom, F fits; a scale bar in drawing units.
+// The plan drawn as the preview draws it, with a legend and a scale bar in
+// drawing units. Drag or the arrow keys pan, the wheel zooms at the cursor, +
+// and - zoom, F fits. A large scene is drawn on a worker thread; until its
+// picture is ready the last one is shown moved and scaled to the new view, so
+// that panning a million entities never holds up the window.
 class DrawingView : public QWidget {
     Q_OBJECT
 public:
     explicit DrawingView(QWidget* parent = nullptr);
+    ~DrawingView() override;
 
     void setScene(std::shared_ptr<const PlanScene> scene, bool fit);
     const PlanScene* scene() const { return scene_.get(); }
@@ -31,6 +36,10 @@ public:
     QPointF centre() const { return centre_; }
     QPointF toDrawing(QPointF pixel) const;
     QPointF toPixel(QPointF drawing) const;
+    // Scenes of at least this many points are drawn on a worker thread.
+    void setBackgroundFrom(std::size_t points) { backgroundFrom_ = points; }
+    // Whether the picture shown is drawn for the view as it is now.
+    bool pictureCurrent() const { return !stale_ && !rendering_ && frame().sameView(drawnFor_); }
 
 public slots:
     void fit();
@@ -42,6 +51,8 @@ public slots:
 signals:
     void cursorMoved(QPointF drawing);
     void viewChanged();
+    // A picture drawn on the worker thread is shown.
+    void pictureReady();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,12 +64,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    SceneFrame frame() const;
+    void changed();
     void redraw();
-    void drawPaths(QPainter& painter) const;
-    void drawBridges(QPainter& painter) const;
+    void pictureDrawn(const QImage& picture, const SceneFrame& drawnFor, const PlanScene* scene);
     void drawScaleBar(QPainter& painter) const;
     void drawLegend(QPainter& painter) const;
-    bool layerShown(std::uint32_t layer) const;
 
     std::shared_ptr<const PlanScene> scene_;
     std::set<std::string> hidden_;
@@ -67,7 +78,11 @@ private:
     QPointF centre_;
     QString unit_;
     QImage image_;  // the scene as last drawn, so that a repaint need not draw it again
+    SceneFrame drawnFor_;
     bool stale_ = true;
+    bool rendering_ = false;
+    QThread* renderer_ = nullptr;
+    std::size_t backgroundFrom_ = 200000;
     QPoint dragFrom_;
     bool dragging_ = false;
 };

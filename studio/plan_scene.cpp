@@ -13,16 +13,16 @@ std::uint32_t SceneBuilder::layerIndex(std::string_view name) {
     return index;
 }
 
-void SceneBuilder::extend(const ScenePath& path) {
+void SceneBuilder::extend(double minX, double minY, double maxX, double maxY) {
     if (!extended_) {
-        scene_.minX = path.minX, scene_.minY = path.minY, scene_.maxX = path.maxX, scene_.maxY = path.maxY;
+        scene_.minX = minX, scene_.minY = minY, scene_.maxX = maxX, scene_.maxY = maxY;
         extended_ = true;
         return;
     }
-    scene_.minX = std::min(scene_.minX, path.minX);
-    scene_.minY = std::min(scene_.minY, path.minY);
-    scene_.maxX = std::max(scene_.maxX, path.maxX);
-    scene_.maxY = std::max(scene_.maxY, path.maxY);
+    scene_.minX = std::min(scene_.minX, minX);
+    scene_.minY = std::min(scene_.minY, minY);
+    scene_.maxX = std::max(scene_.maxX, maxX);
+    scene_.maxY = std::max(scene_.maxY, maxY);
 }
 
 void SceneBuilder::entity(const EntityReport& report) {
@@ -36,16 +36,19 @@ void SceneBuilder::entity(const EntityReport& report) {
     path.fate = report.fate;
     path.first = static_cast<std::uint32_t>(scene_.points.size());
     path.count = static_cast<std::uint32_t>(report.outline.size());
-    path.minX = path.maxX = report.outline.front().x;
-    path.minY = path.maxY = report.outline.front().y;
+    if (!extended_) scene_.origin = report.outline.front();
+    double minX = report.outline.front().x, maxX = minX, minY = report.outline.front().y, maxY = minY;
     for (const Vec2& p : report.outline) {
-        path.minX = std::min(path.minX, p.x);
-        path.minY = std::min(path.minY, p.y);
-        path.maxX = std::max(path.maxX, p.x);
-        path.maxY = std::max(path.maxY, p.y);
-        scene_.points.push_back(p);
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+        scene_.points.push_back({static_cast<float>(p.x - scene_.origin.x), static_cast<float>(p.y - scene_.origin.y)});
     }
-    extend(path);
+    const Vec2 o = scene_.origin;
+    path.minX = static_cast<float>(minX - o.x), path.maxX = static_cast<float>(maxX - o.x);
+    path.minY = static_cast<float>(minY - o.y), path.maxY = static_cast<float>(maxY - o.y);
+    extend(minX, minY, maxX, maxY);
     scene_.paths.push_back(path);
     const std::uint32_t contour = report.contour.value_or(kNoContour);
     contourOf_.push_back(contour);
@@ -64,6 +67,8 @@ PlanScene SceneBuilder::finish(const ConversionStats& stats, std::vector<std::st
         }
     }
     PlanScene scene = std::move(scene_);
+    scene.points.shrink_to_fit();
+    scene.paths.shrink_to_fit();
     scene.stats = stats;
     scene.warnings = std::move(warnings);
     scene_ = PlanScene{};

@@ -10,12 +10,18 @@
 
 namespace talvor {
 
+// A point of the view relative to the scene's origin: single precision is finer
+// than a pixel at any zoom that shows a whole part, and halves the memory.
+struct ScenePoint {
+    float x = 0, y = 0;
+};
+
 // One entity as the view draws it: a run of points, its layer and its fate.
 struct ScenePath {
     std::uint32_t layer = 0;
     EntityFate fate = EntityFate::NoBridge;
     std::uint32_t first = 0, count = 0;  // into PlanScene::points
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;  // relative to the origin
 };
 
 struct SceneMark {
@@ -28,9 +34,10 @@ struct SceneMark {
 struct PlanScene {
     std::vector<std::string> layers;  // in the order first met
     std::vector<ScenePath> paths;
-    std::vector<Vec2> points;
+    Vec2 origin;  // the first point told
+    std::vector<ScenePoint> points;
     std::vector<SceneMark> bridges;
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;  // all equal when nothing was drawn
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;  // in drawing units; all equal when nothing was drawn
     std::uint64_t entities = 0;  // of cut geometry of the chosen kinds
     std::uint64_t bridged = 0;   // of them holding a bridge
     ConversionStats stats;
@@ -52,7 +59,7 @@ public:
 
 private:
     std::uint32_t layerIndex(std::string_view name);
-    void extend(const ScenePath& path);
+    void extend(double minX, double minY, double maxX, double maxY);
 
     PlanScene scene_;
     std::map<std::string, std::uint32_t, std::less<>> layerIndex_;

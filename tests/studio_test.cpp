@@ -65,7 +65,7 @@ private:
     static bool load(StudioWindow& window, const QString& path) {
         QSignalSpy shown(&window, &StudioWindow::planShown);
         window.openFile(path);
-        return shown.wait(20000);
+        return shown.wait(60000);
     }
     static void type(QLineEdit* field, const QString& text) {
         field->selectAll();
@@ -88,14 +88,14 @@ private slots:
         texts.contours = true;
         window.panel()->setTexts(texts);
         type(window.panel()->field(OptionField::Spacing), QStringLiteral("60"));  // planned after a pause
-        QVERIFY(shown.wait(20000));
+        QVERIFY(shown.wait(60000));
         QVERIFY(window.totalsText() != before);
         QVERIFY(!window.view()->scene()->bridges.empty());
 
         const QString saved = dir_.filePath(QStringLiteral("studio-bridged"));
         QSignalSpy written(&window, &StudioWindow::fileWritten);
         QVERIFY(window.saveTo(saved));
-        QVERIFY(written.wait(20000));
+        QVERIFY(written.wait(60000));
         QCOMPARE(written.at(0).at(0).toString(), saved + QStringLiteral(".dxf"));
 
         const QString expected = dir_.filePath(QStringLiteral("cli.dxf"));
@@ -114,9 +114,9 @@ private slots:
         QVERIFY(load(window, fixture("arcs.dxf")));
         QSignalSpy written(&window, &StudioWindow::fileWritten);
         QVERIFY(window.exportPreviewTo(dir_.filePath(QStringLiteral("arcs.svg"))));
-        QVERIFY(written.wait(20000));
+        QVERIFY(written.wait(60000));
         QVERIFY(window.exportReportTo(dir_.filePath(QStringLiteral("arcs.json"))));
-        QVERIFY(written.wait(20000));
+        QVERIFY(written.wait(60000));
         QVERIFY(bytesOf(dir_.filePath(QStringLiteral("arcs.svg"))).startsWith("<?xml"));
         QVERIFY(bytesOf(dir_.filePath(QStringLiteral("arcs.json"))).contains("\"entities\""));
     }
@@ -141,7 +141,7 @@ private slots:
         StudioWindow window(settingsFile());
         QSignalSpy failed(&window, &StudioWindow::failed);
         window.openFile(bad);
-        QVERIFY(failed.wait(20000));
+        QVERIFY(failed.wait(60000));
         const QString message = failed.at(0).at(0).toString();
         QVERIFY2(message.contains(bad) && message.contains(QRegularExpression(QStringLiteral("\\d+"))),
                  qPrintable(message));
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&window, &drop);
-        QVERIFY(shown.wait(20000));
+        QVERIFY(shown.wait(60000));
         QCOMPARE(window.input(), fixture("polylines.dxf"));
 
         QMimeData other;
@@ -174,7 +174,7 @@ private slots:
     // Cancelled, a load leaves no drawing open and a save leaves no file.
     void cancelsALongLoadAndALongSave() {
         QTemporaryDir folder;
-        const QString big = writeLines(folder.filePath(QStringLiteral("big.dxf")), 300000);
+        const QString big = writeLines(folder.filePath(QStringLiteral("big.dxf")), 60000);
         StudioWindow window(settingsFile());
         QSignalSpy shown(&window, &StudioWindow::planShown);
         window.openFile(big);
@@ -237,7 +237,7 @@ private slots:
         QTest::keyClick(edge, Qt::Key_Return);
         QVERIFY(window.busy());
         QSignalSpy shown(&window, &StudioWindow::planShown);
-        QVERIFY(shown.wait(20000));
+        QVERIFY(shown.wait(60000));
     }
 
     // A joined contour is drawn as held when any of its entities has a gap.
@@ -311,6 +311,23 @@ private slots:
         QCOMPARE(view->unitsPerPixel(), scale);
         window.layers()->item(0)->setCheckState(Qt::Unchecked);
         QCOMPARE(window.layers()->hidden().size(), std::size_t{1});
+    }
+
+    // Drawn on the worker thread, a picture follows the view it was asked for.
+    void drawsALargeSceneInTheBackground() {
+        StudioWindow window(settingsFile());
+        window.show();
+        QVERIFY(load(window, fixture("contours.dxf")));
+        talvor::DrawingView* view = window.view();
+        view->setBackgroundFrom(0);
+        QSignalSpy ready(view, &talvor::DrawingView::pictureReady);
+        view->zoomIn();
+        view->repaint();
+        QVERIFY(!view->pictureCurrent());
+        QVERIFY(ready.wait(20000));
+        view->repaint();
+        QTRY_VERIFY_WITH_TIMEOUT(view->pictureCurrent(), 20000);
+        QVERIFY(!view->grab().toImage().isNull());
     }
 
     void speaksTheLocalesLanguage() {

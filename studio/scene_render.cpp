@@ -1,0 +1,110 @@
+#include "scene_render.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace talvor {
+
+// Cosmetic pens, a pixel or so whatever the zoom, which the raster engine draws
+// without stroking a path.
+QPen penFor(EntityFate fate) {
+    QPen pen(QColor(0, 0, 0), 0);
+    switch (fate) {
+        case EntityFate::Bridged: break;
+        case EntityFate::NoBridge: pen.setColor(QColor(0x1f, 0x6f, 0xd1)); break;
+        case EntityFate::Hole:
+        case EntityFate::LayerExcluded:
+            pen.setColor(QColor(0x99, 0x99, 0x99));
+            pen.setDashPattern({5, 3});
+            break;
+        case EntityFate::NotChosen: pen.setColor(QColor(0xaa, 0xaa, 0xaa)); break;
+        case EntityFate::NonCut: pen = QPen(QColor(0xcc, 0xcc, 0xcc), 3, Qt::SolidLine, Qt::RoundCap); break;
+    }
+    pen.setCosmetic(true);
+    return pen;
+}
+
+// A bridge's red circle, drawn once and stamped at every bridge.
+QImage markStamp(qreal ratio) {
+    const int side = static_cast<int>(std::ceil((2 * kMarkRadius + 3) * ratio));
+    QImage stamp(side, side, QImage::Format_ARGB32_Premultiplied);
+    stamp.setDevicePixelRatio(ratio);
+    stamp.fill(Qt::transparent);
+    QPainter painter(&stamp);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xe0, 0, 0), 2));
+    const double middle = side / ratio / 2;
+    painter.drawEllipse(QPointF(middle, middle), kMarkRadius, kMarkRadius);
+    return stamp;
+}
+
+namespace {
+
+bool layerShown(const SceneFrame& frame, std::uint32_t layer) {
+    return layer >= frame.shown.size() || frame.shown[layer];
+}
+
+// Paths outside the view are passed over, and one smaller than a pixel is a dot.
+void drawPaths(QPainter& painter, const PlanScene& scene, const SceneFrame& frame) {
+    const Vec2 o = scene.origin;
+    const double upp = frame.unitsPerPixel;
+    const QPointF half(frame.size.width() / 2.0 * upp, frame.size.height() / 2.0 * upp);
+    const QPointF low = frame.centre - half - QPointF(o.x, o.y), high = frame.centre + half - QPointF(o.x, o.y);
+    const QPointF zero = frame.toPixel(QPointF(o.x, o.y));
+    const double k = 1 / upp;
+    const auto pixel = [&](ScenePoint p) { return QPointF(zero.x() + p.x * k, zero.y() - p.y * k); };
+    std::vector<QPointF> pixels;
+    for (EntityFate fate : {EntityFate::NonCut, EntityFate::NotChosen, EntityFate::LayerExcluded, EntityFate::Hole,
+                            EntityFate::NoBridge, EntityFate::Bridged}) {
+        painter.setPen(penFor(fate));
+        for (const ScenePath& path : scene.paths) {
+            if (path.fate != fate || !layerShown(frame, path.layer)) continue;
+            if (path.maxX < low.x() || path.minX > high.x() || path.maxY < low.y() || path.minY > high.y()) continue;
+            const ScenePoint* p = scene.points.data() + path.first;
+            if (path.count == 1 || std::max(path.maxX - path.minX, path.maxY - path.minY) < upp) {
+                painter.drawPoint(pixel(*p));
+                continue;
+            }
+            pixels.clear();
+            for (std::uint32_t i = 0; i < path.count; ++i) pixels.push_back(pixel(p[i]));
+            painter.drawPolyline(pixels.data(), static_cast<int>(pixels.size()));
+        }
+    }
+}
+
+// One stamp where several bridges meet within a pixel: a million of them stay quick.
+void drawBridges(QPainter& painter, const PlanScene& scene, const SceneFrame& frame) {
+    const QImage stamp = markStamp(frame.ratio);
+    const int width = frame.size.width(), height = frame.size.height();
+    const QPointF half(stamp.width() / stamp.devicePixelRatio() / 2, stamp.height() / stamp.devicePixelRatio() / 2);
+    const QRectF shown = QRectF(QPointF(0, 0), QSizeF(frame.size)).adjusted(-kMarkRadius, -kMarkRadius, kMarkRadius, kMarkRadius);
+    std::vector<bool> stamped(static_cast<std::size_t>(std::max(0, width * height)));
+    for (const SceneMark& mark : scene.bridges) {
+        if (!layerShown(frame, mark.layer)) continue;
+        const QPointF at = frame.toPixel({mark.point.x, mark.point.y});
+        if (!shown.contains(at)) continue;
+        const int x = static_cast<int>(at.x()), y = static_cast<int>(at.y());
+        if (x >= 0 && y >= 0 && x < width && y < height) {
+            const auto cell = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            if (stamped[cell]) continue;
+            stamped[cell] = true;
+        }
+        painter.drawImage(at - half, stamp);
+    }
+}
+
+}  // namespace
+
+QImage renderScene(const PlanScene& scene, const SceneFrame& frame) {
+    QImage image(frame.size * frame.ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(frame.ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawPaths(painter, scene, frame);
+    drawBridges(painter, scene, frame);
+    return image;
+}
+
+}  // namespace talvor

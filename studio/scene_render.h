@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QPen>
+#include <QPointF>
+#include <QSize>
+#include <vector>
+
+#include "plan_scene.h"
+
+namespace talvor {
+
+// Where the view looks: what a picture of the scene is drawn for.
+struct SceneFrame {
+    QSize size;  // in device-independent pixels
+    qreal ratio = 1;
+    double unitsPerPixel = 1;
+    QPointF centre;          // the drawing's point at the middle
+    std::vector<bool> shown;  // by layer index; a layer past its end is shown
+
+    QPointF toPixel(QPointF drawing) const {
+        return {size.width() / 2.0 + (drawing.x() - centre.x()) / unitsPerPixel,
+                size.height() / 2.0 - (drawing.y() - centre.y()) / unitsPerPixel};
+    }
+    bool sameView(const SceneFrame& other) const {
+        return size == other.size && ratio == other.ratio && unitsPerPixel == other.unitsPerPixel &&
+               centre == other.centre && shown == other.shown;
+    }
+};
+
+// The scene as the preview draws it: bridged contours black, those too short
+// for a bridge blue, those a rule left out grey and dashed, kinds not chosen
+// light grey, every bridge a red circle. Needs no window: it may run on any thread.
+QImage renderScene(const PlanScene& scene, const SceneFrame& frame);
+
+// How an entity of each fate is drawn, for a legend too.
+QPen penFor(EntityFate fate);
+// A bridge's mark, centred on its point.
+QImage markStamp(qreal ratio);
+
+inline constexpr double kMarkRadius = 4;  // a bridge's circle, in pixels
+
+}  // namespace talvor
