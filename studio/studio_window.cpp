@@ -125,6 +125,7 @@ void StudioWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(openAction_);
     recentMenu_ = file->addMenu(tr("Open &recent"));
+    recentMenu_->setObjectName(QStringLiteral("recent"));
     file->addSeparator();
     file->addAction(saveAction_);
     file->addAction(previewAction_);

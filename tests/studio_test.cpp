@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -290,9 +291,16 @@ private slots:
             QCOMPARE(window.size(), QSize(900, 700));
             window.restoreDefaults();
         }
+        {
+            StudioWindow window(settingsFile());
+            QCOMPARE(QString::fromStdString(window.panel()->texts().bridge.width), QStringLiteral("5"));
+            QVERIFY(window.panel()->texts().kinds == talvor::CurveKinds::lineOnly());
+            QVERIFY(load(window, fixture("arcs.dxf")));
+        }
         StudioWindow window(settingsFile());
-        QCOMPARE(QString::fromStdString(window.panel()->texts().bridge.width), QStringLiteral("5"));
-        QVERIFY(window.panel()->texts().kinds == talvor::CurveKinds::lineOnly());
+        const QList<QAction*> recent = window.findChild<QMenu*>(QStringLiteral("recent"))->actions();
+        QCOMPARE(recent.size(), 1);
+        QVERIFY(recent.at(0)->text().endsWith(fixture("arcs.dxf")));
     }
 
     void hidesALayerAndZoomsAtTheCursor() {
