@@ -186,6 +186,7 @@ OptionTexts SettingsPanel::texts() const {
     return t;
 }
 
+// Set, not typed: the panel says nothing of it.
 void SettingsPanel::setTexts(const OptionTexts& t) {
     const QSignalBlocker quiet(this);
     const auto set = [this](OptionField which, const std::string& text) {
@@ -198,26 +199,16 @@ void SettingsPanel::setTexts(const OptionTexts& t) {
     }
     set(OptionField::Edge, t.bridge.edge);
     set(OptionField::Kerf, t.bridge.kerf);
-    for (const auto& [kind, check] : kinds_) {
-        const QSignalBlocker still(check);
-        check->setChecked(t.kinds.has(kind));
-    }
-    {
-        const QSignalBlocker still(contours_);
-        contours_->setChecked(t.contours);
-    }
+    for (const auto& [kind, check] : kinds_) check->setChecked(t.kinds.has(kind));
+    contours_->setChecked(t.contours);
     set(OptionField::JoinTolerance, t.joinTolerance);
     set(OptionField::Spacing, t.spacing);
     set(OptionField::MinLength, t.minLength);
     set(OptionField::CornerClearance, t.cornerClearance);
     set(OptionField::CornerAngle, t.cornerAngle);
-    {
-        const QSignalBlocker still(holes_);
-        holes_->setCurrentIndex(t.skipHoles ? 1 : 0);
-    }
+    holes_->setCurrentIndex(t.skipHoles ? 1 : 0);
     set(OptionField::Layers, t.layers);
     set(OptionField::ExcludedLayers, t.excludedLayers);
-    const QSignalBlocker still(blocks_);
     blocks_->setChecked(t.blocks);
 }
 

@@ -80,7 +80,7 @@ StudioWindow::StudioWindow(const QString& settingsFile, QWidget* parent)
         cursor_->setText(QStringLiteral("X %1  Y %2").arg(coordinate(at.x()), coordinate(at.y())));
     });
     restoreRemembered();
-    updateTitle();
+    updateTitleAndActions();
     updateTotals();
 }
 
@@ -146,6 +146,15 @@ void StudioWindow::buildMenus() {
     for (QAction* action : {openAction_, saveAction_, fitAction_, zoomInAction_, zoomOutAction_}) tools->addAction(action);
 }
 
+QDockWidget* StudioWindow::addPanel(const QString& title, const QString& name, QWidget* panel, Qt::DockWidgetArea area) {
+    auto* dock = new QDockWidget(title, this);
+    dock->setObjectName(name);  // restoreState() finds it by its name
+    dock->setWidget(panel);
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    addDockWidget(area, dock);
+    return dock;
+}
+
 void StudioWindow::buildDocks() {
     panel_ = new SettingsPanel;
     auto* scroll = new QScrollArea;
@@ -153,20 +162,12 @@ void StudioWindow::buildDocks() {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMinimumWidth(panel_->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 8);
-    auto* settingsDock = new QDockWidget(tr("Settings"), this);
-    settingsDock->setObjectName(QStringLiteral("settings"));
-    settingsDock->setWidget(scroll);
-    settingsDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    addDockWidget(Qt::LeftDockWidgetArea, settingsDock);
+    addPanel(tr("Settings"), QStringLiteral("settings"), scroll, Qt::LeftDockWidgetArea);
     connect(panel_, &SettingsPanel::edited, this, &StudioWindow::settingsEdited);
     connect(panel_, &SettingsPanel::applied, this, &StudioWindow::settingsApplied);
 
     layers_ = new LayersPanel;
-    auto* layersDock = new QDockWidget(tr("Layers"), this);
-    layersDock->setObjectName(QStringLiteral("layers"));
-    layersDock->setWidget(layers_);
-    layersDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    addDockWidget(Qt::RightDockWidgetArea, layersDock);
+    QDockWidget* layersDock = addPanel(tr("Layers"), QStringLiteral("layers"), layers_, Qt::RightDockWidgetArea);
     connect(layers_, &LayersPanel::hiddenChanged, view_, &DrawingView::setHiddenLayers);
     resizeDocks({layersDock}, {180}, Qt::Horizontal);
 }
@@ -227,7 +228,7 @@ void StudioWindow::openFile(const QString& path) {
     layers_->setLayers({});
     store_->setValue(QStringLiteral("files/lastFolder"), QFileInfo(path).absolutePath());
     addRecent(path);
-    updateTitle();
+    updateTitleAndActions();
     updateTotals();
     replan();
 }
@@ -265,7 +266,7 @@ void StudioWindow::planFinished(const JobResult& result) {
         const bool wasLoaded = loaded_;
         if (!wasLoaded) {
             input_.clear();
-            updateTitle();
+            updateTitleAndActions();
         }
         if (result.error->kind == ErrorKind::Cancelled) {
             statusBar()->showMessage(wasLoaded ? tr("Cancelled.") : tr("Loading cancelled."), 5000);
@@ -289,19 +290,19 @@ void StudioWindow::planFinished(const JobResult& result) {
 bool StudioWindow::busy() const { return planner_.busy() || writer_.busy(); }
 
 void StudioWindow::cancel() {
+    QString said;
     if (writer_.busy()) {
         writer_.cancel();
-        statusBar()->showMessage(tr("Writing cancelled; nothing was written."), 5000);
+        said = tr("Writing cancelled; nothing was written.");
     } else if (planner_.busy()) {
         planner_.cancel();
-        if (!loaded_) {
-            input_.clear();
-            updateTitle();
-        }
-        statusBar()->showMessage(loaded_ ? tr("Cancelled.") : tr("Loading cancelled."), 5000);
+        if (!loaded_) input_.clear();
+        said = loaded_ ? tr("Cancelled.") : tr("Loading cancelled.");
     }
     jobEnded();
+    updateTitleAndActions();
     updateTotals();
+    if (!said.isEmpty()) statusBar()->showMessage(said, 5000);
 }
 
 void StudioWindow::jobStarted(const QString& what) {
@@ -371,11 +372,13 @@ bool StudioWindow::startWrite(Job::Kind kind, const QString& path) {
     }
     writer_.start(Job{kind, *check.settings, input_.toStdString(), path.toStdString()});
     jobStarted(tr("Writing %1…").arg(QFileInfo(path).fileName()));
+    updateTitleAndActions();
     return true;
 }
 
 void StudioWindow::writeFinished(const JobResult& result) {
     jobEnded();
+    updateTitleAndActions();
     const QString path = QString::fromStdString(result.job.output);
     if (result.error) {
         if (result.error->kind == ErrorKind::Cancelled) {
@@ -421,11 +424,12 @@ void StudioWindow::rebuildRecent() {
     recentMenu_->setEnabled(!recent.isEmpty());
 }
 
-void StudioWindow::updateTitle() {
+void StudioWindow::updateTitleAndActions() {
     const QString name = QStringLiteral("Talvor Studio");
     setWindowTitle(input_.isEmpty() ? name : QFileInfo(input_).fileName() + QStringLiteral(" — ") + name);
-    const bool open = !input_.isEmpty();
-    for (QAction* action : {saveAction_, previewAction_, reportAction_}) action->setEnabled(open);
+    // One file is written at a time.
+    const bool writable = !input_.isEmpty() && !writer_.busy();
+    for (QAction* action : {saveAction_, previewAction_, reportAction_}) action->setEnabled(writable);
 }
 
 void StudioWindow::updateTotals() {

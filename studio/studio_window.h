@@ -9,6 +9,7 @@
 #include "option_texts.h"
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -69,6 +70,7 @@ private:
     void buildActions();
     void buildMenus();
     void buildDocks();
+    QDockWidget* addPanel(const QString& title, const QString& name, QWidget* panel, Qt::DockWidgetArea area);
     void buildStatusBar();
     void restoreRemembered();
     void remember();
@@ -83,7 +85,7 @@ private:
     void showFailure(const QString& title, const QString& message);
     void addRecent(const QString& path);
     void rebuildRecent();
-    void updateTitle();
+    void updateTitleAndActions();
     void updateTotals();
     void chooseOpen();
     void chooseSave();

@@ -18,9 +18,9 @@ struct ConversionStats {
     std::uint64_t piecesWritten = 0;    // entities written in the place of bridged curves of other kinds
     std::uint64_t bridgesMade = 0;
     std::uint64_t bridgesLeftOut = 0;  // no place on their stretch kept clear of the corners
-    std::uint64_t layersSkipped = 0;
-    std::uint64_t holesSkipped = 0;
-    std::uint64_t blocksBridged = 0;  // block definitions whose entities were bridged too    // closed contours inside others, left without bridges   // cut geometry on layers the layer filter leaves out
+    std::uint64_t layersSkipped = 0;   // cut geometry on layers the layer filter leaves out
+    std::uint64_t holesSkipped = 0;    // closed contours inside others, left without bridges
+    std::uint64_t blocksBridged = 0;   // block definitions whose entities were bridged too
     std::uint64_t handlesAdded = 0;  // given to the segments and pieces after an entity's first
     std::uint64_t entitiesCopied = 0;  // other entities of the ENTITIES section
     PerKind bridged{};     // entities that got at least one bridge, by kind
