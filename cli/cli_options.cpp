@@ -1,6 +1,8 @@
 #include "cli_options.h"
 
-#include <cmath>
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
 
 #include "number_text.h"
 #include "option_texts.h"
@@ -25,22 +27,6 @@ bool splitThresholds(std::string_view text, SettingsTexts& settings) {
     return k == settings.thresholds.size();
 }
 
-bool isOption(std::string_view arg, std::string_view name) {
-    return arg.starts_with(name) && (arg.size() == name.size() || arg[name.size()] == '=');
-}
-
-// "--name=value" or "--name value"; false when the value is missing.
-bool optionValue(std::string_view arg, std::string_view name, const std::vector<std::string_view>& args,
-                 std::size_t& i, std::string_view& value) {
-    if (arg.size() > name.size()) {
-        value = arg.substr(name.size() + 1);
-        return true;
-    }
-    if (i + 1 >= args.size()) return false;
-    value = args[++i];
-    return true;
-}
-
 // A length of at least 0 (above 0 where `positive`), or false: the panel's rule.
 bool takeLength(std::string_view value, bool positive, double& target) {
     const auto number = readLength(value, positive);
@@ -48,227 +34,344 @@ bool takeLength(std::string_view value, bool positive, double& target) {
     return number.has_value();
 }
 
-}  // namespace
+// The values as typed, checked once all are read, so the messages are the program's own.
+struct Given {
+    std::string width, thresholds, edge, entities, joinTolerance, kerf, spacing, minLength, clearance, angle, holes,
+        jobs, layers, excludedLayers;
+    std::vector<std::string> files;
+};
 
-std::string_view cliUsage() {
-    return "Usage: talvor-cli [OPTIONS] INPUT OUTPUT\n"
-           "       talvor-cli [OPTIONS] --dry-run [--report FILE] [--preview FILE.svg] INPUT\n"
-           "\n"
-           "Puts bridges (short gaps that keep a cut part attached to the sheet) into the\n"
-           "model-space cut geometry of the text DXF drawing INPUT (LINEs, or the kinds\n"
-           "of --entities), and writes the result to OUTPUT. Each piece keeps every group\n"
-           "of its entity but its geometry, and the first keeps its handle; everything\n"
-           "else is copied unchanged; lines end in\n"
-           "CR LF. OUTPUT is replaced only when the conversion succeeds; it may not be\n"
-           "INPUT. Either may be - for the standard input or output.\n"
-           "\n"
-           "Options (lengths in drawing units):\n"
-           "  --width W              width of every bridge (default 5)\n"
-           "  --thresholds T1,...,T5 a line at least Tk long and shorter than Tk+1 gets\n"
-           "                         k bridges (default 100,200,400,600,800)\n"
-           "  --edge E               distance of the outer bridges from the line's ends\n"
-           "                         (default 40)\n"
-           "  --entities KINDS       which kinds get bridges: a comma list of line,\n"
-           "                         lwpolyline, polyline, arc, circle, ellipse, spline,\n"
-           "                         or all (default line). An open curve follows the\n"
-           "                         LINE rule on its length; a closed one (circle,\n"
-           "                         closed polyline or spline, full ellipse) gets its\n"
-           "                         bridges evenly around its perimeter.\n"
-           "                         Example: --entities line,arc,lwpolyline\n"
-           "  --contours             join entities of the chosen kinds on one layer that\n"
-           "                         meet end to end into contours, and bridge each\n"
-           "                         contour by its whole length; a gap may cut any of\n"
-           "                         its entities or span a joint. Example: --entities\n"
-           "                         all --contours (an outline of many short LINEs)\n"
-           "  --join-tolerance T     how close two ends must be to meet (default a\n"
-           "                         millionth of the drawing's size).\n"
-           "                         Example: --contours --join-tolerance 0.01\n"
-           "\n"
-           "Placing bridges (each off unless given):\n"
-           "  --kerf K               widen every gap by the beam's width K, so that W\n"
-           "                         stays standing after the cut. Example: --kerf 0.2\n"
-           "  --spacing S            give a contour at least ceil(length / S) bridges,\n"
-           "                         spread evenly (more than five on a long one).\n"
-           "                         Example: --spacing 250\n"
-           "  --min-length L         contours shorter than L get no bridge (default T1).\n"
-           "                         Example: --min-length 50 --spacing 100\n"
-           "  --corner-clearance C   keep every gap at least C from a corner (a vertex or\n"
-           "                         joint where the direction turns by more than\n"
-           "                         --corner-angle, or an open contour's end): a bridge\n"
-           "                         moves along its stretch, or is left out and counted.\n"
-           "                         Example: --corner-clearance 10\n"
-           "  --corner-angle A       degrees a turn needs to be a corner (default 30)\n"
-           "  --holes bridge|skip    skip: a closed contour inside an odd number of\n"
-           "                         others of its layer (a hole; not an island in a\n"
-           "                         hole) gets no bridge, so its slug falls free\n"
-           "                         (default bridge). Example: --holes skip\n"
-           "  --blocks               also bridge the block definitions that model space\n"
-           "                         inserts (as nesting programs place parts), each\n"
-           "                         once in its own coordinates, so all its inserts\n"
-           "                         agree. Example: --entities all --blocks\n"
-           "  --layers L1,L2,...     bridge only these layers (case does not matter; * and\n"
-           "                         ? are wildcards). Example: --layers 'CUT*,OUTLINE'\n"
-           "  --exclude-layers L,... bridge no geometry of these layers.\n"
-           "                         Example: --exclude-layers 'ENGRAVE*'\n"
-           "\n"
-           "  --report FILE          also write a JSON report of the run: its settings,\n"
-           "                         each entity of cut geometry with its fate (bridged,\n"
-           "                         no bridge, hole, layer excluded) and its gaps'\n"
-           "                         positions and points, totals and warnings; - is the\n"
-           "                         standard output. Example: --report part.json\n"
-           "  --preview FILE.svg     also draw the bridged drawing as SVG: cut geometry\n"
-           "                         by layer (bridged black, no bridge blue, left out\n"
-           "                         by a rule grey and dashed), every bridge a red\n"
-           "                         circle, a legend with settings and totals.\n"
-           "                         Example: --preview part.svg\n"
-           "  --preview-all          draw what is no cut geometry too (texts, points,\n"
-           "                         inserts) as faint dots at their points\n"
-           "  --dry-run              plan and write only the report and/or preview, no\n"
-           "                         DXF; OUTPUT may be left out.\n"
-           "                         Example: --dry-run --preview part.svg part.dxf\n"
-           "  --verbose              print the settings the run used before its summary\n"
-           "  --quiet                print no summary on success (warnings still go to\n"
-           "                         stderr)\n"
-           "  --help                 show this help\n"
-           "  --version              show the version\n"
-           "\n"
-           "A run that leaves cut geometry unbridged (other kinds than LINE, or LINEs all\n"
-           "shorter than T1) says so in a warning on stderr.\n"
-           "\n"
-           "Exit status: 0 converted; 1 the conversion failed (the message names the file\n"
-           "and line); 2 wrong usage or settings, or OUTPUT is INPUT; 128 + the signal\n"
-           "when interrupted (no temporary file is left behind).\n"
-           "\n"
-           "Examples:\n"
-           "  talvor-cli --width 3 --edge 20 part.dxf part-bridged.dxf\n"
-           "  cat part.dxf | talvor-cli - - > part-bridged.dxf\n"
-           "  talvor-cli --entities all part.dxf part-bridged.dxf\n";
+constexpr const char* kSettings = "Bridges";
+constexpr const char* kPlacement = "Kinds and placement (each rule off unless given)";
+constexpr const char* kOutput = "Output";
+constexpr const char* kBatch = "Many files";
+
+void addSettings(CLI::App& app, Given& g) {
+    app.add_option("--width", g.width, "width of every bridge (default 5)")->type_name("W")->group(kSettings);
+    app.add_option("--thresholds", g.thresholds,
+                   "a contour at least Tk long and shorter than Tk+1 gets\n"
+                   "k bridges (default 100,200,400,600,800)")
+        ->type_name("T1,...,T5")
+        ->group(kSettings);
+    app.add_option("--edge", g.edge, "distance of the outer bridges from an open contour's\nends (default 40)")
+        ->type_name("E")
+        ->group(kSettings);
 }
 
-namespace {
+void addPlacement(CLI::App& app, Given& g, CliOptions& o) {
+    const auto option = [&](const char* name, std::string& into, const char* type, const char* text) {
+        app.add_option(name, into, text)->type_name(type)->group(kPlacement);
+    };
+    option("--entities", g.entities, "KINDS",
+           "which kinds get bridges: a comma list of line,\n"
+           "lwpolyline, polyline, arc, circle, ellipse, spline,\n"
+           "or all (default line). An open curve follows the\n"
+           "LINE rule on its length; a closed one (circle,\n"
+           "closed polyline or spline, full ellipse) gets its\n"
+           "bridges evenly around its perimeter.\n"
+           "Example: --entities line,arc,lwpolyline");
+    app.add_flag("--contours", o.contours,
+                 "join entities of the chosen kinds on one layer that\n"
+                 "meet end to end into contours, and bridge each\n"
+                 "contour by its whole length. Example: --entities\n"
+                 "all --contours (an outline of many short LINEs)")
+        ->group(kPlacement);
+    option("--join-tolerance", g.joinTolerance, "T",
+           "how close two ends must be to meet (default a\nmillionth of the drawing's size)");
+    option("--kerf", g.kerf, "K", "widen every gap by the beam's width K, so that W\nstays standing after the cut");
+    option("--spacing", g.spacing, "S",
+           "give a contour at least ceil(length / S) bridges,\nspread evenly (more than five on a long one)");
+    option("--min-length", g.minLength, "L", "contours shorter than L get no bridge (default T1)");
+    option("--corner-clearance", g.clearance, "C",
+           "keep every gap at least C from a corner (a vertex or\n"
+           "joint where the direction turns by more than\n"
+           "--corner-angle, or an open contour's end): a bridge\n"
+           "moves along its stretch, or is left out and counted");
+    option("--corner-angle", g.angle, "A", "degrees a turn needs to be a corner (default 30)");
+    option("--holes", g.holes, "bridge|skip",
+           "skip: a closed contour inside an odd number of\n"
+           "others of its layer (a hole) gets no bridge, so its\n"
+           "slug falls free (default bridge)");
+    app.add_flag("--blocks", o.blocks,
+                 "also bridge the block definitions that model space\n"
+                 "inserts, each once in its own coordinates")
+        ->group(kPlacement);
+    // Given more than once, the lists add up: CLI11 joins them with line feeds.
+    app.add_option("--layers", g.layers,
+                   "bridge only these layers (case does not matter; * and\n? are wildcards). Example: --layers 'CUT*,OUTLINE'")
+        ->type_name("L1,L2,...")
+        ->multi_option_policy(CLI::MultiOptionPolicy::Join)
+        ->group(kPlacement);
+    app.add_option("--exclude-layers", g.excludedLayers, "bridge no geometry of these layers")
+        ->type_name("L,...")
+        ->multi_option_policy(CLI::MultiOptionPolicy::Join)
+        ->group(kPlacement);
+}
 
-bool takePlacement(std::string_view name, std::string_view value, CliOptions& options, std::string& problem) {
-    const std::string given(value);
-    if (name == "--kerf") {
-        options.settings.kerf = given;  // checked with the bridge settings it widens
-        return true;
+void addOutput(CLI::App& app, CliOptions& o) {
+    app.add_option("--report", o.report,
+                   "also write a JSON report of the run: its settings,\n"
+                   "each entity of cut geometry with its fate and its\n"
+                   "gaps, totals and warnings; - is the standard output")
+        ->type_name("FILE")
+        ->group(kOutput);
+    app.add_option("--preview", o.preview,
+                   "also draw the bridged drawing as SVG: bridged black,\n"
+                   "no bridge blue, left out by a rule grey and dashed,\n"
+                   "every bridge a red circle, a legend")
+        ->type_name("FILE.svg")
+        ->group(kOutput);
+    app.add_flag("--preview-all", o.previewAll, "draw what is no cut geometry too, as faint dots")->group(kOutput);
+    app.add_flag("--dry-run", o.dryRun, "plan and write only the report and/or preview, no\nDXF; OUTPUT may be left out")
+        ->group(kOutput);
+    app.add_flag("-v,--verbose", o.verbose, "print the settings the run used before its summary")->group(kOutput);
+    app.add_flag("-q,--quiet", o.quiet, "print no summary and no progress on success\n(warnings still go to stderr)")
+        ->group(kOutput);
+    app.add_flag("--json", o.json, "print a JSON object a file (one a line) instead of\nthe summary lines")
+        ->group(kOutput);
+}
+
+void addBatch(CLI::App& app, Given& g, CliOptions& o) {
+    app.add_option("-o,--output-dir", o.outputDir, "write each result into DIR under its input's name")
+        ->type_name("DIR")
+        ->group(kBatch);
+    app.add_option("--suffix", o.suffix, "write each result beside its input, named with S\nbefore the extension (part.dxf -> part-bridged.dxf\nfor -bridged)")
+        ->type_name("S")
+        ->group(kBatch);
+    app.add_flag("-r,--recursive", o.recursive, "an INPUT that is a folder stands for every .dxf\nfile in it and below (any case)")
+        ->group(kBatch);
+    app.add_option("-j,--jobs", g.jobs, "convert N files at a time (default: the cores)")->type_name("N")->group(kBatch);
+}
+
+// The forms of the command first, then what it does.
+class Usage final : public CLI::Formatter {
+public:
+    std::string make_description(const CLI::App*) const override { return {}; }
+    std::string make_usage(const CLI::App* app, std::string) const override {
+        return "Usage: talvor-cli [OPTIONS] INPUT OUTPUT\n"
+               "       talvor-cli [OPTIONS] (-o DIR | --suffix S) [-r] [-j N] INPUT...\n"
+               "       talvor-cli [OPTIONS] --dry-run [--report FILE] [--preview FILE.svg] INPUT\n\n" +
+               app->get_description() + "\n";
     }
-    if (name == "--holes") {
-        if (value != "bridge" && value != "skip") return fail(problem, "--holes takes bridge or skip, not '" + given + "'");
-        options.skipHoles = value == "skip";
-        return true;
+};
+
+constexpr const char* kDescription =
+    "Puts bridges (short gaps that keep a cut part attached to the sheet) into the\n"
+    "model-space cut geometry of the text DXF drawing INPUT (LINEs, or the kinds\n"
+    "of --entities), and writes the result to OUTPUT. Each piece keeps every group\n"
+    "of its entity but its geometry, and the first keeps its handle; everything\n"
+    "else is copied unchanged; lines end in CR LF. OUTPUT is replaced only when the\n"
+    "conversion succeeds; it may not be INPUT. Either may be - for the standard\n"
+    "input or output. With -o or --suffix, every INPUT is converted, several at a\n"
+    "time, each written the same way. Lengths are in drawing units.";
+
+constexpr const char* kFooter =
+    "A run that leaves cut geometry unbridged (other kinds than LINE, or LINEs all\n"
+    "shorter than T1) says so in a warning on stderr. On a terminal, a line on\n"
+    "stderr shows the progress.\n"
+    "\n"
+    "Exit status: 0 converted; 1 the conversion failed (the message names the file\n"
+    "and line), or with many files, one of them failed (the others are written);\n"
+    "2 wrong usage or settings, or an OUTPUT is an INPUT; 128 + the signal when\n"
+    "interrupted (no temporary file is left behind).\n"
+    "\n"
+    "Examples:\n"
+    "  talvor-cli --width 3 --edge 20 part.dxf part-bridged.dxf\n"
+    "  cat part.dxf | talvor-cli - - > part-bridged.dxf\n"
+    "  talvor-cli --entities all --contours part.dxf part-bridged.dxf\n"
+    "  talvor-cli --entities all -r -o bridged/ nest/\n"
+    "  talvor-cli --suffix -bridged --json *.dxf > results.jsonl";
+
+void build(CLI::App& app, Given& g, CliOptions& o) {
+    app.description(kDescription);
+    app.footer(kFooter);
+    app.formatter(std::make_shared<Usage>());
+    app.set_help_flag();
+    app.add_flag("-h,--help", o.help, "show this help");
+    app.add_flag("--version", o.version, "show the version and the commit it was built from");
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.allow_extras();
+    addSettings(app, g);
+    addPlacement(app, g, o);
+    addOutput(app, o);
+    addBatch(app, g, o);
+    app.add_option("files", g.files, "INPUT and OUTPUT, or the INPUTs")->group("");
+}
+
+// CLI11 names the option it could not give a value in front of its message.
+std::string missingValue(const CLI::ParseError& error) {
+    const std::string text = error.what();
+    return text.substr(0, text.find(':')) + " needs a value";
+}
+
+bool takeKinds(const CLI::App& app, const Given& g, CliOptions& o, std::string& problem) {
+    if (!app.count("--entities")) return true;
+    const auto kinds = parseCurveKinds(g.entities);
+    if (!kinds) {
+        return fail(problem, "--entities takes kinds from line, lwpolyline, polyline, arc, circle, "
+                             "ellipse, spline, or all; not '" + g.entities + "'");
     }
-    if (name == "--layers" || name == "--exclude-layers") {
-        if (splitLayerList(value, name == "--layers" ? options.layers : options.excludedLayers)) return true;
-        return fail(problem, std::string(name) + " takes layer names separated by commas, not '" + given + "'");
+    o.kinds = *kinds;
+    return true;
+}
+
+bool takePlacement(const CLI::App& app, const Given& g, CliOptions& o, std::string& problem) {
+    if (app.count("--kerf")) o.settings.kerf = g.kerf;  // checked with the bridge settings it widens
+    if (app.count("--holes")) {
+        if (g.holes != "bridge" && g.holes != "skip") return fail(problem, "--holes takes bridge or skip, not '" + g.holes + "'");
+        o.skipHoles = g.holes == "skip";
     }
-    if (name == "--spacing" && !takeLength(value, true, options.spacing)) {
-        return fail(problem, "--spacing takes a length above 0, not '" + given + "'");
+    for (const auto& [name, joined, into] : {std::tuple{"--layers", &g.layers, &o.layers},
+                                              std::tuple{"--exclude-layers", &g.excludedLayers, &o.excludedLayers}}) {
+        if (!app.count(name)) continue;
+        std::string_view rest = *joined;
+        for (;;) {
+            const std::string_view text = rest.substr(0, rest.find('\n'));
+            if (!splitLayerList(text, *into)) {
+                return fail(problem, std::string(name) + " takes layer names separated by commas, not '" +
+                                         std::string(text) + "'");
+            }
+            if (text.size() == rest.size()) break;
+            rest.remove_prefix(text.size() + 1);
+        }
     }
-    if (name == "--min-length" && !takeLength(value, false, options.minLength)) {
-        return fail(problem, "--min-length takes a length of at least 0, not '" + given + "'");
-    }
-    if (name == "--corner-clearance" && !takeLength(value, false, options.cornerClearance)) {
-        return fail(problem, "--corner-clearance takes a length of at least 0, not '" + given + "'");
-    }
-    if (name == "--corner-angle" && !takeLength(value, false, options.cornerAngle)) {
-        return fail(problem, "--corner-angle takes degrees from 0 to below 180, not '" + given + "'");
+    const struct {
+        const char* name;
+        const std::string& text;
+        bool positive;
+        double& into;
+        const char* rule;
+    } lengths[] = {
+        {"--spacing", g.spacing, true, o.spacing, "a length above 0"},
+        {"--min-length", g.minLength, false, o.minLength, "a length of at least 0"},
+        {"--corner-clearance", g.clearance, false, o.cornerClearance, "a length of at least 0"},
+        {"--corner-angle", g.angle, false, o.cornerAngle, "degrees from 0 to below 180"},
+    };
+    for (const auto& length : lengths) {
+        if (app.count(length.name) && !takeLength(length.text, length.positive, length.into)) {
+            return fail(problem, std::string(length.name) + " takes " + length.rule + ", not '" + length.text + "'");
+        }
     }
     return true;
 }
 
-}  // namespace
-
-bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& options, std::string& problem) {
-    std::vector<std::string_view> files;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        std::string_view value;
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            files.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--contours") {
-            options.contours = true;
-        } else if (arg == "--blocks") {
-            options.blocks = true;
-        } else if (arg == "--dry-run") {
-            options.dryRun = true;
-        } else if (arg == "--preview-all") {
-            options.previewAll = true;
-        } else if (isOption(arg, "--report") || isOption(arg, "--preview")) {
-            const std::string_view name = arg.substr(0, arg.find('='));
-            if (!optionValue(arg, name, args, i, value) || value.empty()) {
-                return fail(problem, std::string(name) + " needs a file name");
-            }
-            (name == "--report" ? options.report : options.preview) = std::string(value);
-        } else if (arg == "--quiet" || arg == "-q") {
-            options.quiet = true;
-        } else if (arg == "--verbose" || arg == "-v") {
-            options.verbose = true;
-        } else if (isOption(arg, "--kerf") || isOption(arg, "--spacing") || isOption(arg, "--min-length") ||
-                   isOption(arg, "--corner-clearance") || isOption(arg, "--corner-angle") ||
-                   isOption(arg, "--layers") || isOption(arg, "--exclude-layers") || isOption(arg, "--holes")) {
-            const std::string_view name = arg.substr(0, arg.find('='));
-            if (!optionValue(arg, name, args, i, value)) return fail(problem, std::string(name) + " needs a value");
-            if (!takePlacement(name, value, options, problem)) return false;
-        } else if (isOption(arg, "--width") || isOption(arg, "--edge") || isOption(arg, "--thresholds") ||
-                   isOption(arg, "--entities") || isOption(arg, "--join-tolerance")) {
-            const std::string_view name = arg.substr(0, arg.find('='));
-            if (!optionValue(arg, name, args, i, value)) return fail(problem, std::string(name) + " needs a value");
-            if (name == "--width") {
-                options.settings.width = std::string(value);
-            } else if (name == "--edge") {
-                options.settings.edge = std::string(value);
-            } else if (name == "--join-tolerance") {
-                const auto tolerance = parseNumber(value);
-                if (!tolerance || !(*tolerance > 0)) {
-                    return fail(problem, "--join-tolerance takes a length above 0, not '" + std::string(value) + "'");
-                }
-                options.joinTolerance = std::string(value);
-            } else if (name == "--entities") {
-                const auto kinds = parseCurveKinds(value);
-                if (!kinds) {
-                    return fail(problem, "--entities takes kinds from line, lwpolyline, polyline, arc, circle, "
-                                         "ellipse, spline, or all; not '" + std::string(value) + "'");
-                }
-                options.kinds = *kinds;
-            } else if (!splitThresholds(value, options.settings)) {
-                return fail(problem, "--thresholds needs five values separated by commas");
-            }
-        } else {
-            return fail(problem, "unknown option '" + std::string(arg) + "'");
-        }
+bool takeNumbers(const CLI::App& app, const Given& g, CliOptions& o, std::string& problem) {
+    if (app.count("--width")) o.settings.width = g.width;
+    if (app.count("--edge")) o.settings.edge = g.edge;
+    if (app.count("--thresholds") && !splitThresholds(g.thresholds, o.settings)) {
+        return fail(problem, "--thresholds needs five values separated by commas");
     }
-    if (options.help || options.version) return true;
-    if (options.previewAll && options.preview.empty()) return fail(problem, "--preview-all needs --preview FILE.svg");
-    if (options.dryRun) {
-        if (options.report.empty() && options.preview.empty()) {
+    if (app.count("--join-tolerance")) {
+        const auto tolerance = parseNumber(g.joinTolerance);
+        if (!tolerance || !(*tolerance > 0)) {
+            return fail(problem, "--join-tolerance takes a length above 0, not '" + g.joinTolerance + "'");
+        }
+        o.joinTolerance = g.joinTolerance;
+    }
+    if (app.count("--jobs")) {
+        unsigned jobs = 0;
+        const auto [end, error] = std::from_chars(g.jobs.data(), g.jobs.data() + g.jobs.size(), jobs);
+        if (error != std::errc() || end != g.jobs.data() + g.jobs.size() || jobs == 0) {
+            return fail(problem, "-j takes a number of files at a time above 0, not '" + g.jobs + "'");
+        }
+        o.jobs = jobs;
+    }
+    return takeKinds(app, g, o, problem) && takePlacement(app, g, o, problem);
+}
+
+bool takeBatchFiles(const Given& g, CliOptions& o, std::string& problem) {
+    if (!o.outputDir.empty() && !o.suffix.empty()) {
+        return fail(problem, "-o and --suffix are two places to write: give one");
+    }
+    if (o.dryRun || !o.report.empty() || !o.preview.empty()) {
+        return fail(problem, "--report, --preview and --dry-run take one INPUT, not -o or --suffix");
+    }
+    if (g.files.empty()) return fail(problem, "INPUT is needed");
+    o.inputs = g.files;
+    return true;
+}
+
+bool takeFiles(const Given& g, CliOptions& o, std::string& problem) {
+    if (o.previewAll && o.preview.empty()) return fail(problem, "--preview-all needs --preview FILE.svg");
+    if (o.batch()) return takeBatchFiles(g, o, problem);
+    if (o.recursive) return fail(problem, "-r reads folders for many files: give -o DIR or --suffix S");
+    const std::vector<std::string>& files = g.files;
+    if (o.dryRun) {
+        if (o.report.empty() && o.preview.empty()) {
             return fail(problem, "--dry-run writes only a report or a preview: --report or --preview is needed");
         }
         if (files.empty() || files.size() > 2) {
             return fail(problem, files.empty() ? "INPUT is needed" : "too many file names");
         }
-        options.input = std::string(files[0]);
+        o.input = files[0];
         return true;  // an OUTPUT given is not written
     }
     if (files.size() != 2) {
         return fail(problem, files.size() < 2 ? "INPUT and OUTPUT are needed" : "too many file names");
     }
-    options.input = std::string(files[0]);
-    options.output = std::string(files[1]);
-    for (const std::string* side : {&options.report, &options.preview}) {
-        if (*side == options.output && options.output != "-") {
-            return fail(problem, std::string(side == &options.report ? "--report" : "--preview") +
-                                     " and OUTPUT are the same file: " + options.output);
+    o.input = files[0];
+    o.output = files[1];
+    for (const std::string* side : {&o.report, &o.preview}) {
+        if (*side == o.output && o.output != "-") {
+            return fail(problem, std::string(side == &o.report ? "--report" : "--preview") +
+                                     " and OUTPUT are the same file: " + o.output);
         }
     }
     return true;
+}
+
+}  // namespace
+
+std::string cliUsage() {
+    CLI::App app("", "talvor-cli");
+    Given given;
+    CliOptions options;
+    build(app, given, options);
+    return app.help();
+}
+
+bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& options, std::string& problem) {
+    CLI::App app("", "talvor-cli");
+    Given given;
+    build(app, given, options);
+    // "--" ends the options; what follows is files, whatever it looks like.
+    std::vector<std::string> reversed;  // CLI11 takes them last first
+    std::vector<std::string> afterOptions;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            afterOptions.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        // "--name=" gives the empty value, which CLI11 would look for in the next word.
+        if (args[i].starts_with("--") && args[i].ends_with("=")) {
+            reversed.emplace_back(args[i].substr(0, args[i].size() - 1));
+            reversed.emplace_back();
+        } else {
+            reversed.emplace_back(args[i]);
+        }
+    }
+    std::reverse(reversed.begin(), reversed.end());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ArgumentMismatch& error) {
+        return fail(problem, missingValue(error));
+    } catch (const CLI::ParseError& error) {
+        return fail(problem, error.what());
+    }
+    for (const std::string& extra : app.remaining()) {
+        if (extra.size() > 1 && extra[0] == '-') return fail(problem, "unknown option '" + extra + "'");
+    }
+    given.files.insert(given.files.end(), afterOptions.begin(), afterOptions.end());
+    if (options.help || options.version) return true;
+    if (app.count("--suffix") && options.suffix.empty()) {
+        return fail(problem, "--suffix needs a text: an empty one would name each input itself");
+    }
+    for (const auto* name : {"--report", "--preview"}) {
+        if (app.count(name) && (std::string_view(name) == "--report" ? options.report : options.preview).empty()) {
+            return fail(problem, std::string(name) + " needs a file name");
+        }
+    }
+    return takeNumbers(app, given, options, problem) && takeFiles(given, options, problem);
 }
 
 }  // namespace talvor

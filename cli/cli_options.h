@@ -29,16 +29,25 @@ struct CliOptions {
     bool previewAll = false;
     bool dryRun = false;
     bool quiet = false;
+    bool json = false;  // a JSON object a file instead of the summary lines
     bool help = false;
     bool version = false;
-    std::string input;
+    // Many files: into a folder, or beside each input with a suffix.
+    std::string outputDir;
+    std::string suffix;
+    bool recursive = false;
+    unsigned jobs = 0;  // 0: as many as the machine has cores
+    std::string input;   // one file: INPUT and OUTPUT
     std::string output;
+    std::vector<std::string> inputs;  // many files: each INPUT as given
+
+    bool batch() const { return !outputDir.empty() || !suffix.empty(); }
 };
 
 // Reads the command line (without the program name); false with `problem` set
 // when it cannot be understood.
 bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& options, std::string& problem);
 
-std::string_view cliUsage();
+std::string cliUsage();
 
 }  // namespace talvor

@@ -1,14 +1,21 @@
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <variant>
 #include <vector>
 
+#include "batch_files.h"
+#include "batch_run.h"
 #include "cli_options.h"
 #include "conversion_run.h"
 #include "number_text.h"
+#include "progress_line.h"
+#include "run_summary.h"
 #include "run_warnings.h"
 #include "settings_messages.h"
 #include "settings_summary.h"
@@ -26,48 +33,6 @@ int usageError(const std::string& problem) {
     return kUsageError;
 }
 
-// 1106 as "1,106".
-std::string grouped(std::uint64_t value) {
-    std::string digits = std::to_string(value);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return digits;
-}
-
-// Where the summary says the drawing went.
-std::string target(const talvor::CliOptions& options) { return options.dryRun ? "(dry run)" : options.output; }
-
-// With more kinds than LINE: the entities bridged by kind, and the bridges.
-void printKindsSummary(std::FILE* to, const talvor::CliOptions& options, const talvor::ConversionStats& stats) {
-    std::uint64_t bridged = 0;
-    for (std::uint64_t count : stats.bridged) bridged += count;
-    std::string text = options.input + " -> " + target(options) + ": " + grouped(bridged) +
-                       (bridged == 1 ? " entity" : " entities") + " bridged";
-    if (bridged > 0) text += ": " + talvor::perKind(stats.bridged);
-    text += "; " + grouped(stats.bridgesMade) + (stats.bridgesMade == 1 ? " bridge" : " bridges");
-    if (stats.holesSkipped > 0) text += "; " + talvor::counted(stats.holesSkipped, "hole", "holes") + " left free";
-    if (stats.blocksBridged > 0) {
-        text += "; " + talvor::counted(stats.blocksBridged, "block definition", "block definitions") + " bridged";
-    }
-    std::fprintf(to, "%s\n", text.c_str());
-}
-
-void printSummary(std::FILE* to, const talvor::CliOptions& options, const talvor::ConversionStats& stats) {
-    using talvor::counted;
-    if (options.kinds != talvor::CurveKinds::lineOnly() || options.contours || options.skipHoles || options.blocks) {
-        printKindsSummary(to, options, stats);
-        return;
-    }
-    std::string text = options.input + " -> " + target(options) + ": " +
-                       counted(stats.lineEntities, "LINE entity", "LINE entities") + " read, " +
-                       counted(stats.segmentsWritten, "segment", "segments") + " written, " +
-                       counted(stats.bridgesMade, "bridge", "bridges") + " made, " +
-                       counted(stats.entitiesCopied, "other entity", "other entities") + " copied";
-    if (stats.paperSpaceLines > 0) {
-        text += ", " + counted(stats.paperSpaceLines, "paper-space LINE", "paper-space LINEs") + " kept";
-    }
-    std::fprintf(to, "%s\n", text.c_str());
-}
-
 // An interrupted run leaves no temporary file behind, and says why it ended by its status.
 extern "C" void onSignal(int signal) {
     talvor::removeTemporariesNow();
@@ -81,34 +46,21 @@ void removeTemporariesOnSignals() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
 
-}  // namespace
+// The progress line is for a person watching a terminal, never for a log.
+bool showsProgress(const talvor::CliOptions& options) { return !options.quiet && ::isatty(STDERR_FILENO) == 1; }
 
-int main(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    talvor::CliOptions options;
-    std::string problem;
-    if (!talvor::parseCliOptions(args, options, problem)) return usageError(problem);
-    if (options.help) {
-        std::fputs(talvor::cliUsage().data(), stdout);
-        return kConverted;
-    }
-    if (options.version) {
-        std::puts("talvor-cli " TALVOR_VERSION);
-        return kConverted;
-    }
+std::uint64_t sizeOf(const std::string& path) {
+    struct stat st {};
+    return path != "-" && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size)
+                                                                               : 0;
+}
 
+// The settings of the command line, or the message that refuses them.
+std::variant<talvor::BridgeSettings, std::string> readSettings(const talvor::CliOptions& options) {
     const auto checked = talvor::validateSettings(options.settings);
     if (const auto* fault = std::get_if<talvor::SettingsFault>(&checked)) {
-        std::fprintf(stderr, "talvor-cli: %s\n", talvor::settingsMessage(*fault, options.settings).c_str());
-        return kUsageError;
+        return talvor::settingsMessage(*fault, options.settings);
     }
-    const std::string sameFile = "OUTPUT is the same file as INPUT: " + options.output;
-    if (options.input == options.output && options.input != "-") return usageError(sameFile);
-    if ((options.output == "-") + (options.report == "-") + (options.preview == "-") > 1) {
-        return usageError("only one of OUTPUT, --report and --preview can be the standard output");
-    }
-
-    removeTemporariesOnSignals();
     talvor::BridgeSettings settings = std::get<talvor::BridgeSettings>(checked);
     settings.kinds = options.kinds;
     settings.contours = options.contours;
@@ -120,22 +72,69 @@ int main(int argc, char** argv) {
     settings.layers = talvor::LayerFilter(options.layers, options.excludedLayers);
     settings.skipHoles = options.skipHoles;
     settings.blocks = options.blocks;
-    if (const auto fault = talvor::checkPlacement(settings)) {
-        std::fprintf(stderr, "talvor-cli: %s\n", talvor::placementMessage(*fault, settings).c_str());
-        return kUsageError;
+    if (const auto fault = talvor::checkPlacement(settings)) return talvor::placementMessage(*fault, settings);
+    return settings;
+}
+
+void printSettings(std::FILE* to, const talvor::BridgeSettings& settings) {
+    for (const auto& [name, value] : talvor::describeSettings(settings)) {
+        std::fprintf(to, "%-17s %s\n", (name + ":").c_str(), value.c_str());
+    }
+}
+
+int convertMany(const talvor::CliOptions& options, const talvor::BridgeSettings& settings) {
+    std::vector<talvor::BatchFile> files;
+    std::string problem;
+    if (!talvor::planBatch(options, files, problem)) return usageError(problem);
+    if (options.verbose) printSettings(stdout, settings);
+    std::uint64_t bytes = 0;
+    for (const talvor::BatchFile& file : files) bytes += file.size;
+    const unsigned workers = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const auto start = std::chrono::steady_clock::now();
+    talvor::BatchTotals totals;
+    {
+        talvor::ProgressLine progress(showsProgress(options), files.size(), bytes);
+        totals = talvor::runBatch(options, settings, files, workers, progress);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!options.quiet && !options.json) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%.2f s", seconds);
+        std::printf("%s of %s converted, %s failed; %s made; %s\n",
+                    talvor::counted(totals.converted, "file", "files").c_str(), talvor::grouped(files.size()).c_str(),
+                    talvor::grouped(totals.failed).c_str(),
+                    talvor::counted(totals.bridges, "bridge", "bridges").c_str(), time);
+    }
+    return totals.failed > 0 ? kConversionFailed : kConverted;
+}
+
+int convertOne(const talvor::CliOptions& options, const talvor::BridgeSettings& settings) {
+    const std::string sameFile = "OUTPUT is the same file as INPUT: " + options.output;
+    if (options.input == options.output && options.input != "-") return usageError(sameFile);
+    if ((options.output == "-") + (options.report == "-") + (options.preview == "-") > 1) {
+        return usageError("only one of OUTPUT, --report and --preview can be the standard output");
     }
     // The drawing itself, or the report, may be going to the standard output.
     std::FILE* const report = options.output == "-" || options.report == "-" || options.preview == "-" ? stderr : stdout;
-    if (options.verbose) {
-        for (const auto& [name, value] : talvor::describeSettings(settings)) {
-            std::fprintf(report, "%-17s %s\n", (name + ":").c_str(), value.c_str());
-        }
-    }
+    if (options.verbose) printSettings(report, settings);
     talvor::ConversionRun run(settings, options.input, options.output);
     run.setReport(options.report);
     run.setPreview(options.preview, options.previewAll);
     run.setDryRun(options.dryRun);
-    if (const auto error = run.run()) {
+    std::optional<talvor::ConversionError> error;
+    {
+        const std::uint64_t size = sizeOf(options.input);
+        talvor::ProgressLine progress(showsProgress(options) && size > 0, 1, size);
+        std::uint64_t told = 0;
+        run.setProgress([&](std::uint64_t done, std::uint64_t total) {
+            const std::uint64_t now = total > 0 ? size * done / total : 0;
+            if (now > told) progress.addBytes(now - told);
+            told = std::max(told, now);
+            return true;
+        });
+        error = run.run();
+    }
+    if (error) {
         // The run itself refuses the input under another name, before it reads or writes anything.
         if (error->kind == talvor::ErrorKind::SameFile) {
             if (error->file == options.report) return usageError("--report is the same file as INPUT: " + options.report);
@@ -145,10 +144,37 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error->text().c_str());
         return kConversionFailed;
     }
-    if (!options.quiet) printSummary(report, options, run.stats());
+    if (!options.quiet) {
+        std::fprintf(report, "%s\n", talvor::summaryLine(options, options.input, options.output, run.stats()).c_str());
+    }
     std::fflush(report);
     for (const std::string& warning : talvor::runWarnings(run.stats(), settings)) {
         std::fprintf(stderr, "talvor-cli: warning: %s\n", warning.c_str());
     }
     return kConverted;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    talvor::CliOptions options;
+    std::string problem;
+    if (!talvor::parseCliOptions(args, options, problem)) return usageError(problem);
+    if (options.help) {
+        std::fputs(talvor::cliUsage().c_str(), stdout);
+        return kConverted;
+    }
+    if (options.version) {
+        std::puts("talvor-cli " TALVOR_VERSION " (commit " TALVOR_COMMIT ")");
+        return kConverted;
+    }
+    const auto settings = readSettings(options);
+    if (const auto* message = std::get_if<std::string>(&settings)) {
+        std::fprintf(stderr, "talvor-cli: %s\n", message->c_str());
+        return kUsageError;
+    }
+    removeTemporariesOnSignals();
+    const auto& checked = std::get<talvor::BridgeSettings>(settings);
+    return options.batch() ? convertMany(options, checked) : convertOne(options, checked);
 }

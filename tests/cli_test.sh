@@ -47,7 +47,7 @@ cp "$fixtures"/*.dxf "$work/"
 run "help" 0 "" --help
 grep -q "Usage: talvor-cli" "$work/stdout" || fail "help: no usage text"
 run "version" 0 "" --version
-[ "$(cat "$work/stdout")" = "talvor-cli 1.04" ] || fail "version: $(cat "$work/stdout")"
+grep -Eq '^talvor-cli 1\.04 \(commit ([0-9a-f]{12}|unknown)\)$' "$work/stdout" || fail "version: $(cat "$work/stdout")"
 
 # A whole drawing, byte for byte as expected; the CIRCLE it leaves alone is named.
 circle="talvor-cli: warning: 1 CIRCLE not bridged (only LINE entities are; see --entities)"

@@ -9,7 +9,7 @@ namespace talvor {
 namespace {
 
 // A handler may read these at any moment, so they are lock-free slots, not a container.
-std::array<std::atomic<const char*>, 64> slots{};
+std::array<std::atomic<const char*>, 256> slots{};  // one a worker of a batch, and the few of a run
 
 }  // namespace
 

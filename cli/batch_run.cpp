@@ -1,0 +1,95 @@
+#include "batch_run.h"
+
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <numeric>
+
+#include "conversion_run.h"
+#include "run_summary.h"
+#include "run_warnings.h"
+
+namespace talvor {
+namespace {
+
+class Batch {
+public:
+    Batch(const CliOptions& options, const BridgeSettings& settings, ProgressLine& progress)
+        : options_(options), settings_(settings), progress_(progress) {}
+
+    void convert(const BatchFile& file) {
+        const auto start = std::chrono::steady_clock::now();
+        ConversionRun run(settings_, file.input, file.output);
+        std::uint64_t told = 0;  // of this file's bytes
+        run.setProgress([&](std::uint64_t done, std::uint64_t total) {
+            const std::uint64_t now = total > 0 ? file.size * done / total : 0;
+            if (now > told) progress_.addBytes(now - told);
+            told = std::max(told, now);
+            return true;
+        });
+        const auto error = run.run();
+        if (file.size > told) progress_.addBytes(file.size - told);
+        progress_.fileDone();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        tell(file, error, run.stats(), seconds);
+    }
+
+    BatchTotals totals() {
+        const std::lock_guard lock(mutex_);
+        return totals_;
+    }
+
+private:
+    void tell(const BatchFile& file, const std::optional<ConversionError>& error, const ConversionStats& stats,
+              double seconds) {
+        const std::vector<std::string> warnings = error ? std::vector<std::string>{} : runWarnings(stats, settings_);
+        {
+            const std::lock_guard lock(mutex_);
+            ++(error ? totals_.failed : totals_.converted);
+            if (!error) totals_.bridges += stats.bridgesMade;
+        }
+        if (options_.json) progress_.print(stdout, jsonLine(file.input, file.output, error, stats, warnings, seconds) + "\n");
+        if (error) {
+            progress_.print(stderr, error->text() + "\n");
+            return;
+        }
+        if (!options_.quiet && !options_.json) {
+            progress_.print(stdout, summaryLine(options_, file.input, file.output, stats) + "\n");
+        }
+        for (const std::string& warning : warnings) {
+            progress_.print(stderr, "talvor-cli: " + file.input + ": warning: " + warning + "\n");
+        }
+    }
+
+    const CliOptions& options_;
+    const BridgeSettings& settings_;
+    ProgressLine& progress_;
+    std::mutex mutex_;
+    BatchTotals totals_;
+};
+
+}  // namespace
+
+BatchTotals runBatch(const CliOptions& options, const BridgeSettings& settings, const std::vector<BatchFile>& files,
+                     unsigned workers, ProgressLine& progress) {
+    std::vector<std::size_t> order(files.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return files[a].size > files[b].size; });
+    Batch batch(options, settings, progress);
+    std::atomic<std::size_t> next{0};
+    workers = std::max(1u, std::min<unsigned>(workers, static_cast<unsigned>(files.size())));
+    tbb::task_arena arena(static_cast<int>(workers));
+    arena.execute([&] {
+        // A queue of files that each worker takes the next one from.
+        tbb::parallel_for(0u, workers, [&](unsigned) {
+            for (std::size_t i; (i = next++) < order.size();) batch.convert(files[order[i]]);
+        });
+    });
+    return batch.totals();
+}
+
+}  // namespace talvor

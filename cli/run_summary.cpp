@@ -1,0 +1,68 @@
+#include "run_summary.h"
+
+#include <nlohmann/json.hpp>
+
+#include "run_warnings.h"
+
+namespace talvor {
+namespace {
+
+// With more kinds than LINE: the entities bridged by kind, and the bridges.
+std::string kindsSummary(const std::string& head, const ConversionStats& stats) {
+    std::uint64_t bridged = 0;
+    for (std::uint64_t count : stats.bridged) bridged += count;
+    std::string text = head + grouped(bridged) + (bridged == 1 ? " entity" : " entities") + " bridged";
+    if (bridged > 0) text += ": " + perKind(stats.bridged);
+    text += "; " + grouped(stats.bridgesMade) + (stats.bridgesMade == 1 ? " bridge" : " bridges");
+    if (stats.holesSkipped > 0) text += "; " + counted(stats.holesSkipped, "hole", "holes") + " left free";
+    if (stats.blocksBridged > 0) {
+        text += "; " + counted(stats.blocksBridged, "block definition", "block definitions") + " bridged";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string grouped(std::uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+std::string summaryLine(const CliOptions& options, const std::string& input, const std::string& output,
+                        const ConversionStats& stats) {
+    const std::string head = input + " -> " + (options.dryRun ? "(dry run)" : output) + ": ";
+    if (options.kinds != CurveKinds::lineOnly() || options.contours || options.skipHoles || options.blocks) {
+        return kindsSummary(head, stats);
+    }
+    std::string text = head + counted(stats.lineEntities, "LINE entity", "LINE entities") + " read, " +
+                       counted(stats.segmentsWritten, "segment", "segments") + " written, " +
+                       counted(stats.bridgesMade, "bridge", "bridges") + " made, " +
+                       counted(stats.entitiesCopied, "other entity", "other entities") + " copied";
+    if (stats.paperSpaceLines > 0) {
+        text += ", " + counted(stats.paperSpaceLines, "paper-space LINE", "paper-space LINEs") + " kept";
+    }
+    return text;
+}
+
+std::string jsonLine(const std::string& input, const std::string& output, const std::optional<ConversionError>& error,
+                     const ConversionStats& stats, const std::vector<std::string>& warnings, double seconds) {
+    nlohmann::ordered_json line;
+    line["input"] = input;
+    line["output"] = output;
+    line["converted"] = !error;
+    if (error) {
+        line["error"] = {{"file", error->file}, {"line", error->line}, {"message", error->text()}};
+    } else {
+        std::uint64_t bridged = 0;
+        for (std::uint64_t count : stats.bridged) bridged += count;
+        line["entities_bridged"] = bridged;
+        line["bridges"] = stats.bridgesMade;
+        line["bridges_left_out"] = stats.bridgesLeftOut;
+        line["warnings"] = warnings;
+    }
+    line["seconds"] = seconds;
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace talvor
