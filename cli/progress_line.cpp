@@ -59,7 +59,9 @@ std::string ProgressLine::text(double seconds) const {
 
 void ProgressLine::loop() {
     std::unique_lock lock(mutex_);
-    while (!stop_.wait_for(lock, kRedraw, [this] { return stopping_; })) draw();
+    do {
+        draw();
+    } while (!stop_.wait_for(lock, kRedraw, [this] { return stopping_; }));
 }
 
 // Called with the mutex held.

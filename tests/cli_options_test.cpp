@@ -81,5 +81,58 @@ TEST(CliOptions, UsageProblems) {
     }
 }
 
+TEST(CliOptions, ManyFiles) {
+    CliOptions options;
+    std::string problem;
+    ASSERT_TRUE(parseCliOptions({"-r", "-j", "3", "-o", "out", "a.dxf", "nest", "--json"}, options, problem)) << problem;
+    EXPECT_TRUE(options.batch());
+    EXPECT_TRUE(options.recursive);
+    EXPECT_TRUE(options.json);
+    EXPECT_EQ(options.jobs, 3u);
+    EXPECT_EQ(options.outputDir, "out");
+    EXPECT_EQ(options.inputs, (std::vector<std::string>{"a.dxf", "nest"}));
+
+    CliOptions beside;
+    ASSERT_TRUE(parseCliOptions({"--suffix=-bridged", "a.dxf"}, beside, problem)) << problem;
+    EXPECT_EQ(beside.suffix, "-bridged");
+    EXPECT_EQ(beside.inputs, (std::vector<std::string>{"a.dxf"}));
+    EXPECT_EQ(beside.jobs, 0u);  // as many as the cores
+}
+
+// Given twice, a list adds to the first; any other option's last value holds.
+TEST(CliOptions, RepeatedOptions) {
+    CliOptions options;
+    std::string problem;
+    ASSERT_TRUE(parseCliOptions({"--layers", "CUT", "--width", "3", "a", "b", "--layers", "A*, B", "--width=4"},
+                                options, problem))
+        << problem;
+    EXPECT_EQ(options.layers, (std::vector<std::string>{"CUT", "A*", "B"}));
+    EXPECT_EQ(options.settings.width, "4");
+    EXPECT_EQ(options.input, "a");
+}
+
+TEST(CliOptions, ManyFilesProblems) {
+    const struct {
+        std::vector<std::string_view> args;
+        const char* problem;
+    } cases[] = {
+        {{"-o", "out"}, "INPUT is needed"},
+        {{"-r", "a", "b"}, "-r reads folders for many files: give -o DIR or --suffix S"},
+        {{"-j", "x", "-o", "out", "a"}, "-j takes a number of files at a time above 0, not 'x'"},
+        {{"-j", "2x", "-o", "out", "a"}, "-j takes a number of files at a time above 0, not '2x'"},
+        {{"--suffix", "", "a"}, "--suffix needs a text: an empty one would name each input itself"},
+        {{"-o", "out", "--suffix", "-b", "a"}, "-o and --suffix are two places to write: give one"},
+        {{"--dry-run", "--report", "r.json", "-o", "out", "a"},
+         "--report, --preview and --dry-run take one INPUT, not -o or --suffix"},
+        {{"-o"}, "--output-dir needs a value"},
+    };
+    for (const auto& c : cases) {
+        CliOptions options;
+        std::string problem;
+        EXPECT_FALSE(parseCliOptions(c.args, options, problem));
+        EXPECT_EQ(problem, c.problem);
+    }
+}
+
 }  // namespace
 }  // namespace talvor
