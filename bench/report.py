@@ -68,6 +68,30 @@ def main():
                 kb = int(contours.read_text())
                 print(f"| {mix}, {size:,} entities, --contours | {kb / 1024:.1f} MB | tens of bytes an entity |")
 
+    batch(results)
+
+
+def batch(results):
+    """The batch table: each way of converting 200 drawings, its speed-up over the loop of single runs."""
+    places = [p for p in ("memory", "disk") if (results / f"batch-{p}.loop.json").exists()]
+    if not places:
+        return
+    cores = os.cpu_count()
+    print()
+    print(f"| 200 drawings of 1–5 MB | " + " | ".join(f"{p}: median, speed-up over the loop" for p in places) + " |")
+    print("|---|" + "---|" * len(places))
+    rows = [("shell loop of single runs", "loop"), (f"xargs -P {cores} of single runs", "xargs")]
+    rows += [(f"talvor-cli -r -o, -j {j}", f"j{j}") for j in (1, 2, 4, 8)]
+    rows += [(f"talvor-cli -r -o, default -j ({cores})", "jdefault")]
+    for label, key in rows:
+        cells = []
+        for place in places:
+            loop = timing(results / f"batch-{place}.loop.json")[0]
+            med = timing(results / f"batch-{place}.{key}.json")[0]
+            cells.append(f"{med:.2f} s, {loop / med:.1f}×")
+        print(f"| {label} | " + " | ".join(cells) + " |")
+    print(f"\nTarget: the default -j at least 0.7 × {cores} = {0.7 * cores:.1f}× the loop.")
+
 
 if __name__ == "__main__":
     main()
