@@ -140,7 +140,10 @@ void addBatch(CLI::App& app, Given& g, CliOptions& o) {
         ->group(kBatch);
     app.add_flag("-r,--recursive", o.recursive, "an INPUT that is a folder stands for every .dxf\nfile in it and below (any case)")
         ->group(kBatch);
-    app.add_option("-j,--jobs", g.jobs, "convert N files at a time (default: the cores)")->type_name("N")->group(kBatch);
+    app.add_option("-j,--jobs,--threads", g.jobs,
+                   "convert N files at a time, or one large file in N\nthreads (default: the cores)")
+        ->type_name("N")
+        ->group(kBatch);
 }
 
 // The forms of the command first, then what it does.

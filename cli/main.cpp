@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -121,6 +122,7 @@ int convertOne(const talvor::CliOptions& options, const talvor::BridgeSettings& 
     run.setReport(options.report);
     run.setPreview(options.preview, options.previewAll);
     run.setDryRun(options.dryRun);
+    run.setThreads(options.jobs);  // 0: the cores
     std::optional<talvor::ConversionError> error;
     {
         const std::uint64_t size = sizeOf(options.input);
@@ -157,6 +159,9 @@ int convertOne(const talvor::CliOptions& options, const talvor::BridgeSettings& 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Threads converting parts of one drawing each free what they allocate; without
+    // an arena each, the freed memory is not kept many times over.
+    ::mallopt(M_ARENA_MAX, 2);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     talvor::CliOptions options;
     std::string problem;

@@ -39,6 +39,7 @@ bool PairReader::restart() {
     copyTo_ = nullptr;
     copyBegin_ = copyEnd_ = 0;
     pos_ = end_ = 0;
+    dropped_ = 0;
     sourceEnded_ = false;
     lines_ = 0;
     nulAt_ = kNoNul;
@@ -60,6 +61,7 @@ PairReader::Fill PairReader::more() {
     terminatorBlock_ = nullptr;
     if (pos_ > 0) {
         std::memmove(data_, data_ + pos_, end_ - pos_);
+        dropped_ += pos_;
         end_ -= pos_;
         if (nulAt_ != kNoNul) nulAt_ -= pos_;
         pos_ = 0;

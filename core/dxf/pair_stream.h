@@ -52,6 +52,14 @@ public:
 
     // Lines consumed so far: after a pair, the number of its value line.
     std::uint64_t linesRead() const { return lines_; }
+    // Bytes of the source consumed so far: where the next pair starts.
+    std::uint64_t offset() const { return dropped_ + pos_; }
+    // The source is a part of a drawing that starts after `lines` lines: the
+    // checks of a file's first bytes are not made, and lines count on from there.
+    void resumeAfter(std::uint64_t lines) {
+        lines_ = lines;
+        startChecked_ = true;
+    }
     ErrorKind errorKind() const { return errorKind_; }
     const std::string& errorDetail() const { return errorDetail_; }
 
@@ -81,6 +89,7 @@ private:
     std::uint64_t terminators_ = 0;
     std::size_t pos_ = 0;  // first unread byte
     std::size_t end_ = 0;  // end of the bytes read so far
+    std::uint64_t dropped_ = 0;  // bytes moved out of the buffer before data_
     bool sourceEnded_ = false;
     std::uint64_t lines_ = 0;
     std::size_t pairBegin_ = 0;  // where the pair last read starts

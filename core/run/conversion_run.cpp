@@ -7,6 +7,7 @@
 #include "file_identity.h"
 #include "file_io.h"
 #include "output_file.h"
+#include "parted_conversion.h"
 #include "preview_svg.h"
 #include "run_report.h"
 #include "run_warnings.h"
@@ -67,14 +68,51 @@ std::optional<ConversionError> ConversionRun::run() {
     ByteSource* source = nullptr;
     if (auto fault = openInput(file, spool, source)) return fault;
     const std::string inputName = input_ == "-" ? "(standard input)" : input_;
-    if (!progress_) return convert(*source, inputName);
-
     struct stat st {};
     const std::uint64_t size = !spool && ::fstat(file.fd(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    if (!spool && convertsInParts(size)) {
+        std::optional<ConversionError> fault;
+        if (convertInParts(file.fd(), size, inputName, fault)) return fault;
+    }
+    if (!progress_) return convert(*source, inputName);
+
     ProgressSource watched(*source, size, passes(), progress_);
     auto fault = convert(watched, inputName);
     if (fault && watched.stopped()) return error(ErrorKind::Cancelled, inputName, {});
     return fault;
+}
+
+// Parts pay on a file of several of them, and need decisions that stay within
+// an entity and no observer told in the file's order.
+bool ConversionRun::convertsInParts(std::uint64_t size) const {
+    return threads_ != 1 && size >= 4 * partSize_ && PartedConversion::suits(settings_) && !dryRun_ &&
+           report_.empty() && preview_.empty() && observers_.empty();
+}
+
+// False when the drawing is to be converted whole after all; else `fault` says how the parts went.
+bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string& inputName,
+                                   std::optional<ConversionError>& fault) {
+    PartedConversion parts(fd, size, settings_, inputName, threads_, partSize_);
+    const auto keepGoing = [this](std::uint64_t done, std::uint64_t total) { return !progress_ || progress_(done, total); };
+    if (!parts.plan(keepGoing)) {
+        if (!parts.stopped()) return false;
+        fault = error(ErrorKind::Cancelled, inputName, {});
+        return true;
+    }
+    const std::string outputName = output_ == "-" ? "(standard output)" : output_;
+    OutputFile output(output_);
+    if (!output.create()) {
+        fault = error(ErrorKind::CannotCreateOutput, outputName, output.errorText());
+        return true;
+    }
+    fault = parts.write(output.sink(), stats_, keepGoing);
+    parts_ = parts.parts();
+    if (fault && fault->kind == ErrorKind::CannotWriteOutput) {
+        fault->file = outputName;
+        fault->line = 0;
+    }
+    if (!fault && !output.commit()) fault = error(ErrorKind::CannotWriteOutput, outputName, output.errorText());
+    return true;
 }
 
 std::optional<ConversionError> ConversionRun::convert(ByteSource& source, const std::string& inputName) {

@@ -34,9 +34,19 @@ public:
     // Told how far the run has come; when it returns false the run stops with
     // ErrorKind::Cancelled, and nothing is written in place.
     void setProgress(RunProgress progress) { progress_ = std::move(progress); }
+    // Converts a large regular file in parts on this many threads (0: the cores)
+    // where the settings allow it, with the same bytes as one thread writes.
+    void setThreads(unsigned threads) { threads_ = threads; }
+    // The size of a part, for tests that cut small drawings into many.
+    void setPartSize(std::size_t bytes) { partSize_ = bytes; }
+
+    // A part's size by default: small enough that the parts in flight stay within a few megabytes.
+    static constexpr std::size_t kPartSize = std::size_t{128} << 10;
 
     std::optional<ConversionError> run();
     const ConversionStats& stats() const { return stats_; }
+    // The parts the drawing was converted in: 0 when in one pass.
+    std::size_t parts() const { return parts_; }
 
 private:
     ConversionError error(ErrorKind kind, const std::string& file, std::string detail) const;
@@ -44,6 +54,9 @@ private:
     std::optional<ConversionError> openInput(FileSource& file, std::unique_ptr<SpooledSource>& spool,
                                              ByteSource*& source) const;
     std::optional<ConversionError> convert(ByteSource& source, const std::string& inputName);
+    bool convertsInParts(std::uint64_t size) const;
+    bool convertInParts(int fd, std::uint64_t size, const std::string& inputName,
+                        std::optional<ConversionError>& fault);
     int passes() const;
 
     BridgeSettings settings_;
@@ -55,6 +68,9 @@ private:
     bool dryRun_ = false;
     ObserverList observers_;
     RunProgress progress_;
+    unsigned threads_ = 1;
+    std::size_t partSize_ = kPartSize;
+    std::size_t parts_ = 0;
     ConversionStats stats_;
 };
 

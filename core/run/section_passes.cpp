@@ -571,6 +571,14 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
     return true;
 }
 
+bool SectionPasses::finish(bool ok) {
+    stats_.linesRead = in_.linesRead();
+    if (!ok || !out_) return ok;
+    in_.flushCopies();
+    if (!out_->flush()) return fail(ErrorKind::CannotWriteOutput, out_->errorText());
+    return ok;
+}
+
 bool SectionPasses::run() {
     const bool ok = copyHead() && convertEntities() && copyTail();
     stats_.linesRead = in_.linesRead();

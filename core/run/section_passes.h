@@ -44,12 +44,19 @@ public:
 
     // All three passes; false with error() set when the input is not a whole drawing.
     bool run();
+    // The passes one at a time, for a drawing converted in parts: the head up to
+    // the ENTITIES section's name; entities up to a section end, which is written
+    // too; the tail up to the end-of-file marker. Each hands over all it wrote.
+    bool runHead() { return copyHead() && finish(true); }
+    bool runEntities() { return finish(convertEntities()); }
+    bool runTail() { return finish(copyTail()); }
 
     const std::optional<ConversionError>& error() const { return error_; }
     const ConversionStats& stats() const { return stats_; }
     std::uint64_t lastHandle() const { return nextHandle_; }
 
 private:
+    bool finish(bool ok);
     bool copyHead();
     bool convertEntities();
     bool copyTail();

@@ -1,0 +1,421 @@
+#include "parted_conversion.h"
+
+#include <unistd.h>
+
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/parallel_pipeline.h>
+#include <oneapi/tbb/task_arena.h>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <thread>
+
+#include "handle_tracker.h"
+#include "section_passes.h"
+
+namespace talvor {
+namespace {
+
+// Ends every part as its section would end, so that a part's last entity is
+// finished as the single pass finishes it before the next one.
+constexpr std::string_view kSentinel = "  0\r\nENDSEC\r\n";
+// A part's reader streams through its bytes; a pair longer than this sends the
+// drawing back to the single pass, whose reader takes far longer ones.
+constexpr std::size_t kPartBuffer = std::size_t{64} << 10;
+// What a part writes goes to memory: a small buffer on the way there is enough.
+constexpr std::size_t kPartWriteBuffer = std::size_t{16} << 10;
+
+// Bytes [from, to) of a file, then `suffix`.
+class RangeSource final : public ByteSource {
+public:
+    RangeSource(int fd, std::uint64_t from, std::uint64_t to, std::string_view suffix = {})
+        : fd_(fd), from_(from), to_(to), suffix_(suffix) {}
+
+    std::ptrdiff_t read(char* data, std::size_t size) override {
+        const std::uint64_t length = to_ - from_;
+        if (at_ < length) {
+            const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(size, length - at_));
+            const ssize_t got = ::pread(fd_, data, want, static_cast<off_t>(from_ + at_));
+            if (got <= 0) return -1;  // a file that shrank under the run: the single pass will say so
+            at_ += static_cast<std::uint64_t>(got);
+            return got;
+        }
+        const std::uint64_t into = at_ - length;
+        if (into >= suffix_.size()) return 0;
+        const std::size_t n = std::min<std::size_t>(size, suffix_.size() - static_cast<std::size_t>(into));
+        std::copy_n(suffix_.data() + into, n, data);
+        at_ += n;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+    bool rewind() override {
+        at_ = 0;
+        return true;
+    }
+
+private:
+    int fd_;
+    std::uint64_t from_, to_;
+    std::string_view suffix_;
+    std::uint64_t at_ = 0;
+};
+
+void addStats(ConversionStats& into, const ConversionStats& part) {
+    into.lineEntities += part.lineEntities;
+    into.paperSpaceLines += part.paperSpaceLines;
+    into.segmentsWritten += part.segmentsWritten;
+    into.piecesWritten += part.piecesWritten;
+    into.bridgesMade += part.bridgesMade;
+    into.bridgesLeftOut += part.bridgesLeftOut;
+    into.layersSkipped += part.layersSkipped;
+    into.handlesAdded += part.handlesAdded;
+    into.entitiesCopied += part.entitiesCopied;
+    for (std::size_t k = 0; k < into.bridged.size(); ++k) {
+        into.bridged[k] += part.bridged[k];
+        into.leftAlone[k] += part.leftAlone[k];
+    }
+    // The first of the longest, as one pass meets them.
+    if (part.longestCutAt != 0 && (into.longestCutAt == 0 || part.longestCut > into.longestCut)) {
+        into.longestCut = part.longestCut;
+        into.longestCutAt = part.longestCutAt;
+    }
+    if (part.units >= 0) into.units = part.units;
+    into.linesRead = std::max(into.linesRead, part.linesRead);
+}
+
+// Line ends as the reader takes them: an LF, or a CR without an LF after it.
+std::uint64_t countLineEnds(const char* data, std::size_t size, char after) {
+    std::uint64_t count = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n') {
+            ++count;
+        } else if (data[i] == '\r' && (i + 1 < size ? data[i + 1] : after) != '\n') {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Lines of a buffer read from the middle of a file, as the reader takes them.
+struct LineWalk {
+    static constexpr std::size_t kNone = ~std::size_t{0};
+    const char* data;
+    std::size_t size;
+
+    // Whether byte i ends a line; a CR at the buffer's end cannot be told.
+    bool endsLine(std::size_t i) const {
+        return data[i] == '\n' || (data[i] == '\r' && i + 1 < size && data[i + 1] != '\n');
+    }
+    // The start of the line after the one that starts at `at`, or kNone when the buffer ends first.
+    std::size_t nextLine(std::size_t at) const {
+        std::size_t i = at;
+        while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
+        if (i >= size) return kNone;
+        if (data[i] == '\n') return i + 1;
+        if (i + 1 >= size) return kNone;
+        return data[i + 1] == '\n' ? i + 2 : i + 1;
+    }
+    // Where the first line that starts at or after `at` and after a line end begins.
+    std::size_t afterFirstEnd(std::size_t at) const {
+        const std::size_t next = nextLine(at);
+        return next == kNone ? size : next;
+    }
+    std::string_view text(std::size_t at) const {
+        std::size_t i = at;
+        while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
+        return {data + at, i - at};
+    }
+};
+
+// A pair that may begin a part: an entity's group 0, not one that continues the entity before.
+bool beginsPart(std::string_view code, std::string_view value) {
+    int group = -1;
+    if (!parseSmallInteger(code, group) || group != 0) return false;
+    return !valueIs(value, "VERTEX") && !valueIs(value, "SEQEND") && !valueIs(value, "ATTRIB");
+}
+
+}  // namespace
+
+PartedConversion::PartedConversion(int fd, std::uint64_t size, const BridgeSettings& settings, std::string fileName,
+                                   unsigned threads, std::size_t partSize)
+    : fd_(fd),
+      size_(size),
+      settings_(settings),
+      fileName_(std::move(fileName)),
+      threads_(threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency())),
+      partSize_(std::max<std::size_t>(partSize, 64)) {}
+
+bool PartedConversion::suits(const BridgeSettings& settings) { return !settings.plansContours() && !settings.blocks; }
+
+bool PartedConversion::findHead() {
+    RangeSource source(fd_, 0, size_);
+    PairReader reader(source);
+    HandleTracker tracker;
+    SectionPasses passes(reader, nullptr, settings_, fileName_);
+    passes.setTracker(&tracker);
+    if (!passes.runHead()) return false;
+    bodyFrom_ = reader.offset();
+    bodyLines_ = reader.linesRead();
+    highest_ = tracker.highest();
+    stats_.units = passes.stats().units;
+    return true;
+}
+
+// The body cut at the first entity at or after every partSize_ bytes, found by
+// the parity of its lines: the line ends of each stretch are counted at once,
+// and each cut is looked for from the line its stretch starts with.
+bool PartedConversion::cutParts() {
+    const std::uint64_t body = size_ - bodyFrom_;
+    const std::size_t stretches = static_cast<std::size_t>((body + partSize_ - 1) / partSize_);
+    std::vector<std::uint64_t> ends(stretches + 1, 0);
+    std::vector<std::uint64_t> cuts(stretches, 0), cutLines(stretches, 0);
+    std::atomic<bool> unreadable{false};
+    tbb::task_arena arena(static_cast<int>(threads_));
+    arena.execute([&] {
+        tbb::parallel_for(std::size_t{0}, stretches, [&](std::size_t k) {
+            // Counted through a small buffer, one byte more than it holds to see past a CR.
+            const std::uint64_t from = bodyFrom_ + k * partSize_;
+            const std::uint64_t to = std::min<std::uint64_t>(from + partSize_, size_);
+            char bytes[(std::size_t{16} << 10) + 1];
+            for (std::uint64_t at = from; at < to;) {
+                const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof bytes - 1, to - at));
+                const ssize_t got = ::pread(fd_, bytes, length + 1, static_cast<off_t>(at));
+                if (got < static_cast<ssize_t>(length)) {
+                    unreadable = true;
+                    return;
+                }
+                const char after = got > static_cast<ssize_t>(length) ? bytes[length] : '\0';
+                ends[k + 1] += countLineEnds(bytes, length, after);
+                at += length;
+            }
+        });
+    });
+    if (unreadable) return false;
+    for (std::size_t k = 0; k < stretches; ++k) ends[k + 1] += ends[k];
+    arena.execute([&] {
+        tbb::parallel_for(std::size_t{1}, stretches, [&](std::size_t k) {
+            const std::uint64_t from = bodyFrom_ + k * partSize_;
+            // From the byte before, to tell whether the stretch starts a line, with room for the pair that ends it.
+            const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(partSize_ + kPartBuffer, size_ - from + 1));
+            std::string bytes(length, '\0');
+            const ssize_t got = ::pread(fd_, bytes.data(), length, static_cast<off_t>(from - 1));
+            if (got <= 0) return;
+            const LineWalk walk{bytes.data(), static_cast<std::size_t>(got)};
+            std::size_t at = 1;
+            std::uint64_t lines = ends[k];  // line ends between the body's start and the stretch's
+            if (!walk.endsLine(0)) {
+                at = walk.afterFirstEnd(1);
+                ++lines;
+            }
+            while (at <= partSize_ && at < walk.size) {
+                const std::size_t value = walk.nextLine(at);
+                if (value == LineWalk::kNone) return;
+                if (lines % 2 == 0) {
+                    const std::size_t after = walk.nextLine(value);
+                    if (after == LineWalk::kNone) return;
+                    if (beginsPart(walk.text(at), walk.text(value))) {
+                        cuts[k] = from - 1 + at;
+                        cutLines[k] = bodyLines_ + lines;
+                        return;
+                    }
+                }
+                at = value;
+                ++lines;
+            }
+        });
+    });
+    parts_.clear();
+    parts_.push_back({bodyFrom_, 0, bodyLines_, 0});
+    for (std::size_t k = 1; k < stretches; ++k) {
+        if (cuts[k] == 0 || cuts[k] <= parts_.back().from) continue;
+        parts_.back().to = cuts[k];
+        parts_.push_back({cuts[k], 0, cutLines[k], 0});
+    }
+    parts_.back().to = size_;
+    return true;
+}
+
+namespace {
+
+// What one part's pass found.
+struct PartRun {
+    bool ok = false;
+    bool sectionEnds = false;         // the drawing's own ENDSEC ends the part, not the sentinel
+    std::uint64_t endsAt = 0, endLines = 0;  // where the section's end leaves the file, and its lines
+    std::uint64_t newHandles = 0, highest = 0;
+    ConversionStats stats;
+    std::string bytes;  // written, when writing
+};
+
+}  // namespace
+
+namespace {
+
+PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileName, std::uint64_t from,
+                std::uint64_t to, std::uint64_t linesBefore, std::optional<std::uint64_t> lastHandle) {
+    PartRun run;
+    RangeSource source(fd, from, to, kSentinel);
+    PairReader reader(source, kPartBuffer);
+    reader.resumeAfter(linesBefore);
+    MemorySink sink;
+    std::optional<PairWriter> writer;
+    if (lastHandle) {
+        sink.bytes.reserve((to - from) + (to - from) / 2 + kSentinel.size());  // bridged LINEs write more than they read
+        writer.emplace(sink, kPartWriteBuffer);
+    }
+    HandleTracker tracker;
+    SectionPasses passes(reader, writer ? &*writer : nullptr, settings, fileName);
+    if (!lastHandle) passes.setTracker(&tracker);
+    passes.setLastHandle(lastHandle.value_or(0));
+    run.ok = passes.runEntities();
+    if (!run.ok) return run;
+    const std::uint64_t read = reader.offset();
+    run.sectionEnds = read != (to - from) + kSentinel.size();
+    run.endsAt = from + read;
+    run.endLines = reader.linesRead();
+    run.newHandles = passes.lastHandle() - lastHandle.value_or(0);
+    run.highest = tracker.highest();
+    run.stats = passes.stats();
+    if (lastHandle) {
+        run.bytes = std::move(sink.bytes);
+        if (!run.sectionEnds) run.bytes.resize(run.bytes.size() - kSentinel.size());
+    }
+    return run;
+}
+
+}  // namespace
+
+bool PartedConversion::scanParts(const std::function<bool(std::uint64_t, std::uint64_t)>& keepGoing) {
+    bool whole = true;     // every part up to the section's end read as the single pass reads it
+    bool ended = false;    // the section's end was met
+    bool stopped = false;
+    std::size_t next = 0, kept = 0;
+    tbb::task_arena arena(static_cast<int>(threads_));
+    arena.execute([&] {
+        tbb::parallel_pipeline(
+            threads_,
+            tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
+                                                [&](tbb::flow_control& control) -> std::size_t {
+                                                    if (next == parts_.size() || ended || !whole || stopped) {
+                                                        control.stop();
+                                                        return 0;
+                                                    }
+                                                    return next++;
+                                                }) &
+                tbb::make_filter<std::size_t, std::pair<std::size_t, PartRun>>(
+                    tbb::filter_mode::parallel,
+                    [&](std::size_t k) {
+                        const Part& part = parts_[k];
+                        return std::pair{k, runPart(fd_, settings_, fileName_, part.from, part.to, part.linesBefore,
+                                                    std::nullopt)};
+                    }) &
+                tbb::make_filter<std::pair<std::size_t, PartRun>, void>(
+                    tbb::filter_mode::serial_in_order, [&](const std::pair<std::size_t, PartRun>& result) {
+                        const auto& [k, run] = result;
+                        if (ended || !whole) return;  // past the section: the tail's, read alone
+                        if (!run.ok) {
+                            whole = false;
+                            return;
+                        }
+                        parts_[k].newHandles = run.newHandles;
+                        highest_ = std::max(highest_, run.highest);
+                        addStats(stats_, run.stats);
+                        kept = k + 1;
+                        if (run.sectionEnds) {
+                            ended = true;
+                            tailFrom_ = run.endsAt;
+                            tailLines_ = run.endLines;
+                        }
+                        if (!keepGoing(parts_[k].to, 2 * size_)) stopped = true;
+                    }));
+    });
+    stopped_ = stopped;
+    if (stopped || !whole || !ended) return false;
+    parts_.resize(kept);
+    parts_.back().to = tailFrom_;
+    return true;
+}
+
+bool PartedConversion::scanTail() {
+    RangeSource source(fd_, tailFrom_, size_);
+    PairReader reader(source);
+    reader.resumeAfter(tailLines_);
+    HandleTracker tracker;
+    SectionPasses passes(reader, nullptr, settings_, fileName_);
+    passes.setTracker(&tracker);
+    if (!passes.runTail()) return false;
+    highest_ = std::max(highest_, tracker.highest());
+    std::uint64_t newHandles = 0;
+    for (const Part& part : parts_) newHandles += part.newHandles;
+    // No room above the highest handle: the single pass says so.
+    return highest_ <= std::numeric_limits<std::uint64_t>::max() - newHandles;
+}
+
+bool PartedConversion::plan(const std::function<bool(std::uint64_t, std::uint64_t)>& keepGoing) {
+    stopped_ = false;
+    return findHead() && cutParts() && scanParts(keepGoing) && scanTail();
+}
+
+std::optional<ConversionError> PartedConversion::write(
+    ByteSink& out, ConversionStats& stats, const std::function<bool(std::uint64_t, std::uint64_t)>& keepGoing) {
+    std::uint64_t newHandles = 0;
+    std::vector<std::uint64_t> lastHandles;
+    for (const Part& part : parts_) {
+        lastHandles.push_back(highest_ + newHandles);
+        newHandles += part.newHandles;
+    }
+    stats = ConversionStats{};
+    {
+        RangeSource source(fd_, 0, bodyFrom_);
+        PairReader reader(source);
+        PairWriter writer(out);
+        SectionPasses head(reader, &writer, settings_, fileName_);
+        head.setLastHandle(highest_);
+        if (newHandles > 0) head.setHandleSeed(highest_ + newHandles);
+        if (!head.runHead()) return head.error();
+        addStats(stats, head.stats());
+    }
+    std::optional<ConversionError> fault;
+    std::size_t next = 0;
+    tbb::task_arena arena(static_cast<int>(threads_));
+    arena.execute([&] {
+        tbb::parallel_pipeline(
+            threads_,
+            tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
+                                                [&](tbb::flow_control& control) -> std::size_t {
+                                                    if (next == parts_.size() || fault) {
+                                                        control.stop();
+                                                        return 0;
+                                                    }
+                                                    return next++;
+                                                }) &
+                tbb::make_filter<std::size_t, PartRun>(tbb::filter_mode::parallel,
+                                                       [&](std::size_t k) {
+                                                           const Part& part = parts_[k];
+                                                           return runPart(fd_, settings_, fileName_, part.from, part.to,
+                                                                          part.linesBefore, lastHandles[k]);
+                                                       }) &
+                tbb::make_filter<PartRun, void>(tbb::filter_mode::serial_in_order, [&](const PartRun& run) {
+                    if (fault) return;
+                    if (!run.ok || !out.write(run.bytes.data(), run.bytes.size())) {
+                        fault = ConversionError{ErrorKind::CannotWriteOutput, fileName_, 0, out.errorText()};
+                        return;
+                    }
+                    addStats(stats, run.stats);
+                    if (!keepGoing(size_ + run.endsAt, 2 * size_)) {
+                        fault = ConversionError{ErrorKind::Cancelled, fileName_, 0, {}};
+                    }
+                }));
+    });
+    if (fault) return fault;
+    RangeSource source(fd_, tailFrom_, size_);
+    PairReader reader(source);
+    reader.resumeAfter(tailLines_);
+    PairWriter writer(out);
+    SectionPasses tail(reader, &writer, settings_, fileName_);
+    if (!tail.runTail()) return tail.error();
+    addStats(stats, tail.stats());
+    return std::nullopt;
+}
+
+}  // namespace talvor

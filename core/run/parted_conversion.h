@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bridge_settings.h"
+#include "byte_io.h"
+#include "conversion_error.h"
+#include "conversion_stats.h"
+
+namespace talvor {
+
+// A drawing converted in parts on worker threads, with the bytes a single pass
+// writes. The ENTITIES section is cut into parts that each start with an
+// entity (a POLYLINE with its vertices is one); each part is read once to count
+// its new handles and find its highest, then written with the handles the
+// parts before it leave, while the head and the tail go as the single pass
+// takes them. Anything out of the ordinary (a fault, no end of the section, a
+// pair too long for a part's buffer) sends the drawing back to the single
+// pass, which finds the same fault at the same line.
+class PartedConversion {
+public:
+    // Part sizes are rounded to whole bytes of the file; `threads` 0: the cores.
+    PartedConversion(int fd, std::uint64_t size, const BridgeSettings& settings, std::string fileName,
+                     unsigned threads, std::size_t partSize);
+
+    // Only settings whose decisions stay within an entity can be cut into parts:
+    // joining contours, finding holes or bridging blocks needs the whole drawing.
+    static bool suits(const BridgeSettings& settings);
+
+    // Reads the drawing and plans its parts; false when it is to be converted
+    // whole. `keepGoing` is told the bytes read and may stop the reading.
+    bool plan(const std::function<bool(std::uint64_t done, std::uint64_t total)>& keepGoing);
+    // Writes the planned drawing to `out`; a fault is the output's, or a stop.
+    std::optional<ConversionError> write(ByteSink& out, ConversionStats& stats,
+                                         const std::function<bool(std::uint64_t, std::uint64_t)>& keepGoing);
+
+    std::size_t parts() const { return parts_.size(); }
+    // Whether plan() ended because it was told to stop.
+    bool stopped() const { return stopped_; }
+
+private:
+    struct Part {
+        std::uint64_t from = 0, to = 0;  // bytes of the file
+        std::uint64_t linesBefore = 0;
+        std::uint64_t newHandles = 0;
+    };
+    bool findHead();
+    bool cutParts();
+    bool scanParts(const std::function<bool(std::uint64_t, std::uint64_t)>& keepGoing);
+    bool scanTail();
+
+    int fd_;
+    std::uint64_t size_;
+    const BridgeSettings& settings_;
+    std::string fileName_;
+    unsigned threads_;
+    std::size_t partSize_;
+    std::uint64_t bodyFrom_ = 0, bodyLines_ = 0;  // where the ENTITIES section's entities start
+    std::uint64_t tailFrom_ = 0, tailLines_ = 0;  // after its ENDSEC
+    std::uint64_t highest_ = 0;
+    std::vector<Part> parts_;
+    ConversionStats stats_;  // of the scans: what the writing will count too
+    bool stopped_ = false;
+};
+
+}  // namespace talvor

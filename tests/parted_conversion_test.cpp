@@ -1,0 +1,201 @@
+#include "conversion_run.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "dxf_builder.h"
+
+namespace talvor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Outcome {
+    std::optional<ConversionError> error;
+    std::string output;
+    ConversionStats stats;
+    std::size_t parts = 0;
+};
+
+class PartedConversionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("talvor-parts-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Outcome convert(const fs::path& input, const BridgeSettings& settings, unsigned threads, std::size_t part) {
+        const fs::path output = dir_ / "out.dxf";
+        std::ofstream(output, std::ios::binary) << "old";
+        ConversionRun run(settings, input.string(), output.string());
+        run.setThreads(threads);
+        run.setPartSize(part);
+        Outcome outcome{run.run(), {}, run.stats(), run.parts()};
+        outcome.output = readFile(output);
+        return outcome;
+    }
+
+    // One thread and many, parts of every size down to a few pairs: the same bytes, totals and faults.
+    void expectSameAtEveryCut(const fs::path& input, const BridgeSettings& settings, const std::string& label) {
+        const Outcome whole = convert(input, settings, 1, ConversionRun::kPartSize);
+        for (const unsigned threads : {2u, 5u, 16u}) {
+            for (const std::size_t part : {64u, 200u, 1024u, 8192u}) {
+                const Outcome parted = convert(input, settings, threads, part);
+                const std::string where = label + ", " + std::to_string(threads) + " threads, parts of " +
+                                          std::to_string(part);
+                ASSERT_EQ(parted.error.has_value(), whole.error.has_value()) << where;
+                if (whole.error) {
+                    EXPECT_EQ(parted.error->text(), whole.error->text()) << where;
+                    EXPECT_EQ(parted.output, "old") << where;
+                    continue;
+                }
+                ASSERT_EQ(parted.output, whole.output) << where;
+                if (part < 1024) {
+                    EXPECT_GT(parted.parts, 3u) << where;
+                }
+                const ConversionStats& a = whole.stats;
+                const ConversionStats& b = parted.stats;
+                EXPECT_EQ(b.linesRead, a.linesRead) << where;
+                EXPECT_EQ(b.lineEntities, a.lineEntities) << where;
+                EXPECT_EQ(b.segmentsWritten, a.segmentsWritten) << where;
+                EXPECT_EQ(b.piecesWritten, a.piecesWritten) << where;
+                EXPECT_EQ(b.bridgesMade, a.bridgesMade) << where;
+                EXPECT_EQ(b.bridgesLeftOut, a.bridgesLeftOut) << where;
+                EXPECT_EQ(b.entitiesCopied, a.entitiesCopied) << where;
+                EXPECT_EQ(b.paperSpaceLines, a.paperSpaceLines) << where;
+                EXPECT_EQ(b.layersSkipped, a.layersSkipped) << where;
+                EXPECT_EQ(b.bridged, a.bridged) << where;
+                EXPECT_EQ(b.leftAlone, a.leftAlone) << where;
+                EXPECT_EQ(b.longestCutAt, a.longestCutAt) << where;
+                EXPECT_EQ(b.units, a.units) << where;
+            }
+        }
+    }
+
+    fs::path write(const std::string& name, const std::string& bytes) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    fs::path dir_;
+};
+
+// A drawing of every kind, handles, paper space, a polyline's vertices, texts
+// and long values, in the line ends of `end`.
+std::string mixedDrawing(std::mt19937& random, std::string_view end, int entities) {
+    std::uniform_real_distribution<double> coordinate(-500, 500);
+    std::uniform_int_distribution<int> kind(0, 7);
+    test::Dxf dxf{end};
+    dxf.section("HEADER").pair(9, "$INSUNITS").pair(70, "4").pair(9, "$HANDSEED").pair(5, "20").endsec();
+    dxf.section("ENTITIES");
+    int handle = 0x30;
+    const auto next = [&] {
+        char text[16];
+        std::snprintf(text, sizeof text, "%X", handle++);
+        return std::string(text);
+    };
+    for (int i = 0; i < entities; ++i) {
+        const double x = coordinate(random), y = coordinate(random);
+        switch (kind(random)) {
+            case 0: dxf.line(x, y, coordinate(random), coordinate(random), next()); break;
+            case 1: dxf.pair(0, "LINE").pair(8, "CUT").pair(67, "1").pair(10, test::Dxf::num(x)).pair(20, "0")
+                        .pair(11, test::Dxf::num(y)).pair(21, "0"); break;
+            case 2: dxf.pair(0, "CIRCLE").pair(5, next()).pair(8, "HOLES").pair(10, test::Dxf::num(x))
+                        .pair(20, test::Dxf::num(y)).pair(40, "35"); break;
+            case 3: dxf.pair(0, "ARC").pair(5, next()).pair(8, "CUT").pair(10, test::Dxf::num(x)).pair(20, "1")
+                        .pair(40, "120").pair(50, "10").pair(51, "250"); break;
+            case 4: dxf.pair(0, "LWPOLYLINE").pair(5, next()).pair(8, "CUT").pair(90, "3").pair(70, "1")
+                        .pair(10, test::Dxf::num(x)).pair(20, "0").pair(42, "0.5").pair(10, "300").pair(20, "0")
+                        .pair(10, "300").pair(20, test::Dxf::num(y)); break;
+            case 5: dxf.pair(0, "POLYLINE").pair(5, next()).pair(8, "CUT").pair(66, "1").pair(70, "0")
+                        .pair(0, "VERTEX").pair(5, next()).pair(10, test::Dxf::num(x)).pair(20, "0")
+                        .pair(0, "VERTEX").pair(5, next()).pair(10, "0").pair(20, test::Dxf::num(y))
+                        .pair(0, "VERTEX").pair(5, next()).pair(10, "250").pair(20, "250")
+                        .pair(0, "SEQEND").pair(5, next()); break;
+            case 6: dxf.pair(0, "TEXT").pair(5, next()).pair(8, "NOTES").pair(10, "1").pair(20, "2")
+                        .pair(1, std::string(static_cast<std::size_t>(random() % 300), 'x')); break;
+            default: dxf.line(x, y, x + 450, y, next()).pair(999, "  0"); break;  // a comment that looks like a code
+        }
+    }
+    dxf.endsec().section("OBJECTS").pair(0, "DICTIONARY").pair(5, "C").endsec().eof();
+    return dxf.text();
+}
+
+TEST_F(PartedConversionTest, WritesTheBytesOfOnePassAtEveryCut) {
+    std::mt19937 random(20261223);
+    BridgeSettings lines;
+    BridgeSettings everything;
+    everything.kinds = CurveKinds::all();
+    everything.spacing = 150;
+    everything.cornerClearance = 10;
+    everything.kerf = 0.5;
+    everything.layers = LayerFilter({"CUT*", "HOLES"}, {});
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        const fs::path input = write("mixed.dxf", mixedDrawing(random, end, 300));
+        expectSameAtEveryCut(input, lines, std::string("lines, ends ") + (end[1] ? "CRLF" : end[0] == '\n' ? "LF" : "CR"));
+        expectSameAtEveryCut(input, everything, "every kind");
+    }
+}
+
+// Faults are the single pass's: the same kind, file and line, and nothing written.
+TEST_F(PartedConversionTest, FailsAsOnePassFails) {
+    std::mt19937 random(7);
+    const std::string good = mixedDrawing(random, "\r\n", 200);
+    const std::size_t middle = good.find("  0\r\nLINE", good.size() / 2);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"bad coordinate", good.substr(0, middle) + "  0\r\nLINE\r\n 10\r\n1,5\r\n" + good.substr(middle)},
+        {"bad group code", good.substr(0, middle) + "  x\r\n1\r\n" + good.substr(middle)},
+        {"no end of the section", good.substr(0, good.find("  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nOBJECTS"))},
+        {"no end of file", good.substr(0, good.size() - 10)},
+        {"no entities", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n" + std::string(5000, ' ') + "\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"},
+    };
+    for (const auto& c : cases) expectSameAtEveryCut(write("bad.dxf", c.bytes), {}, c.name);
+}
+
+// The drawings of the test suite, the fuzzer's seeds and other programs' drawings.
+TEST_F(PartedConversionTest, RealDrawingsAreCutAlike) {
+    BridgeSettings all;
+    all.kinds = CurveKinds::all();
+    std::vector<fs::path> drawings;
+    for (const char* folder : {TALVOR_TEST_FIXTURES, TALVOR_CURVE_FIXTURES, TALVOR_FUZZ_SEEDS, TALVOR_REALWORLD}) {
+        if (!fs::is_directory(folder)) continue;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.is_regular_file()) drawings.push_back(entry.path());
+        }
+    }
+    ASSERT_GT(drawings.size(), 20u);
+    std::size_t parts = 0;
+    for (const fs::path& drawing : drawings) {
+        const Outcome whole = convert(drawing, all, 1, ConversionRun::kPartSize);
+        const Outcome parted = convert(drawing, all, 4, 256);
+        ASSERT_EQ(parted.error.has_value(), whole.error.has_value()) << drawing;
+        if (whole.error) {
+            EXPECT_EQ(parted.error->text(), whole.error->text()) << drawing;
+        } else {
+            EXPECT_TRUE(parted.output == whole.output) << drawing;
+            parts += parted.parts;
+        }
+    }
+    EXPECT_GT(parts, 10 * drawings.size());
+}
+
+}  // namespace
+}  // namespace talvor
