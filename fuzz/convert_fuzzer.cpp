@@ -2,7 +2,11 @@
 // and sanitizer reports, it checks what a user relies on: a run that reports
 // success wrote a complete drawing, every line ending in CR LF, with new handles
 // that are unique and above every other, one for each segment after a LINE's
-// first; a drawing cut before its end-of-file marker never converts.
+// first; a drawing cut before its end-of-file marker never converts; a drawing
+// converted in small parts on threads gives the single pass's bytes, or goes back to it.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -14,6 +18,7 @@
 #include "conversion.h"
 #include "handle_tracker.h"
 #include "pair_stream.h"
+#include "parted_conversion.h"
 
 namespace {
 
@@ -124,6 +129,32 @@ void checkOutput(std::string_view input, const std::string& output, const Conver
     check(fresh.size() == stats.handlesAdded, "every new segment has its own new handle above the input's");
 }
 
+// The input in parts of 64 bytes on three threads: where the parts take it, the
+// bytes and totals of the single pass; where they do not, the single pass decides.
+void checkParts(std::string_view input, const BridgeSettings& settings, const std::optional<ConversionError>& whole,
+                const std::string& wholeOutput, const ConversionStats& wholeStats) {
+    if (!PartedConversion::suits(settings) || input.size() < 256) return;
+    if (whole && whole->kind == ErrorKind::CannotWriteOutput) return;  // the bound of the output, not the input
+    const int fd = ::memfd_create("fuzz.dxf", 0);
+    check(fd >= 0 && ::write(fd, input.data(), input.size()) == static_cast<ssize_t>(input.size()), "a memory file");
+    PartedConversion parts(fd, input.size(), settings, "fuzz.dxf", 3, 64);
+    const auto always = [](std::uint64_t, std::uint64_t) { return true; };
+    if (parts.plan(always)) {
+        check(!whole, "parts convert only what the single pass converts");
+        BoundedSink sink;
+        ConversionStats stats;
+        const auto fault = parts.write(sink, stats, always);
+        check(!fault || fault->kind == ErrorKind::CannotWriteOutput, "planned parts are written");
+        if (!fault) {
+            check(sink.bytes == wholeOutput, "parts write the bytes of the single pass");
+            check(stats.bridgesMade == wholeStats.bridgesMade && stats.handlesAdded == wholeStats.handlesAdded &&
+                      stats.linesRead == wholeStats.linesRead,
+                  "parts count as the single pass counts");
+        }
+    }
+    ::close(fd);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -132,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemorySink sink;
     ConversionStats stats;
     const auto error = convertDxf(source, sink, {}, "fuzz.dxf", &stats);
+    checkParts(input, {}, error, sink.bytes, stats);
     if (error) {
         check(!error->text().empty(), "a failure says what went wrong");
         return 0;
@@ -155,7 +187,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemorySource again(input);
     BoundedSink curveSink;
     ConversionStats curveStats;
-    if (const auto curveError = convertDxf(again, curveSink, curves, "fuzz.dxf", &curveStats)) {
+    const auto curveError = convertDxf(again, curveSink, curves, "fuzz.dxf", &curveStats);
+    checkParts(input, curves, curveError, curveSink.bytes, curveStats);
+    if (curveError) {
         check(!curveError->text().empty(), "a failure says what went wrong");
     } else {
         checkOutput(input, curveSink.bytes, curveStats);
