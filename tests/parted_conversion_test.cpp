@@ -52,7 +52,7 @@ protected:
     // One thread and many, parts of every size down to a few pairs: the same bytes, totals and faults.
     void expectSameAtEveryCut(const fs::path& input, const BridgeSettings& settings, const std::string& label) {
         const Outcome whole = convert(input, settings, 1, ConversionRun::kPartSize);
-        for (const unsigned threads : {2u, 5u, 16u}) {
+        for (const unsigned threads : {3u, 5u, 16u}) {
             for (const std::size_t part : {64u, 200u, 1024u, 8192u}) {
                 const Outcome parted = convert(input, settings, threads, part);
                 const std::string where = label + ", " + std::to_string(threads) + " threads, parts of " +
@@ -183,6 +183,7 @@ TEST_F(PartedConversionTest, RealDrawingsAreCutAlike) {
     }
     ASSERT_GT(drawings.size(), 20u);
     std::size_t parts = 0;
+    EXPECT_EQ(convert(drawings.front(), all, 2, 64).parts, 0u);  // two threads convert in one pass
     for (const fs::path& drawing : drawings) {
         const Outcome whole = convert(drawing, all, 1, ConversionRun::kPartSize);
         const Outcome parted = convert(drawing, all, 4, 256);

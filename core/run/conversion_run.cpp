@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "conversion.h"
 #include "file_identity.h"
 #include "file_io.h"
@@ -82,10 +84,12 @@ std::optional<ConversionError> ConversionRun::run() {
     return fault;
 }
 
-// Parts pay on a file of several of them, and need decisions that stay within
-// an entity and no observer told in the file's order.
+// Parts pay on a file of several of them and on three threads or more (on two,
+// the passes that find the parts eat the gain), and need decisions that stay
+// within an entity and no observer told in the file's order.
 bool ConversionRun::convertsInParts(std::uint64_t size) const {
-    return threads_ != 1 && size >= 4 * partSize_ && PartedConversion::suits(settings_) && !dryRun_ &&
+    const unsigned threads = threads_ > 0 ? threads_ : std::thread::hardware_concurrency();
+    return threads >= kLeastThreads && size >= 4 * partSize_ && PartedConversion::suits(settings_) && !dryRun_ &&
            report_.empty() && preview_.empty() && observers_.empty();
 }
 

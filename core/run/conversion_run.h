@@ -34,14 +34,17 @@ public:
     // Told how far the run has come; when it returns false the run stops with
     // ErrorKind::Cancelled, and nothing is written in place.
     void setProgress(RunProgress progress) { progress_ = std::move(progress); }
-    // Converts a large regular file in parts on this many threads (0: the cores)
-    // where the settings allow it, with the same bytes as one thread writes.
+    // Converts a large regular file in parts on this many threads (0: the cores;
+    // below kLeastThreads, one pass) where the settings allow it, with the same
+    // bytes as one pass writes.
     void setThreads(unsigned threads) { threads_ = threads; }
     // The size of a part, for tests that cut small drawings into many.
     void setPartSize(std::size_t bytes) { partSize_ = bytes; }
 
     // A part's size by default: small enough that the parts in flight stay within a few megabytes.
     static constexpr std::size_t kPartSize = std::size_t{128} << 10;
+    // Fewer threads convert in one pass.
+    static constexpr unsigned kLeastThreads = 3;
 
     std::optional<ConversionError> run();
     const ConversionStats& stats() const { return stats_; }
