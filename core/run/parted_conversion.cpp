@@ -247,10 +247,7 @@ struct PartRun {
     std::string bytes;  // written, when writing
 };
 
-}  // namespace
-
-namespace {
-
+// Reads one part, with `lastHandle` also writes it.
 PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileName, std::uint64_t from,
                 std::uint64_t to, std::uint64_t linesBefore, std::optional<std::uint64_t> lastHandle) {
     PartRun run;
@@ -283,52 +280,60 @@ PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileN
     return run;
 }
 
+// Runs `work` on each part index on the workers, a few parts at a time, and hands
+// each result to `take` in the parts' order; no part starts once `more` says no.
+template <typename Work, typename Take, typename More>
+void inOrder(unsigned threads, std::size_t count, More more, Work work, Take take) {
+    using Result = decltype(work(std::size_t{0}));
+    std::size_t next = 0;
+    tbb::task_arena arena(static_cast<int>(threads));
+    arena.execute([&] {
+        tbb::parallel_pipeline(
+            threads,
+            tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
+                                                [&](tbb::flow_control& control) -> std::size_t {
+                                                    if (next == count || !more()) {
+                                                        control.stop();
+                                                        return 0;
+                                                    }
+                                                    return next++;
+                                                }) &
+                tbb::make_filter<std::size_t, Result>(tbb::filter_mode::parallel, work) &
+                tbb::make_filter<Result, void>(tbb::filter_mode::serial_in_order, take));
+    });
+}
+
 }  // namespace
 
 bool PartedConversion::scanParts(const std::function<bool(std::uint64_t, std::uint64_t)>& keepGoing) {
     bool whole = true;     // every part up to the section's end read as the single pass reads it
     bool ended = false;    // the section's end was met
     bool stopped = false;
-    std::size_t next = 0, kept = 0;
-    tbb::task_arena arena(static_cast<int>(threads_));
-    arena.execute([&] {
-        tbb::parallel_pipeline(
-            threads_,
-            tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
-                                                [&](tbb::flow_control& control) -> std::size_t {
-                                                    if (next == parts_.size() || ended || !whole || stopped) {
-                                                        control.stop();
-                                                        return 0;
-                                                    }
-                                                    return next++;
-                                                }) &
-                tbb::make_filter<std::size_t, std::pair<std::size_t, PartRun>>(
-                    tbb::filter_mode::parallel,
-                    [&](std::size_t k) {
-                        const Part& part = parts_[k];
-                        return std::pair{k, runPart(fd_, settings_, fileName_, part.from, part.to, part.linesBefore,
-                                                    std::nullopt)};
-                    }) &
-                tbb::make_filter<std::pair<std::size_t, PartRun>, void>(
-                    tbb::filter_mode::serial_in_order, [&](const std::pair<std::size_t, PartRun>& result) {
-                        const auto& [k, run] = result;
-                        if (ended || !whole) return;  // past the section: the tail's, read alone
-                        if (!run.ok) {
-                            whole = false;
-                            return;
-                        }
-                        parts_[k].newHandles = run.newHandles;
-                        highest_ = std::max(highest_, run.highest);
-                        addStats(stats_, run.stats);
-                        kept = k + 1;
-                        if (run.sectionEnds) {
-                            ended = true;
-                            tailFrom_ = run.endsAt;
-                            tailLines_ = run.endLines;
-                        }
-                        if (!keepGoing(parts_[k].to, 2 * size_)) stopped = true;
-                    }));
-    });
+    std::size_t kept = 0;
+    inOrder(
+        threads_, parts_.size(), [&] { return !ended && whole && !stopped; },
+        [&](std::size_t k) {
+            const Part& part = parts_[k];
+            return std::pair{k, runPart(fd_, settings_, fileName_, part.from, part.to, part.linesBefore, std::nullopt)};
+        },
+        [&](const std::pair<std::size_t, PartRun>& result) {
+            const auto& [k, run] = result;
+            if (ended || !whole) return;  // past the section: the tail's, read alone
+            if (!run.ok) {
+                whole = false;
+                return;
+            }
+            parts_[k].newHandles = run.newHandles;
+            highest_ = std::max(highest_, run.highest);
+            addStats(stats_, run.stats);
+            kept = k + 1;
+            if (run.sectionEnds) {
+                ended = true;
+                tailFrom_ = run.endsAt;
+                tailLines_ = run.endLines;
+            }
+            if (!keepGoing(parts_[k].to, 2 * size_)) stopped = true;
+        });
     stopped_ = stopped;
     if (stopped || !whole || !ended) return false;
     parts_.resize(kept);
@@ -376,37 +381,21 @@ std::optional<ConversionError> PartedConversion::write(
         addStats(stats, head.stats());
     }
     std::optional<ConversionError> fault;
-    std::size_t next = 0;
-    tbb::task_arena arena(static_cast<int>(threads_));
-    arena.execute([&] {
-        tbb::parallel_pipeline(
-            threads_,
-            tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
-                                                [&](tbb::flow_control& control) -> std::size_t {
-                                                    if (next == parts_.size() || fault) {
-                                                        control.stop();
-                                                        return 0;
-                                                    }
-                                                    return next++;
-                                                }) &
-                tbb::make_filter<std::size_t, PartRun>(tbb::filter_mode::parallel,
-                                                       [&](std::size_t k) {
-                                                           const Part& part = parts_[k];
-                                                           return runPart(fd_, settings_, fileName_, part.from, part.to,
-                                                                          part.linesBefore, lastHandles[k]);
-                                                       }) &
-                tbb::make_filter<PartRun, void>(tbb::filter_mode::serial_in_order, [&](const PartRun& run) {
-                    if (fault) return;
-                    if (!run.ok || !out.write(run.bytes.data(), run.bytes.size())) {
-                        fault = ConversionError{ErrorKind::CannotWriteOutput, fileName_, 0, out.errorText()};
-                        return;
-                    }
-                    addStats(stats, run.stats);
-                    if (!keepGoing(size_ + run.endsAt, 2 * size_)) {
-                        fault = ConversionError{ErrorKind::Cancelled, fileName_, 0, {}};
-                    }
-                }));
-    });
+    inOrder(
+        threads_, parts_.size(), [&] { return !fault; },
+        [&](std::size_t k) {
+            const Part& part = parts_[k];
+            return runPart(fd_, settings_, fileName_, part.from, part.to, part.linesBefore, lastHandles[k]);
+        },
+        [&](const PartRun& run) {
+            if (fault) return;
+            if (!run.ok || !out.write(run.bytes.data(), run.bytes.size())) {
+                fault = ConversionError{ErrorKind::CannotWriteOutput, fileName_, 0, out.errorText()};
+                return;
+            }
+            addStats(stats, run.stats);
+            if (!keepGoing(size_ + run.endsAt, 2 * size_)) fault = ConversionError{ErrorKind::Cancelled, fileName_, 0, {}};
+        });
     if (fault) return fault;
     RangeSource source(fd_, tailFrom_, size_);
     PairReader reader(source);
