@@ -20,12 +20,16 @@ public:
         seedNext_ = inHeader_ && isHandleSeedName(pair);
         if (sectionNameNext_) inHeader_ = pair.group == 2 && valueIs(pair.value, "HEADER");
         sectionNameNext_ = isSectionStart(pair);
+        sawSectionStart_ = sawSectionStart_ || sectionNameNext_;
         if (isSectionEnd(pair)) inHeader_ = false;
         if (seed || !isHandleGroup(pair.group)) return true;
         return take(pair.value);
     }
 
     std::uint64_t highest() const { return highest_; }
+    // Whether a section started among the pairs seen: what follows may be read
+    // as a header, which only a reader that saw it all can tell.
+    bool sawSectionStart() const { return sawSectionStart_; }
 
 private:
     bool take(std::string_view text) {
@@ -39,6 +43,7 @@ private:
     bool seedNext_ = false;
     bool sectionNameNext_ = false;
     bool inHeader_ = false;
+    bool sawSectionStart_ = false;
 };
 
 }  // namespace talvor

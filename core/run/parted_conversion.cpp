@@ -243,6 +243,7 @@ struct PartRun {
     bool sectionEnds = false;         // the drawing's own ENDSEC ends the part, not the sentinel
     std::uint64_t endsAt = 0, endLines = 0;  // where the section's end leaves the file, and its lines
     std::uint64_t newHandles = 0, highest = 0;
+    bool sectionStarts = false;  // a SECTION among the entities: the single pass decides
     ConversionStats stats;
     std::string bytes;  // written, when writing
 };
@@ -272,6 +273,7 @@ PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileN
     run.endLines = reader.linesRead();
     run.newHandles = passes.lastHandle() - lastHandle.value_or(0);
     run.highest = tracker.highest();
+    run.sectionStarts = tracker.sawSectionStart();
     run.stats = passes.stats();
     if (lastHandle) {
         run.bytes = std::move(sink.bytes);
@@ -319,7 +321,7 @@ bool PartedConversion::scanParts(const std::function<bool(std::uint64_t, std::ui
         [&](const std::pair<std::size_t, PartRun>& result) {
             const auto& [k, run] = result;
             if (ended || !whole) return;  // past the section: the tail's, read alone
-            if (!run.ok) {
+            if (!run.ok || run.sectionStarts) {
                 whole = false;
                 return;
             }
