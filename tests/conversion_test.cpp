@@ -257,5 +257,29 @@ TEST(ConversionErrors, AFailedWriteIsReported) {
     EXPECT_EQ(error->detail, "No space left on device");
 }
 
+// A BLOCKS section that a new SECTION ends without its ENDSEC ends there with
+// --blocks too: the option never changes which ENTITIES section is converted.
+TEST(BlocksSection, EndsWhereTheNextSectionStarts) {
+    const std::string drawing = test::Dxf()
+                                    .section("BLOCKS")
+                                    .pair(0, "BLOCK").pair(2, "TAB").pair(0, "ENDBLK")
+                                    .section("ENTITIES")
+                                    .line(0, 0, 300, 0)
+                                    .endsec()
+                                    .section("ENTITIES")
+                                    .line(0, 0, 900, 0)
+                                    .endsec()
+                                    .eof()
+                                    .text();
+    BridgeSettings blocks;
+    blocks.blocks = true;
+    const test::Converted without = test::convert(drawing);
+    const test::Converted with = test::convert(drawing, blocks);
+    ASSERT_FALSE(without.error);
+    ASSERT_FALSE(with.error);
+    EXPECT_EQ(without.stats.bridgesMade, 2u);  // the 300 long LINE of the first ENTITIES
+    EXPECT_EQ(with.output, without.output);
+}
+
 }  // namespace
 }  // namespace talvor

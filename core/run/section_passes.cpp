@@ -95,8 +95,10 @@ void SectionPasses::headPair() {
 }
 
 bool SectionPasses::copyHead() {
+    bool pending = false;  // a pair read by the BLOCKS section's conversion and left to the head
     for (;;) {
-        if (!readPair(ErrorKind::NoEntitiesSection)) return false;
+        if (!pending && !readPair(ErrorKind::NoEntitiesSection)) return false;
+        pending = false;
         headPair();
         if (isSectionEnd(pair_)) inHeader_ = false;
         if (isSectionStart(pair_)) {
@@ -104,7 +106,7 @@ bool SectionPasses::copyHead() {
             writePair();
             inHeader_ = pair_.group == 2 && valueIs(pair_.value, "HEADER");
             if (valueIs(pair_.value, "ENTITIES")) return true;
-            if (blocks_ && valueIs(pair_.value, "BLOCKS") && !convertBlocks()) return false;
+            if (blocks_ && valueIs(pair_.value, "BLOCKS") && !convertBlocks(pending)) return false;
         }
     }
 }
@@ -178,11 +180,17 @@ bool SectionPasses::drawUnchosen(CurveKind kind) {
 
 // The BLOCKS section: the definitions model space inserts get their entities
 // bridged as model space's are, each once in its own coordinates; the rest is copied.
-bool SectionPasses::convertBlocks() {
+// The section ends at its ENDSEC, or where another section starts, as the head
+// reads it without --blocks: the option never changes which ENTITIES is converted.
+bool SectionPasses::convertBlocks(bool& pending) {
     if (!readPair(ErrorKind::NoEntitiesSection)) return false;
     for (;;) {
         if (isSectionEnd(pair_)) {
             writePair();
+            return true;
+        }
+        if (isSectionStart(pair_)) {
+            pending = true;
             return true;
         }
         if (isMarker(pair_, "BLOCK")) {

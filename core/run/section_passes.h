@@ -84,7 +84,7 @@ private:
     void tellCurve(EntityFate fate, const CurveShape& shape, double length, const std::vector<Stretch>* pieces);
     bool drawUnchosen(CurveKind kind);
     void notePoint();
-    bool convertBlocks();
+    bool convertBlocks(bool& pending);
     bool copyBlockHeader();
     bool tracksEntities() const { return collector_ || contourPlan_; }
     bool noteHoleEdges(const std::vector<Vec2>& outline);
