@@ -26,10 +26,22 @@ TEST(EllipseArc, LengthsAgainstKnownValues) {
         {"2 by 1", 2, 1, 0, 2 * kPi, 9.688448220547675},
         {"quarter of 2 by 1", 2, 1, 0, kPi / 2, 9.688448220547675 / 4},
         {"flat", 1, 0.01, 0, 2 * kPi, 4.001098329722651},  // by 400,000 Gauss-Legendre points
+        {"two turns: one", 3, 3, 0.5, 0.5 + 4 * kPi, 6 * kPi},
     };
     for (const auto& c : cases) {
         const EllipseArc arc(c.major, c.minor, c.start, c.end);
         EXPECT_NEAR(arc.length(), c.length, 1e-9 * c.length) << c.name;
+    }
+}
+
+// Numbers no writer means are brought back to one turn: not a billion quarters
+// to measure, nor an endless loop of turns to add.
+TEST(EllipseArc, FarOffParametersStayWithinATurn) {
+    const double end = 1e9 * 2 * kPi + kPi;
+    EXPECT_NEAR(EllipseArc(3, 3, 0, end).length(), 3 * std::fmod(end, 2 * kPi), 1e-9);
+    for (const double start : {1e20, -1e20, 1e300}) {
+        const double length = EllipseArc(3, 3, start, 0).length();
+        EXPECT_TRUE(length >= 0 && length <= 6 * kPi * (1 + 1e-9)) << start;
     }
 }
 

@@ -7,8 +7,18 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
+// The end above the start and at most a turn past it. A file may hold any numbers,
+// but an ellipse turns once: far-off ends are brought back by whole turns.
 double endAbove(double start, double end) {
-    while (end <= start) end += kTwoPi;
+    if (start - end < 64 * kTwoPi) {
+        while (end <= start) end += kTwoPi;
+    } else {
+        end = start + (kTwoPi - std::fmod(start - end, kTwoPi));
+    }
+    if (end - start > kTwoPi * (1 + 1e-9)) {
+        const double rest = std::fmod(end - start, kTwoPi);
+        end = start + (rest > 1e-9 * kTwoPi ? rest : kTwoPi);
+    }
     return end;
 }
 
