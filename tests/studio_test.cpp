@@ -172,10 +172,11 @@ private slots:
         QVERIFY(!refused.isAccepted());
     }
 
-    // Cancelled, a load leaves no drawing open and a save leaves no file.
+    // Cancelled, a load leaves no drawing open and a save leaves no file. The
+    // drawing is large enough that neither ends before Cancel, even on a busy machine.
     void cancelsALongLoadAndALongSave() {
         QTemporaryDir folder;
-        const QString big = writeLines(folder.filePath(QStringLiteral("big.dxf")), 60000);
+        const QString big = writeLines(folder.filePath(QStringLiteral("big.dxf")), 400000);
         StudioWindow window(settingsFile());
         QSignalSpy shown(&window, &StudioWindow::planShown);
         window.openFile(big);
@@ -185,10 +186,14 @@ private slots:
         QVERIFY(window.input().isEmpty());
         QVERIFY(!shown.wait(500));
 
-        QVERIFY(load(window, big));
+        // Saved while it loads: Cancel stops the writing first, then the loading.
         const QString out = folder.filePath(QStringLiteral("big-bridged.dxf"));
+        window.openFile(big);
         QVERIFY(window.saveTo(out));
         window.cancel();
+        QVERIFY(window.busy());
+        window.cancel();
+        QVERIFY(!window.busy());
         QTest::qWait(300);
         QVERIFY(!QFile::exists(out));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.dxf")});
