@@ -23,6 +23,9 @@ constexpr std::string_view kSentinel = "  0\r\nENDSEC\r\n";
 // A part's reader streams through its bytes; a pair longer than this sends the
 // drawing back to the single pass, whose reader takes far longer ones.
 constexpr std::size_t kPartBuffer = std::size_t{64} << 10;
+// Each thread holds a part or two in flight, about a megabyte: by default no more
+// threads than keep a run within 16 MB.
+constexpr unsigned kMostThreads = 12;
 // What a part writes goes to memory: a small buffer on the way there is enough.
 constexpr std::size_t kPartWriteBuffer = std::size_t{16} << 10;
 
@@ -142,7 +145,7 @@ PartedConversion::PartedConversion(int fd, std::uint64_t size, const BridgeSetti
       size_(size),
       settings_(settings),
       fileName_(std::move(fileName)),
-      threads_(threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency())),
+      threads_(threads > 0 ? threads : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads)),
       partSize_(std::max<std::size_t>(partSize, 64)) {}
 
 bool PartedConversion::suits(const BridgeSettings& settings) { return !settings.plansContours() && !settings.blocks; }
