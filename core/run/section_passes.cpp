@@ -589,7 +589,6 @@ bool SectionPasses::finish(bool ok) {
 
 bool SectionPasses::run() {
     const bool ok = copyHead() && convertEntities() && copyTail();
-    stats_.linesRead = in_.linesRead();
     if (contourPlan_) {
         if (settings_.contours) {
             stats_.bridgesMade = contourPlan_->bridges();
@@ -597,10 +596,7 @@ bool SectionPasses::run() {
         }
         stats_.holesSkipped = contourPlan_->holes();
     }
-    if (!ok || !out_) return ok;
-    in_.flushCopies();
-    if (!out_->flush()) return fail(ErrorKind::CannotWriteOutput, out_->errorText());
-    return ok;
+    return finish(ok);
 }
 
 }  // namespace talvor
