@@ -160,7 +160,6 @@ bool PartedConversion::findHead() {
     bodyFrom_ = reader.offset();
     bodyLines_ = reader.linesRead();
     highest_ = tracker.highest();
-    stats_.units = passes.stats().units;
     return true;
 }
 
@@ -330,7 +329,6 @@ bool PartedConversion::scanParts(const std::function<bool(std::uint64_t, std::ui
             }
             parts_[k].newHandles = run.newHandles;
             highest_ = std::max(highest_, run.highest);
-            addStats(stats_, run.stats);
             kept = k + 1;
             if (run.sectionEnds) {
                 ended = true;

@@ -63,7 +63,6 @@ private:
     std::uint64_t tailFrom_ = 0, tailLines_ = 0;  // after its ENDSEC
     std::uint64_t highest_ = 0;
     std::vector<Part> parts_;
-    ConversionStats stats_;  // of the scans: what the writing will count too
     bool stopped_ = false;
 };
 
