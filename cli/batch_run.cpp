@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <numeric>
 
@@ -24,15 +25,10 @@ public:
     void convert(const BatchFile& file) {
         const auto start = std::chrono::steady_clock::now();
         ConversionRun run(settings_, file.input, file.output);
-        std::uint64_t told = 0;  // of this file's bytes
-        run.setProgress([&](std::uint64_t done, std::uint64_t total) {
-            const std::uint64_t now = total > 0 ? file.size * done / total : 0;
-            if (now > told) progress_.addBytes(now - told);
-            told = std::max(told, now);
-            return true;
-        });
+        FileBytes bytes(progress_, file.size);
+        run.setProgress(std::ref(bytes));
         const auto error = run.run();
-        if (file.size > told) progress_.addBytes(file.size - told);
+        bytes.finish();
         progress_.fileDone();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         tell(file, error, run.stats(), seconds);

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -127,13 +128,8 @@ int convertOne(const talvor::CliOptions& options, const talvor::BridgeSettings& 
     {
         const std::uint64_t size = sizeOf(options.input);
         talvor::ProgressLine progress(showsProgress(options) && size > 0, 1, size);
-        std::uint64_t told = 0;
-        run.setProgress([&](std::uint64_t done, std::uint64_t total) {
-            const std::uint64_t now = total > 0 ? size * done / total : 0;
-            if (now > told) progress.addBytes(now - told);
-            told = std::max(told, now);
-            return true;
-        });
+        talvor::FileBytes bytes(progress, size);
+        run.setProgress(std::ref(bytes));
         error = run.run();
     }
     if (error) {

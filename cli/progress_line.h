@@ -46,4 +46,27 @@ private:
     std::thread drawer_;
 };
 
+// One file's bytes on a progress line, as its run reads them over all its
+// passes (a run's progress callback, taken by reference); finish() counts
+// what a run that ended early did not read.
+class FileBytes {
+public:
+    FileBytes(ProgressLine& line, std::uint64_t size) : line_(line), size_(size) {}
+    bool operator()(std::uint64_t done, std::uint64_t total) {
+        tell(total > 0 ? size_ * done / total : 0);
+        return true;
+    }
+    void finish() { tell(size_); }
+
+private:
+    void tell(std::uint64_t now) {
+        if (now <= told_) return;
+        line_.addBytes(now - told_);
+        told_ = now;
+    }
+    ProgressLine& line_;
+    std::uint64_t size_;
+    std::uint64_t told_ = 0;
+};
+
 }  // namespace talvor
