@@ -260,19 +260,15 @@ void StudioWindow::replan() {
     jobStarted(loaded_ ? tr("Planning the bridges…") : tr("Loading %1…").arg(QFileInfo(input_).fileName()));
 }
 
+// A cancelled job never gets here: Cancel drops its result (see cancel()).
 void StudioWindow::planFinished(const JobResult& result) {
     jobEnded();
     if (result.error) {
-        const bool wasLoaded = loaded_;
-        if (!wasLoaded) {
+        if (!loaded_) {
             input_.clear();
             updateTitleAndActions();
         }
-        if (result.error->kind == ErrorKind::Cancelled) {
-            statusBar()->showMessage(wasLoaded ? tr("Cancelled.") : tr("Loading cancelled."), 5000);
-        } else {
-            showFailure(tr("The drawing cannot be shown"), failureMessage(*result.error));
-        }
+        showFailure(tr("The drawing cannot be shown"), failureMessage(*result.error));
         updateTotals();
         return;
     }
@@ -381,11 +377,7 @@ void StudioWindow::writeFinished(const JobResult& result) {
     updateTitleAndActions();
     const QString path = QString::fromStdString(result.job.output);
     if (result.error) {
-        if (result.error->kind == ErrorKind::Cancelled) {
-            statusBar()->showMessage(tr("Writing cancelled; nothing was written."), 5000);
-        } else {
-            showFailure(tr("Nothing was written"), failureMessage(*result.error));
-        }
+        showFailure(tr("Nothing was written"), failureMessage(*result.error));
         return;
     }
     store_->setValue(QStringLiteral("files/lastFolder"), QFileInfo(path).absolutePath());
