@@ -114,6 +114,47 @@ TEST(ParseNumber, SameValueAsTheStandardLibrary) {
     }
 }
 
+// A text taken for its own shortest form is written unchanged in place of its
+// value, so it must be exactly what the formatter writes; and it should be taken
+// for every plain decimal of fifteen significant digits or fewer that is.
+TEST(IsShortestText, OnlyWhatTheFormatterWrites) {
+    EXPECT_TRUE(isShortestText("12.5"));
+    EXPECT_TRUE(isShortestText("-0.25"));
+    EXPECT_TRUE(isShortestText("0"));
+    EXPECT_TRUE(isShortestText("10000"));     // as long as "1e+04": fixed wins a tie
+    EXPECT_FALSE(isShortestText("100000"));   // "1e+05" is shorter
+    EXPECT_FALSE(isShortestText("0.0001"));   // "1e-04"
+    for (const char* text : {"", "-", ".5", "5.", "05", "1.50", "+1", " 1", "1 ", "1e5", "0.1000000000000000055511151231257827"}) {
+        EXPECT_FALSE(isShortestText(text)) << text;
+    }
+    std::mt19937_64 random(13);
+    std::uniform_int_distribution<int> digit(0, 9), wholeSize(0, 9), fractionSize(0, 12), coin(0, 3);
+    const auto digits = [&](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += static_cast<char>('0' + digit(random));
+        return text;
+    };
+    for (int i = 0; i < 2000000; ++i) {
+        std::string text = coin(random) == 0 ? "-" : "";
+        text += coin(random) == 0 ? "0" : digits(wholeSize(random) + 1);
+        if (coin(random) != 0) text += "." + digits(fractionSize(random));
+        const auto value = parseNumber(text);
+        const bool same = value && formatted(*value) == text;
+        if (isShortestText(text)) {
+            ASSERT_TRUE(same) << text;
+            continue;
+        }
+        std::string significant;
+        for (char c : text) {
+            if (c >= '0' && c <= '9' && (c != '0' || !significant.empty())) significant += c;
+        }
+        while (!significant.empty() && significant.back() == '0') significant.pop_back();
+        if (significant.size() <= 15) {
+            ASSERT_FALSE(same) << text;
+        }
+    }
+}
+
 TEST(FormatHandle, UpperCaseWithoutLeadingZeros) {
     char buf[kNumberTextSize];
     const struct {

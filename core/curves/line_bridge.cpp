@@ -19,13 +19,22 @@ bool takeNumber(double& target, std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+void notePointGroup(LineEntity& line, unsigned group) {
+    if (line.pointGroups & group) line.pointRepeated = true;
+    line.pointGroups |= group;
+}
+
+}  // namespace
+
 bool takeLineGroup(LineEntity& line, const GroupPair& pair) {
     switch (pair.group) {
-        case 10: line.pointGroups |= LineEntity::kStartX; return takeNumber(line.x1, pair.value);
-        case 20: line.pointGroups |= LineEntity::kStartY; return takeNumber(line.y1, pair.value);
+        case 10: notePointGroup(line, LineEntity::kStartX); return takeNumber(line.x1, pair.value);
+        case 20: notePointGroup(line, LineEntity::kStartY); return takeNumber(line.y1, pair.value);
         case 30: return takeNumber(line.z1, pair.value);
-        case 11: line.pointGroups |= LineEntity::kEndX; return takeNumber(line.x2, pair.value);
-        case 21: line.pointGroups |= LineEntity::kEndY; return takeNumber(line.y2, pair.value);
+        case 11: notePointGroup(line, LineEntity::kEndX); return takeNumber(line.x2, pair.value);
+        case 21: notePointGroup(line, LineEntity::kEndY); return takeNumber(line.y2, pair.value);
         case 31: return takeNumber(line.z2, pair.value);
         case 5: line.hasHandle = true; return true;
         case 67: line.paperSpace = isPaperSpaceFlag(pair); return true;
@@ -183,6 +192,17 @@ void writeZ(RecordCopy& copy, std::size_t i, const LineEntity& line, const LineP
     }
 }
 
+// An end of the line itself keeps its text where that is the text its value
+// would be written as anyway: the same bytes, without formatting them again.
+void writeEnd(RecordCopy& copy, const GroupPair& pair, const LineEntity& line, const LinePoint& at, double value) {
+    const bool own = at.kind != LinePoint::Kind::Along && !line.pointRepeated;
+    if (own && isShortestText(pair.value)) {
+        copy.out().pair(pair.group, pair.value);
+    } else {
+        writeNumber(copy.out(), pair.group, value);
+    }
+}
+
 }  // namespace
 
 void writeSegment(PairWriter& out, const EntityRecord& record, const LineEntity& line, const LineTrig& trig,
@@ -215,11 +235,11 @@ void writeSegment(PairWriter& out, const EntityRecord& record, const LineEntity&
                     handleWritten = true;
                 }
                 break;
-            case 10: writeNumber(copy.out(), 10, from.x); break;
-            case 20: writeNumber(copy.out(), 20, from.y); break;
+            case 10: writeEnd(copy, pair, line, segment.from, from.x); break;
+            case 20: writeEnd(copy, pair, line, segment.from, from.y); break;
             case 30: writeZ(copy, i, line, segment.from, from.z); break;
-            case 11: writeNumber(copy.out(), 11, to.x); break;
-            case 21: writeNumber(copy.out(), 21, to.y); break;
+            case 11: writeEnd(copy, pair, line, segment.to, to.x); break;
+            case 21: writeEnd(copy, pair, line, segment.to, to.y); break;
             case 31: writeZ(copy, i, line, segment.to, to.z); break;
             default:
                 if (!first && isOwnedGroupStart(pair)) {

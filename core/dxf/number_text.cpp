@@ -181,6 +181,34 @@ std::size_t formatNumber(double value, char* out) {
     return static_cast<std::size_t>(result.ptr - out);
 }
 
+bool isShortestText(std::string_view text) {
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() || (whole.size() > 1 && whole.front() == '0')) return false;
+    if (point != std::string_view::npos && (fraction.empty() || fraction.back() == '0')) return false;
+    if (!std::all_of(whole.begin(), whole.end(), isDigit) || !std::all_of(fraction.begin(), fraction.end(), isDigit)) {
+        return false;
+    }
+    if (whole == "0" && fraction.empty()) return true;
+    // The significant digits, from the first that is not 0 to the last that is not.
+    int exponent = 0;
+    std::size_t significant = 0;
+    if (whole != "0") {
+        exponent = static_cast<int>(whole.size()) - 1;
+        significant = fraction.empty() ? whole.find_last_not_of('0') + 1 : whole.size() + fraction.size();
+    } else {
+        const std::size_t first = fraction.find_first_not_of('0');
+        exponent = -static_cast<int>(first) - 1;
+        significant = fraction.size() - first;
+    }
+    if (significant > 15) return false;
+    const int e = std::abs(exponent);
+    const std::size_t scientificSize = significant + (significant > 1 ? 1 : 0) + 2 + (e >= 100 ? 3 : 2);
+    return text.size() <= scientificSize;
+}
+
 std::size_t formatHandle(std::uint64_t value, char* out) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     char reversed[16];

@@ -22,6 +22,14 @@ inline constexpr std::size_t kNumberTextSize = 32;
 // The shortest text that reads back as the same double; returns its length.
 std::size_t formatNumber(double value, char* out);
 
+// Whether formatNumber() gives back exactly `text` for the number it reads as,
+// so that the text can stand for its value as it is. Plain decimals of at most
+// fifteen significant digits in their shortest form ("12.5", "-0.25", "300"):
+// no two such decimals read as the same double, so the shortest text of the
+// value has these digits, and fixed notation is what to_chars picks for them
+// unless scientific is shorter. False for anything else, though some might be.
+bool isShortestText(std::string_view text);
+
 // Upper-case hexadecimal without leading zeros; returns its length.
 std::size_t formatHandle(std::uint64_t value, char* out);
 
