@@ -143,7 +143,7 @@ void checkParts(std::string_view input, const BridgeSettings& settings, const st
         check(!whole, "parts convert only what the single pass converts");
         BoundedSink sink;
         ConversionStats stats;
-        const auto fault = parts.write(sink, stats, always);
+        const auto fault = parts.write(sink, -1, stats, always);
         check(!fault || fault->kind == ErrorKind::CannotWriteOutput, "planned parts are written");
         if (!fault) {
             check(sink.bytes == wholeOutput, "parts write the bytes of the single pass");

@@ -50,7 +50,9 @@ protected:
     }
 
     // One thread and many, parts of every size down to a few pairs: the same bytes, totals and faults.
-    void expectSameAtEveryCut(const fs::path& input, const BridgeSettings& settings, const std::string& label) {
+    // `inParts` false: the drawing is one the parts give back to the single pass.
+    void expectSameAtEveryCut(const fs::path& input, const BridgeSettings& settings, const std::string& label,
+                              bool inParts = true) {
         const Outcome whole = convert(input, settings, 1, ConversionRun::kPartSize);
         for (const unsigned threads : {3u, 5u, 16u}) {
             for (const std::size_t part : {64u, 200u, 1024u, 8192u}) {
@@ -64,7 +66,9 @@ protected:
                     continue;
                 }
                 ASSERT_EQ(parted.output, whole.output) << where;
-                if (part < 1024) {
+                if (!inParts) {
+                    EXPECT_EQ(parted.parts, 0u) << where;
+                } else if (part < 1024) {
                     EXPECT_GT(parted.parts, 3u) << where;
                 }
                 const ConversionStats& a = whole.stats;
@@ -150,6 +154,15 @@ TEST_F(PartedConversionTest, WritesTheBytesOfOnePassAtEveryCut) {
         expectSameAtEveryCut(input, lines, std::string("lines, ends ") + (end[1] ? "CRLF" : end[0] == '\n' ? "LF" : "CR"));
         expectSameAtEveryCut(input, everything, "every kind");
     }
+}
+
+// A value longer than a part's reader holds: the drawing goes to the single pass whole.
+TEST_F(PartedConversionTest, AVeryLongValueIsConvertedAlike) {
+    std::mt19937 random(3);
+    std::string drawing = mixedDrawing(random, "\r\n", 200);
+    const std::size_t middle = drawing.find("  0\r\nLINE", drawing.size() / 2);
+    drawing.insert(middle, "  0\r\nTEXT\r\n  8\r\nNOTES\r\n  1\r\n" + std::string(100000, 'x') + "\r\n");
+    expectSameAtEveryCut(write("long.dxf", drawing), {}, "a value of 100000 bytes", false);
 }
 
 // Faults are the single pass's: the same kind, file and line, and nothing written.

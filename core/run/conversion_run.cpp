@@ -109,7 +109,7 @@ bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string
         fault = error(ErrorKind::CannotCreateOutput, outputName, output.errorText());
         return true;
     }
-    fault = parts.write(output.sink(), stats_, keepGoing);
+    fault = parts.write(output.sink(), output.mappableFd(), stats_, keepGoing);
     parts_ = parts.parts();
     if (fault && fault->kind == ErrorKind::CannotWriteOutput) {
         fault->file = outputName;

@@ -83,7 +83,7 @@ bool OutputFile::createDirect() {
 bool OutputFile::createUnnamed() {
 #ifdef O_TMPFILE
     if (::access("/proc/self/fd", X_OK) != 0) return false;
-    fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd_ < 0) return false;
     mode_ = Mode::Unnamed;
     return true;
@@ -96,7 +96,7 @@ bool OutputFile::createNamed() {
     mode_ = Mode::Named;
     for (unsigned attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = temporaryName(target_, attempt);
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
             temporary_.clear();
             return fail();

@@ -25,6 +25,9 @@ public:
     // Opens what the bytes go to; false with errorText() set.
     bool create();
     ByteSink& sink() { return sink_; }
+    // The temporary file, open for reading too so that it can be mapped; -1 when
+    // the bytes go straight to their target, which may be no file at all.
+    int mappableFd() const { return mode_ == Mode::Direct ? -1 : fd_; }
     // Makes the written bytes durable and puts them in the target's place.
     bool commit();
 

@@ -11,10 +11,23 @@
 #include <limits>
 #include <thread>
 
+#include "file_io.h"
 #include "handle_tracker.h"
+#include "output_windows.h"
 #include "section_passes.h"
 
 namespace talvor {
+
+struct PartRun {
+    bool ok = false;
+    bool sectionEnds = false;         // the drawing's own ENDSEC ends the part, not the sentinel
+    std::uint64_t endsAt = 0, endLines = 0;  // where the section's end leaves the file, and its lines
+    std::uint64_t newHandles = 0, highest = 0;
+    bool sectionStarts = false;  // a SECTION among the entities: the single pass decides
+    ConversionStats stats;
+    std::string bytes;  // written, when writing
+};
+
 namespace {
 
 // Ends every part as its section would end, so that a part's last entity is
@@ -22,7 +35,7 @@ namespace {
 constexpr std::string_view kSentinel = "  0\r\nENDSEC\r\n";
 // A part's reader streams through its bytes; a pair longer than this sends the
 // drawing back to the single pass, whose reader takes far longer ones.
-constexpr std::size_t kPartBuffer = std::size_t{64} << 10;
+constexpr std::size_t kPartBuffer = std::size_t{32} << 10;
 // Each thread holds a part or two in flight, about a megabyte: by default no more
 // threads than keep a run within 16 MB.
 constexpr unsigned kMostThreads = 12;
@@ -87,14 +100,11 @@ void addStats(ConversionStats& into, const ConversionStats& part) {
 }
 
 // Line ends as the reader takes them: an LF, or a CR without an LF after it.
-std::uint64_t countLineEnds(const char* data, std::size_t size, char after) {
+// `data[size]` is the byte after, readable; no branch, so that it vectorises.
+std::uint64_t countLineEnds(const char* data, std::size_t size) {
     std::uint64_t count = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == '\n') {
-            ++count;
-        } else if (data[i] == '\r' && (i + 1 < size ? data[i + 1] : after) != '\n') {
-            ++count;
-        }
+        count += static_cast<unsigned>((data[i] == '\n') | ((data[i] == '\r') & (data[i + 1] != '\n')));
     }
     return count;
 }
@@ -186,8 +196,8 @@ bool PartedConversion::cutParts() {
                     unreadable = true;
                     return;
                 }
-                const char after = got > static_cast<ssize_t>(length) ? bytes[length] : '\0';
-                ends[k + 1] += countLineEnds(bytes, length, after);
+                if (got == static_cast<ssize_t>(length)) bytes[length] = '\0';
+                ends[k + 1] += countLineEnds(bytes, length);
                 at += length;
             }
         });
@@ -239,28 +249,21 @@ bool PartedConversion::cutParts() {
 
 namespace {
 
-// What one part's pass found.
-struct PartRun {
-    bool ok = false;
-    bool sectionEnds = false;         // the drawing's own ENDSEC ends the part, not the sentinel
-    std::uint64_t endsAt = 0, endLines = 0;  // where the section's end leaves the file, and its lines
-    std::uint64_t newHandles = 0, highest = 0;
-    bool sectionStarts = false;  // a SECTION among the entities: the single pass decides
-    ConversionStats stats;
-    std::string bytes;  // written, when writing
-};
 
 // Reads one part, with `lastHandle` also writes it.
 PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileName, std::uint64_t from,
-                std::uint64_t to, std::uint64_t linesBefore, std::optional<std::uint64_t> lastHandle) {
+                std::uint64_t to, std::uint64_t linesBefore, std::optional<std::uint64_t> lastHandle,
+                std::string buffer = {}) {
     PartRun run;
     RangeSource source(fd, from, to, kSentinel);
     PairReader reader(source, kPartBuffer);
     reader.resumeAfter(linesBefore);
     MemorySink sink;
+    sink.bytes = std::move(buffer);
+    sink.bytes.clear();
     std::optional<PairWriter> writer;
     if (lastHandle) {
-        sink.bytes.reserve((to - from) + (to - from) / 2 + kSentinel.size());  // bridged LINEs write more than they read
+        sink.bytes.reserve(3 * (to - from) + kSentinel.size());  // bridged LINEs write more than they read
         writer.emplace(sink, kPartWriteBuffer);
     }
     HandleTracker tracker;
@@ -284,11 +287,13 @@ PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileN
     return run;
 }
 
-// Runs `work` on each part index on the workers, a few parts at a time, and hands
-// each result to `take` in the parts' order; no part starts once `more` says no.
-template <typename Work, typename Take, typename More>
-void inOrder(unsigned threads, std::size_t count, More more, Work work, Take take) {
+// Runs `work` on each part index on the workers, a few parts at a time, hands
+// each result to `take` in the parts' order and what that gives to `after` on
+// any worker; no part starts once `more` says no.
+template <typename Work, typename Take, typename After, typename More>
+void inOrderThen(unsigned threads, std::size_t count, More more, Work work, Take take, After after) {
     using Result = decltype(work(std::size_t{0}));
+    using Taken = decltype(take(std::declval<Result>()));
     std::size_t next = 0;
     tbb::task_arena arena(static_cast<int>(threads));
     arena.execute([&] {
@@ -303,13 +308,32 @@ void inOrder(unsigned threads, std::size_t count, More more, Work work, Take tak
                                                     return next++;
                                                 }) &
                 tbb::make_filter<std::size_t, Result>(tbb::filter_mode::parallel, work) &
-                tbb::make_filter<Result, void>(tbb::filter_mode::serial_in_order, take));
+                tbb::make_filter<Result, Taken>(tbb::filter_mode::serial_in_order, take) &
+                tbb::make_filter<Taken, void>(tbb::filter_mode::parallel, after));
     });
 }
 
+template <typename Work, typename Take, typename More>
+void inOrder(unsigned threads, std::size_t count, More more, Work work, Take take) {
+    using Result = decltype(work(std::size_t{0}));
+    inOrderThen(
+        threads, count, more, work,
+        [&](Result result) {
+            take(std::move(result));
+            return true;
+        },
+        [](bool) {});
+}
+
+// Bytes of a part and where they go in the output.
+struct Placement {
+    std::uint64_t offset = 0;
+    std::string bytes;
+};
+
 }  // namespace
 
-bool PartedConversion::scanParts(const std::function<bool(std::uint64_t, std::uint64_t)>& keepGoing) {
+bool PartedConversion::scanParts(const KeepGoing& keepGoing) {
     bool whole = true;     // every part up to the section's end read as the single pass reads it
     bool ended = false;    // the section's end was met
     bool stopped = false;
@@ -359,13 +383,76 @@ bool PartedConversion::scanTail() {
     return highest_ <= std::numeric_limits<std::uint64_t>::max() - newHandles;
 }
 
-bool PartedConversion::plan(const std::function<bool(std::uint64_t, std::uint64_t)>& keepGoing) {
+bool PartedConversion::plan(const KeepGoing& keepGoing) {
     stopped_ = false;
     return findHead() && cutParts() && scanParts(keepGoing) && scanTail();
 }
 
-std::optional<ConversionError> PartedConversion::write(
-    ByteSink& out, ConversionStats& stats, const std::function<bool(std::uint64_t, std::uint64_t)>& keepGoing) {
+PartRun PartedConversion::writePart(std::size_t k, std::uint64_t lastHandle) {
+    const Part& part = parts_[k];
+    return runPart(fd_, settings_, fileName_, part.from, part.to, part.linesBefore, lastHandle, buffers_.take());
+}
+
+std::optional<ConversionError> PartedConversion::takePart(const PartRun& run, ConversionStats& stats,
+                                                           const KeepGoing& keepGoing) const {
+    if (!run.ok) return ConversionError{ErrorKind::CannotReadInput, fileName_, 0, {}};
+    addStats(stats, run.stats);
+    if (!keepGoing(size_ + run.endsAt, 2 * size_)) return ConversionError{ErrorKind::Cancelled, fileName_, 0, {}};
+    return std::nullopt;
+}
+
+std::optional<ConversionError> PartedConversion::writePartsInOrder(ByteSink& out,
+                                                                    const std::vector<std::uint64_t>& lastHandles,
+                                                                    ConversionStats& stats, const KeepGoing& keepGoing) {
+    std::optional<ConversionError> fault;
+    inOrder(
+        threads_, parts_.size(), [&] { return !fault; }, [&](std::size_t k) { return writePart(k, lastHandles[k]); },
+        [&](PartRun run) {
+            if (fault) return;
+            fault = takePart(run, stats, keepGoing);
+            if (!fault && !out.write(run.bytes.data(), run.bytes.size())) {
+                fault = ConversionError{ErrorKind::CannotWriteOutput, fileName_, 0, out.errorText()};
+            }
+            buffers_.give(std::move(run.bytes));
+        });
+    return fault;
+}
+
+// Each part's bytes are copied into the file on the worker that holds them,
+// once the parts before it have said how long they are.
+std::optional<ConversionError> PartedConversion::writePartsInPlace(ByteSink& out, int fd,
+                                                                    const std::vector<std::uint64_t>& lastHandles,
+                                                                    ConversionStats& stats, const KeepGoing& keepGoing) {
+    const off_t start = ::lseek(fd, 0, SEEK_CUR);
+    OutputWindows windows(fd, static_cast<std::uint64_t>(start));
+    if (start < 0 || !windows.usable()) return writePartsInOrder(out, lastHandles, stats, keepGoing);
+    std::optional<ConversionError> fault;
+    std::atomic<bool> unwritten{false};
+    std::uint64_t at = static_cast<std::uint64_t>(start);
+    inOrderThen(
+        threads_, parts_.size(), [&] { return !fault && !unwritten; },
+        [&](std::size_t k) { return writePart(k, lastHandles[k]); },
+        [&](PartRun run) {
+            Placement placement{at, std::move(run.bytes)};
+            if (!fault) fault = takePart(run, stats, keepGoing);
+            if (!fault && !windows.reserve(at + placement.bytes.size())) unwritten = true;
+            if (fault || unwritten) placement.bytes.clear();
+            at += placement.bytes.size();
+            return placement;
+        },
+        [&](Placement placement) {
+            if (!windows.place(placement.offset, placement.bytes)) unwritten = true;
+            buffers_.give(std::move(placement.bytes));
+        });
+    if (fault) return fault;
+    if (unwritten || !windows.end(at)) {
+        return ConversionError{ErrorKind::CannotWriteOutput, fileName_, 0, windows.errorText()};
+    }
+    return std::nullopt;
+}
+
+std::optional<ConversionError> PartedConversion::write(ByteSink& out, int mappableFd, ConversionStats& stats,
+                                                       const KeepGoing& keepGoing) {
     std::uint64_t newHandles = 0;
     std::vector<std::uint64_t> lastHandles;
     for (const Part& part : parts_) {
@@ -383,22 +470,8 @@ std::optional<ConversionError> PartedConversion::write(
         if (!head.runHead()) return head.error();
         addStats(stats, head.stats());
     }
-    std::optional<ConversionError> fault;
-    inOrder(
-        threads_, parts_.size(), [&] { return !fault; },
-        [&](std::size_t k) {
-            const Part& part = parts_[k];
-            return runPart(fd_, settings_, fileName_, part.from, part.to, part.linesBefore, lastHandles[k]);
-        },
-        [&](const PartRun& run) {
-            if (fault) return;
-            if (!run.ok || !out.write(run.bytes.data(), run.bytes.size())) {
-                fault = ConversionError{ErrorKind::CannotWriteOutput, fileName_, 0, out.errorText()};
-                return;
-            }
-            addStats(stats, run.stats);
-            if (!keepGoing(size_ + run.endsAt, 2 * size_)) fault = ConversionError{ErrorKind::Cancelled, fileName_, 0, {}};
-        });
+    std::optional<ConversionError> fault = mappableFd >= 0 ? writePartsInPlace(out, mappableFd, lastHandles, stats, keepGoing)
+                                                           : writePartsInOrder(out, lastHandles, stats, keepGoing);
     if (fault) return fault;
     RangeSource source(fd_, tailFrom_, size_);
     PairReader reader(source);

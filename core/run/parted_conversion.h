@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 
 namespace talvor {
 
+struct PartRun;  // what one part's pass found
+
 // A drawing converted in parts on worker threads, with the bytes a single pass
 // writes. The ENTITIES section is cut into parts that each start with an
 // entity (a POLYLINE with its vertices is one); each part is read once to count
@@ -23,6 +26,9 @@ namespace talvor {
 // pass, which finds the same fault at the same line.
 class PartedConversion {
 public:
+    // Told the bytes done of a total; false stops the run.
+    using KeepGoing = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
     // Part sizes are rounded to whole bytes of the file; `threads` 0: the cores.
     PartedConversion(int fd, std::uint64_t size, const BridgeSettings& settings, std::string fileName,
                      unsigned threads, std::size_t partSize);
@@ -33,10 +39,12 @@ public:
 
     // Reads the drawing and plans its parts; false when it is to be converted
     // whole. `keepGoing` is told the bytes read and may stop the reading.
-    bool plan(const std::function<bool(std::uint64_t done, std::uint64_t total)>& keepGoing);
+    bool plan(const KeepGoing& keepGoing);
     // Writes the planned drawing to `out`; a fault is the output's, or a stop.
-    std::optional<ConversionError> write(ByteSink& out, ConversionStats& stats,
-                                         const std::function<bool(std::uint64_t, std::uint64_t)>& keepGoing);
+    // With `mappableFd`, the file `out` writes to, the parts are copied into it
+    // on their workers; -1 writes them in order through `out`.
+    std::optional<ConversionError> write(ByteSink& out, int mappableFd, ConversionStats& stats,
+                                         const KeepGoing& keepGoing);
 
     std::size_t parts() const { return parts_.size(); }
     // Whether plan() ended because it was told to stop.
@@ -50,8 +58,37 @@ private:
     };
     bool findHead();
     bool cutParts();
-    bool scanParts(const std::function<bool(std::uint64_t, std::uint64_t)>& keepGoing);
+    bool scanParts(const KeepGoing& keepGoing);
     bool scanTail();
+    PartRun writePart(std::size_t k, std::uint64_t lastHandle);
+    std::optional<ConversionError> takePart(const PartRun& run, ConversionStats& stats,
+                                            const KeepGoing& keepGoing) const;
+    std::optional<ConversionError> writePartsInOrder(ByteSink& out, const std::vector<std::uint64_t>& lastHandles,
+                                                     ConversionStats& stats, const KeepGoing& keepGoing);
+    std::optional<ConversionError> writePartsInPlace(ByteSink& out, int fd,
+                                                     const std::vector<std::uint64_t>& lastHandles,
+                                                     ConversionStats& stats, const KeepGoing& keepGoing);
+
+    // The parts' output buffers, used again: a fresh one for each part costs
+    // the system more than writing into it.
+    class Buffers {
+    public:
+        std::string take() {
+            const std::lock_guard lock(mutex_);
+            if (free_.empty()) return {};
+            std::string buffer = std::move(free_.back());
+            free_.pop_back();
+            return buffer;
+        }
+        void give(std::string buffer) {
+            const std::lock_guard lock(mutex_);
+            free_.push_back(std::move(buffer));
+        }
+
+    private:
+        std::mutex mutex_;
+        std::vector<std::string> free_;
+    };
 
     int fd_;
     std::uint64_t size_;
@@ -64,6 +101,7 @@ private:
     std::uint64_t highest_ = 0;
     std::vector<Part> parts_;
     bool stopped_ = false;
+    Buffers buffers_;
 };
 
 }  // namespace talvor

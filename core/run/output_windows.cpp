@@ -1,0 +1,134 @@
+#include "output_windows.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csetjmp>
+#include <csignal>
+#include <cstring>
+
+#include "file_io.h"
+
+namespace talvor {
+namespace {
+
+// The file grows ahead of the windows by this much at a time.
+constexpr std::uint64_t kGrowth = std::uint64_t{64} << 20;
+// How much of a window is filled before its pages are let go.
+constexpr std::size_t kSlice = std::size_t{64} << 10;
+
+// Volatile: the copy may not be moved out from between setting and clearing it.
+thread_local sigjmp_buf* volatile tCopying = nullptr;
+struct sigaction gEarlier {};
+
+// A bus error while a window is filled is the file system refusing a page:
+// the copy is abandoned. Any other is left to whatever handled it before.
+void onBusError(int, siginfo_t*, void*) {
+    if (tCopying != nullptr) siglongjmp(*tCopying, 1);
+    ::sigaction(SIGBUS, &gEarlier, nullptr);  // the fault comes again, to the earlier handler
+}
+
+void catchBusErrors() {
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        struct sigaction action {};
+        action.sa_sigaction = onBusError;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &gEarlier);
+    });
+}
+
+bool copyGuarded(char* to, const char* from, std::size_t size) {
+    sigjmp_buf jump;
+    if (sigsetjmp(jump, 1) != 0) {
+        tCopying = nullptr;
+        return false;
+    }
+    tCopying = &jump;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(to, from, size);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    tCopying = nullptr;
+    return true;
+}
+
+std::uint64_t pageSize() {
+    static const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+// Copies `bytes` to `at` in `window`, letting filled pages go as it goes: a
+// mapped page counts as the run's memory until it is.
+bool copyInSlices(char* window, std::size_t at, std::string_view bytes) {
+    std::size_t released = 0;
+    while (!bytes.empty()) {
+        const std::size_t size = std::min(kSlice, bytes.size());
+        if (!copyGuarded(window + at, bytes.data(), size)) return false;
+        at += size;
+        bytes.remove_prefix(size);
+        const std::size_t filled = at / pageSize() * pageSize();
+        if (!bytes.empty() && filled > released) {
+            ::madvise(window + released, filled - released, MADV_DONTNEED);
+            released = filled;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool OutputWindows::usable() {
+    if (!reserve(at_ + 1)) return false;
+    const std::uint64_t from = at_ / pageSize() * pageSize();
+    void* window = ::mmap(nullptr, pageSize(), PROT_WRITE, MAP_SHARED, fd_, static_cast<off_t>(from));
+    if (window == MAP_FAILED) {
+        // Back to the bytes written, for the writing in order that follows.
+        ::ftruncate(fd_, static_cast<off_t>(at_));
+        size_ = at_;
+        return false;
+    }
+    ::munmap(window, pageSize());
+    return true;
+}
+
+bool OutputWindows::reserve(std::uint64_t end) {
+    if (end <= size_) return true;
+    if (::ftruncate(fd_, static_cast<off_t>(end + kGrowth)) != 0) return fail(systemErrorText());
+    size_ = end + kGrowth;
+    return true;
+}
+
+bool OutputWindows::place(std::uint64_t offset, std::string_view bytes) {
+    if (bytes.empty()) return true;
+    catchBusErrors();
+    const std::uint64_t from = offset / pageSize() * pageSize();
+    const std::size_t length = static_cast<std::size_t>(offset - from) + bytes.size();
+    void* window = ::mmap(nullptr, length, PROT_WRITE, MAP_SHARED, fd_, static_cast<off_t>(from));
+    if (window == MAP_FAILED) return fail(systemErrorText());
+    const bool copied = copyInSlices(static_cast<char*>(window), static_cast<std::size_t>(offset - from), bytes);
+    ::munmap(window, length);
+    return copied || fail("the file system took no more of it (is the disk full?)");
+}
+
+bool OutputWindows::end(std::uint64_t at) {
+    if (::ftruncate(fd_, static_cast<off_t>(at)) != 0 || ::lseek(fd_, static_cast<off_t>(at), SEEK_SET) < 0) {
+        return fail(systemErrorText());
+    }
+    return true;
+}
+
+bool OutputWindows::fail(std::string text) {
+    const std::lock_guard lock(mutex_);
+    if (error_.empty()) error_ = std::move(text);
+    return false;
+}
+
+std::string OutputWindows::errorText() const {
+    const std::lock_guard lock(mutex_);
+    return error_;
+}
+
+}  // namespace talvor

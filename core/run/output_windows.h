@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace talvor {
+
+// An output file filled at known offsets by many threads at once. write() into
+// one file is serialised by the system; filling mapped pages is not. The file
+// is lengthened ahead of the copies in large steps and cut to its length at the
+// end; each copy maps its own window and lets it go at once, so the run's
+// memory does not grow with the file. A page the file
+// system cannot take (a full disk) is a failed place(), never a crash: the
+// copy into it is abandoned.
+class OutputWindows {
+public:
+    // `fd` open for reading and writing, with `at` bytes already written.
+    OutputWindows(int fd, std::uint64_t at) : fd_(fd), at_(at), size_(at) {}
+
+    // Whether the file can be mapped; where it cannot, write in order instead.
+    bool usable();
+    // Makes the file reach `end` at least; on one thread, before any place() beyond
+    // the old end.
+    bool reserve(std::uint64_t end);
+    // Copies `bytes` to `offset`, within what is reserved; any thread. False with errorText() set.
+    bool place(std::uint64_t offset, std::string_view bytes);
+    // Ends the file at `at`, where the next write() continues.
+    bool end(std::uint64_t at);
+
+    std::string errorText() const;
+
+private:
+    bool fail(std::string text);
+
+    int fd_;
+    std::uint64_t at_;
+    std::uint64_t size_;
+    mutable std::mutex mutex_;
+    std::string error_;
+};
+
+}  // namespace talvor

@@ -1,0 +1,77 @@
+#include "output_windows.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace talvor {
+namespace {
+
+// An unnamed file in memory, as the output's temporary file is on disk.
+class Memfd {
+public:
+    Memfd() : fd_(::memfd_create("output-windows-test", 0)) {}
+    ~Memfd() { ::close(fd_); }
+    int fd() const { return fd_; }
+    std::string bytes() const {
+        std::string all;
+        char buffer[65536];
+        for (off_t at = 0;;) {
+            const ssize_t got = ::pread(fd_, buffer, sizeof buffer, at);
+            if (got <= 0) return all;
+            all.append(buffer, static_cast<std::size_t>(got));
+            at += got;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+TEST(OutputWindows, PartsPlacedOnManyThreadsInAnyOrderMakeTheFile) {
+    Memfd file;
+    ASSERT_EQ(::write(file.fd(), "head|", 5), 5);
+    std::vector<std::string> parts;
+    std::string expected = "head|";
+    for (int k = 0; k < 40; ++k) {
+        // Sizes across page boundaries, one part empty.
+        parts.push_back(std::string(static_cast<std::size_t>(k * 997 % 9000), static_cast<char>('a' + k % 26)));
+        expected += parts.back();
+    }
+    OutputWindows windows(file.fd(), 5);
+    ASSERT_TRUE(windows.usable());
+    ASSERT_TRUE(windows.reserve(expected.size()));
+    std::vector<std::thread> workers;
+    std::uint64_t at = 5;
+    for (const std::string& part : parts) {
+        workers.emplace_back([&windows, &part, at] { EXPECT_TRUE(windows.place(at, part)); });
+        at += part.size();
+    }
+    for (auto it = workers.rbegin(); it != workers.rend(); ++it) it->join();
+    ASSERT_TRUE(windows.end(at));
+    ASSERT_EQ(::write(file.fd(), "|tail", 5), 5);  // writing goes on where the parts end
+    EXPECT_EQ(file.bytes(), expected + "|tail");
+}
+
+// A page the file system refuses (here: past the file's end) fails the copy
+// with a reason, and the run goes on to report it.
+TEST(OutputWindows, AnUnwritablePageFailsThePlaceNotTheProgram) {
+    Memfd file;
+    OutputWindows windows(file.fd(), 0);
+    EXPECT_FALSE(windows.place(3 * 4096 + 10, std::string(5000, 'x')));
+    EXPECT_NE(windows.errorText().find("disk full"), std::string::npos) << windows.errorText();
+    // Bus errors elsewhere are not taken for the copy's.
+    EXPECT_DEATH(
+        {
+            void* page = ::mmap(nullptr, 4096, PROT_WRITE, MAP_SHARED, file.fd(), 8 * 4096);
+            static_cast<volatile char*>(page)[0] = 'x';
+        },
+        "");
+}
+
+}  // namespace
+}  // namespace talvor
