@@ -68,7 +68,39 @@ def main():
                 kb = int(contours.read_text())
                 print(f"| {mix}, {size:,} entities, --contours | {kb / 1024:.1f} MB | tens of bytes an entity |")
 
+    threads(results)
     batch(results)
+
+
+def threads(results):
+    """The 1,000,000-entity drawings at each thread count: time, its ratio to the copy floor, peak memory."""
+    names = [n for n in ("line-heavy", "line-free", "curve-heavy") if (results / f"{n}-1000000.j1.json").exists()]
+    if not names:
+        return
+    cores = os.cpu_count()
+    counts = [("1", "j1"), ("2", "j2"), ("4", "j4"), ("8", "j8"), (f"default ({min(cores, 12)})", "talvor")]
+    print()
+    print("| 1,000,000 entities, -j | " + " | ".join(label for label, _ in counts) + " | target |")
+    print("|---|" + "---|" * (len(counts) + 1))
+    targets = {"line-heavy": "-j 1 ≤ 3.0, default ≤ 0.8", "line-free": "-j 1 ≤ 1.7, default ≤ 0.7", "curve-heavy": ""}
+    for name in names:
+        base = f"{name}-1000000"
+        floor = timing(results / f"{base}.cp-in.json")[0] + timing(results / f"{base}.cp-out.json")[0]
+        cells = []
+        for _, key in counts:
+            med = timing(results / f"{base}.{key}.json")[0]
+            rss = results / (f"{base}.rss" if key == "talvor" else f"{base}.{key}.rss")
+            cells.append(f"{med:.3f} s, {med / floor:.2f} ÷ floor, {int(rss.read_text()) / 1024:.1f} MB")
+        label = name + (" --entities all" if name == "curve-heavy" else "") + f" (copy floor {floor:.3f} s)"
+        print(f"| {label} | " + " | ".join(cells) + f" | {targets[name]} |")
+    if "curve-heavy" in names and "line-heavy" in names:
+        cells = []
+        for _, key in counts:
+            curves = timing(results / f"curve-heavy-1000000.{key}.json")[0]
+            lines = timing(results / f"line-heavy-1000000.{key}.json")[0]
+            cells.append(f"{curves / lines:.2f}×")
+        print("| curve-heavy --entities all ÷ line-heavy | " + " | ".join(cells) + " | ≤ 3 |")
+    print("\nPeak memory target: < 16 MB at every thread count. -j 2 against -j 1 shows what two cores gain.")
 
 
 def batch(results):
