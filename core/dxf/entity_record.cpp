@@ -9,15 +9,20 @@ namespace talvor {
 
 namespace {
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The code as a writer of the usual form puts it: right-aligned in three columns.
 bool isCanonical(std::string_view code, int group) {
+    // Three columns, the common case: blanks, then digits without a leading 0.
+    if (code.size() == 3 && group >= 0 && group < 1000) {
+        const char a = code[0], b = code[1], c = code[2];
+        if (!isDigit(c)) return false;
+        if (a == ' ') return b == ' ' || (isDigit(b) && b != '0');
+        return isDigit(a) && a != '0' && isDigit(b);
+    }
     char text[12];
     const std::size_t size = PairWriter::formatGroupCode(group, text);
-    if (code.size() != size) return false;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (code[i] != text[i]) return false;
-    }
-    return true;
+    return code == std::string_view(text, size);
 }
 
 }  // namespace
@@ -31,23 +36,31 @@ void EntityRecord::grow(std::size_t size) {
 }
 
 bool EntityRecord::add(const GroupPair& pair) {
-    const std::size_t size = pair.code.size() + pair.value.size() + 4;
+    const std::size_t codeSize = pair.code.size();
+    const std::size_t size = codeSize + pair.value.size() + 4;
     if (size > kMaxBytes - used_) return false;
     const std::size_t at = used_;
-    if (keepTexts_ && at + size > capacity_) grow(at + size);
+    if (!keepTexts_) {
+        used_ += size;
+        return true;
+    }
+    if (at + size > capacity_) grow(at + size);
     used_ += size;
-    if (!keepTexts_) return true;
     char* to = bytes_.get() + at;
-    std::memcpy(to, pair.code.data(), pair.code.size());
-    to += pair.code.size();
-    *to++ = '\r';
-    *to++ = '\n';
-    std::memcpy(to, pair.value.data(), pair.value.size());
-    to += pair.value.size();
-    *to++ = '\r';
-    *to = '\n';
+    const char* code = pair.code.data();
+    // Two lines read with CR LF ends lie side by side: one copy takes both.
+    if (pair.value.data() == code + codeSize + 2 && code[codeSize] == '\r' && code[codeSize + 1] == '\n') {
+        std::memcpy(to, code, size - 2);
+    } else {
+        std::memcpy(to, code, codeSize);
+        to[codeSize] = '\r';
+        to[codeSize + 1] = '\n';
+        std::memcpy(to + codeSize + 2, pair.value.data(), pair.value.size());
+    }
+    to[size - 2] = '\r';
+    to[size - 1] = '\n';
     const auto offset = static_cast<std::uint32_t>(at);
-    const auto codeLength = static_cast<std::uint32_t>(pair.code.size());
+    const auto codeLength = static_cast<std::uint32_t>(codeSize);
     entries_.push_back({pair.group, offset, codeLength, offset + codeLength + 2,
                         static_cast<std::uint32_t>(pair.value.size()), isCanonical(pair.code, pair.group)});
     return true;
