@@ -11,7 +11,6 @@
 #include <limits>
 #include <thread>
 
-#include "file_io.h"
 #include "handle_tracker.h"
 #include "output_windows.h"
 #include "section_passes.h"
@@ -248,7 +247,6 @@ bool PartedConversion::cutParts() {
 }
 
 namespace {
-
 
 // Reads one part, with `lastHandle` also writes it.
 PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileName, std::uint64_t from,
