@@ -76,16 +76,18 @@ TEST(FormatNumber, ShortestTextThatReadsBack) {
     }
 }
 
-// The short-decimal path must give exactly the general algorithm's text.
+// The short-decimal path and the Dragonbox layout must give exactly the
+// standard library's text, on three million values of every kind.
 TEST(FormatNumber, SameTextAsTheStandardLibrary) {
     std::mt19937_64 random(7);
     std::vector<double> values{0.0,    -0.0,   1,      10,     1e4,    1e5,    1.2e6,  1e15,   1125899906842623,
                                1125899906842624, 0.1, 0.001, 1e-4, 1.5e-5, 1e-22, 1e-23, 5e-324, 0.30000000000000004,
-                               -47.5, 254.16666666666666, 1e300, -1e-300};
+                               -47.5, 254.16666666666666, 1e300, -1e-300, 9007199254740994.0, 1e16, 1e17,
+                               1.2345e16, 123456789012345680.0, 1e21, 1e23, -2.5e-7, 4.35e-5, 1.7976931348623157e308};
     std::uniform_int_distribution<std::int64_t> mantissa(-99999999999, 99999999999);
     std::uniform_int_distribution<int> places(0, 12);
     std::uniform_int_distribution<std::uint64_t> bits;
-    for (int i = 0; i < 300000; ++i) {
+    for (int i = 0; i < 1000000; ++i) {
         values.push_back(static_cast<double>(mantissa(random)) / std::pow(10.0, places(random)));
         values.push_back(static_cast<double>(mantissa(random) % 100000) * std::pow(10.0, places(random)));
         const double any = std::bit_cast<double>(bits(random));

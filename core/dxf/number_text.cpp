@@ -1,10 +1,13 @@
 #include "number_text.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace talvor {
 namespace {
@@ -173,10 +176,67 @@ std::size_t formatShortDecimal(double value, char* out) {
     return size;
 }
 
+// The text std::to_chars gives for digits × 10^exponent, the shortest digits of a
+// value: fixed notation unless scientific is shorter. Returns 0 for a whole number
+// written with zeros after its digits: there to_chars writes the double's exact
+// digits, which are as short and closer.
+std::size_t layOut(bool negative, std::uint64_t significand, int exponent, char* out) {
+    while (significand % 10 == 0) {
+        significand /= 10;
+        ++exponent;
+    }
+    char buffer[20];
+    const char* digits = digitsEndingAt(significand, buffer + sizeof buffer);
+    const auto n = static_cast<int>(buffer + sizeof buffer - digits);
+    const int scientific = n - 1 + exponent;
+    const int magnitude = std::abs(scientific);
+    const int scientificSize = n + (n > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
+    const int fixedSize = exponent >= 0 ? n + exponent : n + exponent > 0 ? n + 1 : 2 - exponent;
+    if (exponent > 0 && fixedSize <= scientificSize) return 0;
+    char* at = out;
+    if (negative) *at++ = '-';
+    const auto copy = [&](const char* from, int count) {
+        std::memcpy(at, from, static_cast<std::size_t>(count));
+        at += count;
+    };
+    if (scientificSize < fixedSize) {
+        *at++ = digits[0];
+        if (n > 1) {
+            *at++ = '.';
+            copy(digits + 1, n - 1);
+        }
+        *at++ = 'e';
+        *at++ = scientific < 0 ? '-' : '+';
+        if (magnitude >= 100) *at++ = static_cast<char>('0' + magnitude / 100);
+        *at++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *at++ = static_cast<char>('0' + magnitude % 10);
+    } else if (exponent == 0) {
+        copy(digits, n);
+    } else if (n + exponent > 0) {
+        copy(digits, n + exponent);
+        *at++ = '.';
+        copy(digits + n + exponent, -exponent);
+    } else {
+        *at++ = '0';
+        *at++ = '.';
+        at = std::fill_n(at, -(n + exponent), '0');
+        copy(digits, n);
+    }
+    return static_cast<std::size_t>(at - out);
+}
+
 }  // namespace
 
 std::size_t formatNumber(double value, char* out) {
     if (const std::size_t size = formatShortDecimal(value, out)) return size;
+    if (std::isfinite(value)) {
+        // fmt's Dragonbox, with which fmt writes its own shortest texts, finds the
+        // digits several times faster than the standard library's general routine.
+        const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
+        if (const std::size_t size = layOut(std::signbit(value), decimal.significand, decimal.exponent, out)) {
+            return size;
+        }
+    }
     const auto result = std::to_chars(out, out + kNumberTextSize, value);
     return static_cast<std::size_t>(result.ptr - out);
 }
