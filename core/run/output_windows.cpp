@@ -41,7 +41,9 @@ void catchBusErrors() {
     });
 }
 
-bool copyGuarded(char* to, const char* from, std::size_t size) {
+// Runs `copy`; false when a bus error cut it short.
+template <typename Copy>
+bool guarded(Copy copy) {
     sigjmp_buf jump;
     if (sigsetjmp(jump, 1) != 0) {
         tCopying = nullptr;
@@ -49,7 +51,7 @@ bool copyGuarded(char* to, const char* from, std::size_t size) {
     }
     tCopying = &jump;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(to, from, size);
+    copy();
     std::atomic_signal_fence(std::memory_order_seq_cst);
     tCopying = nullptr;
     return true;
@@ -62,11 +64,11 @@ std::uint64_t pageSize() {
 
 // Copies `bytes` to `at` in `window`, letting filled pages go as it goes: a
 // mapped page counts as the run's memory until it is.
-bool copyInSlices(char* window, std::size_t at, std::string_view bytes) {
+void copyInSlices(char* window, std::size_t at, std::string_view bytes) {
     std::size_t released = 0;
     while (!bytes.empty()) {
         const std::size_t size = std::min(kSlice, bytes.size());
-        if (!copyGuarded(window + at, bytes.data(), size)) return false;
+        std::memcpy(window + at, bytes.data(), size);
         at += size;
         bytes.remove_prefix(size);
         const std::size_t filled = at / pageSize() * pageSize();
@@ -75,7 +77,6 @@ bool copyInSlices(char* window, std::size_t at, std::string_view bytes) {
             released = filled;
         }
     }
-    return true;
 }
 
 }  // namespace
@@ -108,7 +109,8 @@ bool OutputWindows::place(std::uint64_t offset, std::string_view bytes) {
     const std::size_t length = static_cast<std::size_t>(offset - from) + bytes.size();
     void* window = ::mmap(nullptr, length, PROT_WRITE, MAP_SHARED, fd_, static_cast<off_t>(from));
     if (window == MAP_FAILED) return fail(systemErrorText());
-    const bool copied = copyInSlices(static_cast<char*>(window), static_cast<std::size_t>(offset - from), bytes);
+    const bool copied =
+        guarded([&] { copyInSlices(static_cast<char*>(window), static_cast<std::size_t>(offset - from), bytes); });
     ::munmap(window, length);
     return copied || fail("the file system took no more of it (is the disk full?)");
 }
