@@ -18,6 +18,7 @@
 #include "conversion.h"
 #include "handle_tracker.h"
 #include "pair_stream.h"
+#include "file_io.h"
 #include "parted_conversion.h"
 
 namespace {
@@ -129,6 +130,21 @@ void checkOutput(std::string_view input, const std::string& output, const Conver
     check(fresh.size() == stats.handlesAdded, "every new segment has its own new handle above the input's");
 }
 
+// The same parts copied into a file by their workers, as a run into a file writes them.
+void checkPartsInPlace(PartedConversion& parts, const std::string& wholeOutput) {
+    const int out = ::memfd_create("fuzz-out.dxf", 0);
+    check(out >= 0, "a memory file for the output");
+    FdSink sink(out);
+    ConversionStats stats;
+    const auto fault = parts.write(sink, out, stats, [](std::uint64_t, std::uint64_t) { return true; });
+    check(!fault, "parts are written in place");
+    std::string written(wholeOutput.size() + 1, '\0');
+    const ssize_t got = ::pread(out, written.data(), written.size(), 0);
+    check(got == static_cast<ssize_t>(wholeOutput.size()) && written.compare(0, wholeOutput.size(), wholeOutput) == 0,
+          "parts copied in place make the bytes of the single pass");
+    ::close(out);
+}
+
 // The input in parts of 64 bytes on three threads: where the parts take it, the
 // bytes and totals of the single pass; where they do not, the single pass decides.
 void checkParts(std::string_view input, const BridgeSettings& settings, const std::optional<ConversionError>& whole,
@@ -150,6 +166,7 @@ void checkParts(std::string_view input, const BridgeSettings& settings, const st
             check(stats.bridgesMade == wholeStats.bridgesMade && stats.handlesAdded == wholeStats.handlesAdded &&
                       stats.linesRead == wholeStats.linesRead,
                   "parts count as the single pass counts");
+            checkPartsInPlace(parts, wholeOutput);
         }
     }
     ::close(fd);
