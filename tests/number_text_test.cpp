@@ -105,7 +105,7 @@ TEST(ParseNumber, SameValueAsTheStandardLibrary) {
     std::mt19937_64 random(11);
     std::uniform_int_distribution<std::uint64_t> digits(0, 9999999999999999999ull);
     std::uniform_int_distribution<int> length(1, 19), point(0, 19);
-    for (int i = 0; i < 300000; ++i) {
+    for (int i = 0; i < 1000000; ++i) {
         std::string text = std::to_string(digits(random)).substr(0, static_cast<std::size_t>(length(random)));
         const auto at = static_cast<std::size_t>(point(random));
         if (at <= text.size()) text.insert(at, ".");

@@ -54,9 +54,40 @@ bool parsePlainDecimal(std::string_view body, double& value) {
     return true;
 }
 
+// The text nearly every coordinate is: an optional minus, then digits with at
+// most one point, nothing else; one loop instead of trimming and checking first.
+bool parseCommonDecimal(std::string_view text, double& value) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* const first = p;
+    const char* point = nullptr;
+    std::uint64_t mantissa = 0;  // wraps past 19 digits, which are refused below
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit <= 9) {
+            mantissa = mantissa * 10 + digit;
+        } else if (*p == '.' && point == nullptr) {
+            point = p;
+        } else {
+            return false;
+        }
+    }
+    const std::size_t decimals = point == nullptr ? 0 : static_cast<std::size_t>(end - point - 1);
+    const std::size_t digits = static_cast<std::size_t>(end - first) - (point == nullptr ? 0 : 1);
+    if (digits == 0 || digits > 19 || mantissa > kExactMantissa || decimals > static_cast<std::size_t>(kMaxExactPower)) {
+        return false;
+    }
+    const double plain = static_cast<double>(mantissa) / kExactPowers[decimals];
+    value = negative ? -plain : plain;
+    return true;
+}
+
 }  // namespace
 
 std::optional<double> parseNumber(std::string_view text) {
+    if (double common = 0; parseCommonDecimal(text, common)) return common;
     text = trimBlanks(text);
     std::string_view body = text;
     if (!body.empty() && (body.front() == '+' || body.front() == '-')) body.remove_prefix(1);
