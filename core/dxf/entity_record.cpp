@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "number_text.h"
 #include "pair_stream.h"
 
 namespace talvor {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The code as a writer of the usual form puts it: right-aligned in three columns.
 bool isCanonical(std::string_view code, int group) {

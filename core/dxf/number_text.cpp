@@ -20,43 +20,19 @@ std::string_view trimBlanks(std::string_view text) {
     return text;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Powers of ten that a double holds exactly.
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kMaxExactPower = 22;
 constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
 
-// Plain decimals ("1234.5678") whose digits make an integer of at most 2^53 with
+// Plain decimals ("1234.5678", "-0.25"): an optional minus, then digits with at
+// most one point, nothing else, whose digits make an integer of at most 2^53 with
 // at most 22 decimals: that integer divided by an exact power of ten is the
 // correctly rounded double, since both operands are exact and the division
-// rounds once. False when the text needs the general reader.
-bool parsePlainDecimal(std::string_view body, double& value) {
-    const char* p = body.data();
-    const char* const end = p + body.size();
-    std::uint64_t mantissa = 0;  // wraps past 19 digits, which are refused below
-    const char* const first = p;
-    while (p < end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    std::size_t digits = static_cast<std::size_t>(p - first);
-    std::size_t decimals = 0;
-    if (p < end && *p == '.') {
-        const char* const fraction = ++p;
-        while (p < end && isDigit(*p)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
-        decimals = static_cast<std::size_t>(p - fraction);
-        digits += decimals;
-    }
-    if (p != end || digits == 0 || digits > 19 || mantissa > kExactMantissa ||
-        decimals > static_cast<std::size_t>(kMaxExactPower)) {
-        return false;
-    }
-    value = static_cast<double>(mantissa) / kExactPowers[decimals];
-    return true;
-}
-
-// The text nearly every coordinate is: an optional minus, then digits with at
-// most one point, nothing else; one loop instead of trimming and checking first.
-bool parseCommonDecimal(std::string_view text, double& value) {
+// rounds once. Nearly every coordinate is one, so it is tried before anything
+// else. False when the text needs the general reader.
+[[gnu::always_inline]] inline bool parsePlainDecimal(std::string_view text, double& value) {
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool negative = p != end && *p == '-';
@@ -87,7 +63,7 @@ bool parseCommonDecimal(std::string_view text, double& value) {
 }  // namespace
 
 std::optional<double> parseNumber(std::string_view text) {
-    if (double common = 0; parseCommonDecimal(text, common)) return common;
+    if (double plain = 0; parsePlainDecimal(text, plain)) return plain;
     text = trimBlanks(text);
     std::string_view body = text;
     if (!body.empty() && (body.front() == '+' || body.front() == '-')) body.remove_prefix(1);
@@ -140,78 +116,18 @@ char* digitsEndingAt(std::uint64_t v, char* end) {
     return end;
 }
 
-// The same text as std::to_chars gives, for values that are a short decimal
-// (whole numbers and a few decimals, as most drawing coordinates are), without its
-// general algorithm. Scaled by the largest power of ten that keeps it below 2^50,
-// such a value rounds to an integer that reads back as it, and no other integer
-// does; its trailing zeros tell the fewest decimals. Returns 0 when the general
-// algorithm is needed.
-std::size_t formatShortDecimal(double value, char* out) {
-    constexpr double kMaxDigits = static_cast<double>(std::uint64_t{1} << 50);
-    const double magnitude = std::fabs(value);
-    std::size_t size = 0;
-    if (std::signbit(value)) out[size++] = '-';
-    if (magnitude == 0) {
-        out[size++] = '0';
-        return size;
-    }
-    if (!(magnitude < kMaxDigits)) return 0;
-    // magnitude is about 2^exponent2; 2^50 is about 1e15. The estimate of the power
-    // of ten from the binary exponent is off by at most one either way.
-    const int exponent2 = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1022;
-    int k = std::clamp(15 - (exponent2 * 30103) / 100000, 0, kMaxExactPower);
-    while (k < kMaxExactPower && magnitude * kExactPowers[k + 1] < kMaxDigits) ++k;
-    while (k > 0 && magnitude * kExactPowers[k] >= kMaxDigits) --k;
-    const double rounded = std::nearbyint(magnitude * kExactPowers[k]);
-    if (rounded == 0 || rounded / kExactPowers[k] != magnitude) return 0;
-
-    char buffer[20];
-    const char* digits = digitsEndingAt(static_cast<std::uint64_t>(rounded), buffer + sizeof buffer);
-    std::size_t n = static_cast<std::size_t>(buffer + sizeof buffer - digits);
-    // Trailing zeros among the decimals are not written: fewer decimals say the same.
-    while (k > 0 && digits[n - 1] == '0') {
-        --n;
-        --k;
-    }
-    std::size_t significant = n;
-    while (significant > 1 && digits[significant - 1] == '0') --significant;
-    const int exponent = static_cast<int>(n) - 1 - k;
-    const auto decimals = static_cast<std::size_t>(k);
-    const std::size_t fixedSize = decimals == 0 ? n : n > decimals ? n + 1 : decimals + 2;
-    // Scientific: d.ddde+XX; below 2^50 and above 1e-23 the exponent has two digits.
-    const std::size_t scientificSize = significant + (significant > 1 ? 1 : 0) + 4;
-
-    if (scientificSize < fixedSize) {
-        out[size++] = digits[0];
-        if (significant > 1) {
-            out[size++] = '.';
-            for (std::size_t i = 1; i < significant; ++i) out[size++] = digits[i];
-        }
-        const int e = std::abs(exponent);
-        out[size++] = 'e';
-        out[size++] = exponent < 0 ? '-' : '+';
-        out[size++] = static_cast<char>('0' + e / 10);
-        out[size++] = static_cast<char>('0' + e % 10);
-    } else if (decimals == 0) {
-        for (std::size_t i = 0; i < n; ++i) out[size++] = digits[i];
-    } else if (n > decimals) {
-        for (std::size_t i = 0; i < n - decimals; ++i) out[size++] = digits[i];
-        out[size++] = '.';
-        for (std::size_t i = n - decimals; i < n; ++i) out[size++] = digits[i];
-    } else {
-        out[size++] = '0';
-        out[size++] = '.';
-        for (std::size_t i = n; i < decimals; ++i) out[size++] = '0';
-        for (std::size_t i = 0; i < n; ++i) out[size++] = digits[i];
-    }
-    return size;
+// The length of d.ddde+XX for `significant` digits and a decimal exponent.
+std::size_t scientificLength(std::size_t significant, int exponent) {
+    const int magnitude = std::abs(exponent);
+    return significant + (significant > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
 }
 
-// The text std::to_chars gives for digits × 10^exponent, the shortest digits of a
-// value: fixed notation unless scientific is shorter. Returns 0 for a whole number
-// written with zeros after its digits: there to_chars writes the double's exact
-// digits, which are as short and closer.
-std::size_t layOut(bool negative, std::uint64_t significand, int exponent, char* out) {
+// The text std::to_chars gives for significand × 10^exponent, the shortest digits
+// of a value: fixed notation unless scientific is shorter. A whole number written
+// with zeros after its digits is written only when `exact` says those digits are
+// the value's: otherwise to_chars writes the double's exact digits there, which
+// are as short and closer, and 0 is returned.
+std::size_t layOut(bool negative, std::uint64_t significand, int exponent, bool exact, char* out) {
     while (significand % 10 == 0) {
         significand /= 10;
         ++exponent;
@@ -220,10 +136,9 @@ std::size_t layOut(bool negative, std::uint64_t significand, int exponent, char*
     const char* digits = digitsEndingAt(significand, buffer + sizeof buffer);
     const auto n = static_cast<int>(buffer + sizeof buffer - digits);
     const int scientific = n - 1 + exponent;
-    const int magnitude = std::abs(scientific);
-    const int scientificSize = n + (n > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
+    const auto scientificSize = static_cast<int>(scientificLength(static_cast<std::size_t>(n), scientific));
     const int fixedSize = exponent >= 0 ? n + exponent : n + exponent > 0 ? n + 1 : 2 - exponent;
-    if (exponent > 0 && fixedSize <= scientificSize) return 0;
+    if (exponent > 0 && fixedSize <= scientificSize && !exact) return 0;
     char* at = out;
     if (negative) *at++ = '-';
     const auto copy = [&](const char* from, int count) {
@@ -236,13 +151,15 @@ std::size_t layOut(bool negative, std::uint64_t significand, int exponent, char*
             *at++ = '.';
             copy(digits + 1, n - 1);
         }
+        const int magnitude = std::abs(scientific);
         *at++ = 'e';
         *at++ = scientific < 0 ? '-' : '+';
         if (magnitude >= 100) *at++ = static_cast<char>('0' + magnitude / 100);
         *at++ = static_cast<char>('0' + magnitude / 10 % 10);
         *at++ = static_cast<char>('0' + magnitude % 10);
-    } else if (exponent == 0) {
+    } else if (exponent >= 0) {
         copy(digits, n);
+        at = std::fill_n(at, exponent, '0');
     } else if (n + exponent > 0) {
         copy(digits, n + exponent);
         *at++ = '.';
@@ -256,6 +173,34 @@ std::size_t layOut(bool negative, std::uint64_t significand, int exponent, char*
     return static_cast<std::size_t>(at - out);
 }
 
+// The same text as std::to_chars gives, for values that are a short decimal
+// (whole numbers and a few decimals, as most drawing coordinates are), without its
+// general algorithm. Scaled by the largest power of ten that keeps it below 2^50,
+// such a value rounds to an integer that reads back as it, and no other integer
+// does; its trailing zeros tell the fewest decimals. Returns 0 when the general
+// algorithm is needed.
+std::size_t formatShortDecimal(double value, char* out) {
+    constexpr double kMaxDigits = static_cast<double>(std::uint64_t{1} << 50);
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0) {
+        std::size_t size = 0;
+        if (std::signbit(value)) out[size++] = '-';
+        out[size++] = '0';
+        return size;
+    }
+    if (!(magnitude < kMaxDigits)) return 0;
+    // magnitude is about 2^exponent2; 2^50 is about 1e15. The estimate of the power
+    // of ten from the binary exponent is off by at most one either way.
+    const int exponent2 = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1022;
+    int k = std::clamp(15 - (exponent2 * 30103) / 100000, 0, kMaxExactPower);
+    while (k < kMaxExactPower && magnitude * kExactPowers[k + 1] < kMaxDigits) ++k;
+    while (k > 0 && magnitude * kExactPowers[k] >= kMaxDigits) --k;
+    const double rounded = std::nearbyint(magnitude * kExactPowers[k]);
+    if (rounded == 0 || rounded / kExactPowers[k] != magnitude) return 0;
+
+    return layOut(std::signbit(value), static_cast<std::uint64_t>(rounded), -k, true, out);
+}
+
 }  // namespace
 
 std::size_t formatNumber(double value, char* out) {
@@ -264,7 +209,7 @@ std::size_t formatNumber(double value, char* out) {
         // fmt's Dragonbox, with which fmt writes its own shortest texts, finds the
         // digits several times faster than the standard library's general routine.
         const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
-        if (const std::size_t size = layOut(std::signbit(value), decimal.significand, decimal.exponent, out)) {
+        if (const std::size_t size = layOut(std::signbit(value), decimal.significand, decimal.exponent, false, out)) {
             return size;
         }
     }
@@ -294,10 +239,7 @@ bool isShortestText(std::string_view text) {
         exponent = -static_cast<int>(first) - 1;
         significant = fraction.size() - first;
     }
-    if (significant > 15) return false;
-    const int e = std::abs(exponent);
-    const std::size_t scientificSize = significant + (significant > 1 ? 1 : 0) + 2 + (e >= 100 ? 3 : 2);
-    return text.size() <= scientificSize;
+    return significant <= 15 && text.size() <= scientificLength(significant, exponent);
 }
 
 std::size_t formatHandle(std::uint64_t value, char* out) {

@@ -6,6 +6,8 @@
 
 namespace talvor {
 
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // A decimal number as people write it in a DXF value or a settings box:
 // optional sign, digits with an optional point, optional exponent, blanks around.
 // No inf or nan, no hex, no group separators, no comma; never the locale's rules.
