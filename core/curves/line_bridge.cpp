@@ -17,10 +17,6 @@ bool takeNumber(double& target, std::string_view text) {
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 void notePointGroup(LineEntity& line, unsigned group) {
     if (line.pointGroups & group) line.pointRepeated = true;
     line.pointGroups |= group;

@@ -23,6 +23,20 @@ ConversionError ConversionRun::error(ErrorKind kind, const std::string& file, st
     return ConversionError{kind, file, 0, std::move(detail)};
 }
 
+namespace {
+
+// How a file is named in a message: "-" is the standard output.
+std::string outputNamed(const std::string& path) { return path == "-" ? "(standard output)" : path; }
+
+// A write failure belongs to the output file, not to the input line it was at.
+void blameOutput(std::optional<ConversionError>& fault, const std::string& outputName) {
+    if (!fault || fault->kind != ErrorKind::CannotWriteOutput) return;
+    fault->file = outputName;
+    fault->line = 0;
+}
+
+}  // namespace
+
 std::optional<ConversionError> ConversionRun::checkOutputPath() const {
     if (input_ != "-" && output_ != "-" && sameFile(input_, output_)) return error(ErrorKind::SameFile, output_, {});
     for (const std::string& side : {report_, preview_}) {
@@ -103,7 +117,7 @@ bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string
         fault = error(ErrorKind::Cancelled, inputName, {});
         return true;
     }
-    const std::string outputName = output_ == "-" ? "(standard output)" : output_;
+    const std::string outputName = outputNamed(output_);
     OutputFile output(output_);
     if (!output.create()) {
         fault = error(ErrorKind::CannotCreateOutput, outputName, output.errorText());
@@ -111,10 +125,7 @@ bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string
     }
     fault = parts.write(output.sink(), output.mappableFd(), stats_, keepGoing);
     parts_ = parts.parts();
-    if (fault && fault->kind == ErrorKind::CannotWriteOutput) {
-        fault->file = outputName;
-        fault->line = 0;
-    }
+    blameOutput(fault, outputName);
     if (!fault && !output.commit()) fault = error(ErrorKind::CannotWriteOutput, outputName, output.errorText());
     return true;
 }
@@ -131,8 +142,8 @@ std::optional<ConversionError> ConversionRun::convert(ByteSource& source, const 
     // The report is created first: a run that cannot write it writes nothing.
     std::optional<OutputFile> reportFile;
     std::optional<ReportWriter> report;
-    const std::string reportName = report_ == "-" ? "(standard output)" : report_;
-    const std::string outputName = dryRun_ ? std::string() : output_ == "-" ? "(standard output)" : output_;
+    const std::string reportName = outputNamed(report_);
+    const std::string outputName = dryRun_ ? std::string() : outputNamed(output_);
     if (!report_.empty()) {
         reportFile.emplace(report_);
         if (!reportFile->create()) return error(ErrorKind::CannotCreateOutput, reportName, reportFile->errorText());
@@ -140,7 +151,7 @@ std::optional<ConversionError> ConversionRun::convert(ByteSource& source, const 
     }
     std::optional<OutputFile> previewFile;
     std::optional<PreviewWriter> preview;
-    const std::string previewName = preview_ == "-" ? "(standard output)" : preview_;
+    const std::string previewName = outputNamed(preview_);
     if (!preview_.empty()) {
         previewFile.emplace(preview_);
         if (!previewFile->create()) return error(ErrorKind::CannotCreateOutput, previewName, previewFile->errorText());
@@ -159,11 +170,7 @@ std::optional<ConversionError> ConversionRun::convert(ByteSource& source, const 
     PairWriter writer(output ? output->sink() : static_cast<ByteSink&>(discard));
     if (auto fault = writeConversion(reader, writer, settings_, plan, inputName, &stats_,
                                      contours ? &*contours : nullptr, observers.empty() ? nullptr : &observers)) {
-        // A write failure belongs to the output file, not to the input line it was at.
-        if (fault->kind == ErrorKind::CannotWriteOutput) {
-            fault->file = outputName;
-            fault->line = 0;
-        }
+        blameOutput(fault, outputName);
         return fault;
     }
     if (output && !output->commit()) return error(ErrorKind::CannotWriteOutput, outputName, output->errorText());

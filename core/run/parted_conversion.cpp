@@ -118,10 +118,15 @@ struct LineWalk {
     bool endsLine(std::size_t i) const {
         return data[i] == '\n' || (data[i] == '\r' && i + 1 < size && data[i + 1] != '\n');
     }
-    // The start of the line after the one that starts at `at`, or kNone when the buffer ends first.
-    std::size_t nextLine(std::size_t at) const {
+    // Where the line that starts at `at` ends: its first CR or LF, or the buffer's end.
+    std::size_t endOf(std::size_t at) const {
         std::size_t i = at;
         while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
+        return i;
+    }
+    // The start of the line after the one that starts at `at`, or kNone when the buffer ends first.
+    std::size_t nextLine(std::size_t at) const {
+        const std::size_t i = endOf(at);
         if (i >= size) return kNone;
         if (data[i] == '\n') return i + 1;
         if (i + 1 >= size) return kNone;
@@ -132,11 +137,7 @@ struct LineWalk {
         const std::size_t next = nextLine(at);
         return next == kNone ? size : next;
     }
-    std::string_view text(std::size_t at) const {
-        std::size_t i = at;
-        while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
-        return {data + at, i - at};
-    }
+    std::string_view text(std::size_t at) const { return {data + at, endOf(at) - at}; }
 };
 
 // A pair that may begin a part: an entity's group 0, not one that continues the entity before.
