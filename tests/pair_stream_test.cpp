@@ -93,6 +93,71 @@ TEST(PairReader, SplitsLikeThePlainRuleAtAnyBufferSize) {
     }
 }
 
+// Skipping passes over only pairs that need no look (a code in three columns
+// outside the stops, both lines ending in CR LF), copies them as they were and
+// counts their lines, wherever the buffer's refills fall. Near a refill it may
+// leave a quiet pair to next().
+TEST(PairReader, SkipsOnlyQuietPairsAndCopiesThem) {
+    std::mt19937 random(5);
+    const char* codes[] = {"  0", " 10", "  5", " 67", "330", "1001", " 8 ", "100"};
+    const char* ends[] = {"\r\n", "\r\n", "\r\n", "\r\n", "\n", "\r"};
+    const GroupStops stops{0, 67};
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    std::size_t skipped = 0;
+    for (int round = 0; round < 100; ++round) {
+        std::string text;
+        for (int i = pick(300); i > 0; --i) {
+            text += codes[pick(8)];
+            text += ends[pick(6)];
+            text.append(static_cast<std::size_t>(pick(40)), static_cast<char>('a' + i % 26));
+            text += ends[pick(6)];
+        }
+        // The lines and which of them end in CR LF, by the plain rule.
+        Lines all;
+        std::vector<bool> crlf;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+            all.emplace_back(text.substr(at, end - at));
+            crlf.push_back(text.compare(end, 2, "\r\n") == 0);
+            at = end + (crlf.back() ? 2 : 1);
+        }
+        const auto quiet = [&](std::size_t i) {
+            int group = -1;
+            return all[i].size() == 3 && parseThreeColumns(all[i].data(), group) && !stops.has(group) && crlf[i] &&
+                   crlf[i + 1];
+        };
+        const std::size_t lines = all.size();
+        if (all.size() % 2 == 1) all.pop_back();  // a code without its value is no pair
+        std::string copied;
+        for (const auto& line : all) copied += line + "\r\n";
+        for (std::size_t bufferSize : {100, 257, 4096}) {
+            MemorySource source(text);
+            PairReader reader(source, bufferSize);
+            MemorySink sink;
+            PairWriter writer(sink);
+            std::vector<bool> seen(all.size(), false);
+            GroupPair pair;
+            while (reader.next(pair) == PairReader::Status::Pair) {
+                const std::size_t code = reader.linesRead() - 2;
+                ASSERT_EQ(pair.code, all[code]);
+                ASSERT_EQ(pair.value, all[code + 1]);
+                seen[code] = true;
+                reader.copyCurrent(writer, pair);
+                reader.skipPairs(stops, &writer);
+            }
+            reader.flushCopies();
+            ASSERT_TRUE(writer.flush());
+            for (std::size_t i = 2; i < all.size(); i += 2) {
+                ASSERT_TRUE(seen[i] || quiet(i)) << "round " << round << " with " << bufferSize << ", line " << i;
+                skipped += seen[i] ? 0 : 1;
+            }
+            ASSERT_EQ(sink.bytes, copied) << "round " << round << " with " << bufferSize;
+            ASSERT_EQ(reader.linesRead(), lines);
+        }
+    }
+    EXPECT_GT(skipped, 1000u);
+}
+
 TEST(PairReader, ALonePairLongerThanTheBufferIsAnError) {
     MemorySource source("  0\r\n0123456789abcdef\r\n");
     PairReader reader(source, 8);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace talvor {
@@ -18,23 +20,48 @@ struct GroupPair {
 // false when the text holds no integer.
 inline bool parseSmallIntegerSlowly(std::string_view text, int& group);
 
-inline bool parseSmallInteger(std::string_view text, int& group) {
-    // Nearly every code is right-aligned in three columns.
-    if (text.size() == 3) {
-        const unsigned hundreds = static_cast<unsigned>(text[0]) - '0';
-        const unsigned tens = static_cast<unsigned>(text[1]) - '0';
-        const unsigned ones = static_cast<unsigned>(text[2]) - '0';
-        if (ones <= 9 && text[0] == ' ' && text[1] == ' ') {
-            group = static_cast<int>(ones);
-            return true;
-        }
-        if (ones <= 9 && tens <= 9 && (text[0] == ' ' || hundreds <= 9)) {
-            group = static_cast<int>((text[0] == ' ' ? 0 : hundreds * 100) + tens * 10 + ones);
-            return true;
-        }
+// A code right-aligned in three columns ("  0", " 10", "330"), as nearly every
+// writer writes them.
+inline bool parseThreeColumns(const char* text, int& group) {
+    const unsigned hundreds = static_cast<unsigned>(text[0]) - '0';
+    const unsigned tens = static_cast<unsigned>(text[1]) - '0';
+    const unsigned ones = static_cast<unsigned>(text[2]) - '0';
+    if (ones <= 9 && text[0] == ' ' && text[1] == ' ') {
+        group = static_cast<int>(ones);
+        return true;
     }
+    if (ones <= 9 && tens <= 9 && (text[0] == ' ' || hundreds <= 9)) {
+        group = static_cast<int>((text[0] == ' ' ? 0 : hundreds * 100) + tens * 10 + ones);
+        return true;
+    }
+    return false;
+}
+
+inline bool parseSmallInteger(std::string_view text, int& group) {
+    if (text.size() == 3 && parseThreeColumns(text.data(), group)) return true;
     return parseSmallIntegerSlowly(text, group);
 }
+
+// The groups below 128 that a pass must see; pairs of any other group may be
+// passed over in bulk.
+class GroupStops {
+public:
+    constexpr GroupStops() = default;
+    constexpr GroupStops(std::initializer_list<int> groups) {
+        for (int group : groups) add(group);
+    }
+    constexpr void add(int group) { bits_[group >> 6] |= std::uint64_t{1} << (group & 63); }
+    constexpr void add(const GroupStops& other) {
+        bits_[0] |= other.bits_[0];
+        bits_[1] |= other.bits_[1];
+    }
+    constexpr bool has(int group) const {
+        return group < 128 && ((bits_[group >> 6] >> (group & 63)) & 1) != 0;
+    }
+
+private:
+    std::uint64_t bits_[2] = {0, 0};
+};
 
 inline bool parseSmallIntegerSlowly(std::string_view text, int& group) {
     const char* p = text.data();

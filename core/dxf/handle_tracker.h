@@ -26,6 +26,15 @@ public:
         return take(pair.value);
     }
 
+    // Adds the groups the tracker must see; false when it must see the very next
+    // pair, whatever its group. Pairs of other groups leave it as it is.
+    bool addStops(GroupStops& stops) const {
+        if (seedNext_ || sectionNameNext_) return false;
+        stops.add(GroupStops{0, 5, 105});
+        if (inHeader_) stops.add(9);
+        return true;
+    }
+
     std::uint64_t highest() const { return highest_; }
     // Whether a section started among the pairs seen: what follows may be read
     // as a header, which only a reader that saw it all can tell.

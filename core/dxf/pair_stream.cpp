@@ -1,6 +1,7 @@
 #include "pair_stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #ifdef __SSE2__
@@ -26,6 +27,37 @@ inline const char* findLineEnd(const char* p, const char* limit) {
     return p;
 }
 
+#ifdef __SSE2__
+struct BlockBits {
+    std::uint64_t crs = 0, lfs = 0;
+};
+
+// The CRs and LFs among the 64 aligned bytes at block.
+inline BlockBits blockBits(const char* block) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    BlockBits bits;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        const auto mask = [&](__m128i c) {
+            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c))));
+        };
+        bits.crs |= mask(cr) << (16 * i);
+        bits.lfs |= mask(lf) << (16 * i);
+    }
+    return bits;
+}
+
+// The bits set in x; without a popcount instruction in the target, the compiler's
+// own would be a library call.
+inline std::uint32_t bitCount(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555;
+    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<std::uint32_t>((x * 0x0101010101010101) >> 56);
+}
+#endif
+
 }  // namespace
 
 PairReader::PairReader(ByteSource& source, std::size_t bufferSize)
@@ -35,7 +67,7 @@ PairReader::PairReader(ByteSource& source, std::size_t bufferSize)
       capacity_(bufferSize) {}
 
 bool PairReader::restart() {
-    terminatorBlock_ = nullptr;
+    forgetIndex();
     copyTo_ = nullptr;
     copyBegin_ = copyEnd_ = 0;
     pos_ = end_ = 0;
@@ -58,7 +90,7 @@ PairReader::Status PairReader::fail(ErrorKind kind, std::string detail) {
 PairReader::Fill PairReader::more() {
     if (sourceEnded_) return Fill::End;
     flushCopies();
-    terminatorBlock_ = nullptr;
+    forgetIndex();
     if (pos_ > 0) {
         std::memmove(data_, data_ + pos_, end_ - pos_);
         dropped_ += pos_;
@@ -109,6 +141,87 @@ bool PairReader::checkStart() {
         return false;
     }
     return true;
+}
+
+// Adds the line ends of whole blocks read to the index, keeping the one left
+// unread; true when it then holds a pair. The last block indexed must have a byte
+// after it (whether an LF follows a CR decides that line's end) and lie before
+// the first NUL, which the slow path reports.
+bool PairReader::indexLines() {
+#ifdef __SSE2__
+    std::uint32_t count = indexEnd_ - indexRead_;
+    if (count > 0) index_[0] = index_[indexRead_];
+    indexRead_ = 0;
+    std::size_t block = indexedTo_;
+    std::uint64_t startMask = ~std::uint64_t{0};
+    if (block == kNotIndexed) {
+        block = pos_ & ~(kBlock - 1);
+        startMask <<= pos_ - block;
+    }
+    const std::size_t limit = std::min({end_ - std::min<std::size_t>(end_, 1), nulAt_, kIndexable});
+    std::uint32_t* const out = index_;
+    while (block + kBlock <= limit && count <= kIndexSize - kBlock) {
+        const BlockBits bits = blockBits(data_ + block);
+        const std::uint64_t lfAfter = (bits.lfs >> 1) | (data_[block + kBlock] == '\n' ? std::uint64_t{1} << 63 : 0);
+        std::uint64_t ends = (bits.lfs | (bits.crs & ~lfAfter)) & startMask;
+        startMask = ~std::uint64_t{0};
+        const auto at = static_cast<std::uint32_t>(block);
+        const std::uint32_t n = bitCount(ends);
+        // Eight at a time without a branch each: most blocks hold fewer than 16 lines.
+        // Past the last end the entries are filler, written over later.
+        std::uint32_t* put = out + count;
+        for (std::uint32_t written = 0; written < n; written += 8) {
+            for (int k = 0; k < 8; ++k) {
+                put[k] = at + static_cast<std::uint32_t>(__builtin_ctzll(ends | std::uint64_t{1} << 63));
+                ends &= ends - 1;
+            }
+            put += 8;
+        }
+        count += n;
+        block += kBlock;
+    }
+    indexedTo_ = block;
+    indexEnd_ = count;
+    return count >= 2;
+#else
+    return false;
+#endif
+}
+
+void PairReader::skipPairs(const GroupStops& stops, PairWriter* out) {
+    if (out && !(copyTo_ == out && copyEnd_ == pos_)) {
+        flushCopies();
+        copyTo_ = out;
+        copyBegin_ = copyEnd_ = pos_;
+    }
+    const char* const data = data_;
+    std::size_t pos = pos_;
+    std::uint32_t read = indexRead_;
+    std::uint64_t lines = lines_;
+    for (;;) {
+        if (indexEnd_ - read < 2) {
+            pos_ = pos;
+            indexRead_ = read;
+            const bool indexed = indexLines();
+            read = indexRead_;
+            if (!indexed) break;
+        }
+        const std::uint32_t codeEnd = index_[read];
+        const std::uint32_t valueEnd = index_[read + 1];
+        int group = 0;
+        // Three columns and a CR: the code's terminator is four bytes on.
+        if (codeEnd != pos + 4 || data[pos + 3] != '\r' || !endsInCrlf(codeEnd + 1, valueEnd) ||
+            !parseThreeColumns(data + pos, group) || stops.has(group)) {
+            break;
+        }
+        pos = valueEnd + 1;
+        read += 2;
+        lines += 2;
+    }
+    pos_ = pos;
+    indexRead_ = read;
+    lines_ = lines;
+    if (out) copyEnd_ = pos_;
 }
 
 // Finds the line that starts `from` bytes after pos_: its length without the

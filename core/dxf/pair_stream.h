@@ -5,9 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "byte_io.h"
 #include "conversion_error.h"
@@ -49,6 +46,11 @@ public:
         startCopy(out, pair);
     }
     void flushCopies();
+    // Passes over the pairs ahead that need no look of their own: a code in three
+    // columns whose group is not in `stops`, both lines ending in CR LF. They are
+    // written to `out`, when given, as copyCurrent() writes them, and count as read.
+    // The first other pair is left for next().
+    void skipPairs(const GroupStops& stops, PairWriter* out);
 
     // Lines consumed so far: after a pair, the number of its value line.
     std::uint64_t linesRead() const { return lines_; }
@@ -68,13 +70,24 @@ private:
     enum class Fill { Ok, End, Error };
     static constexpr std::size_t kBlock = 64;
 
-    static std::uint64_t terminatorBits(const char* block);
+    // Line ends are found a batch at a time, as the offsets of their terminators
+    // (an LF, or a CR without an LF after it).
+    static constexpr std::size_t kIndexSize = 1024;
+    static constexpr std::size_t kIndexable = std::size_t{1} << 32;
+    static constexpr std::size_t kNotIndexed = ~std::size_t{0};
 
+    [[gnu::noinline]] bool indexLines();
+    // Whether the line from begin to its terminator at end ends in CR LF: a CR just
+    // before a terminator is no terminator itself only when an LF follows it.
+    bool endsInCrlf(std::size_t begin, std::size_t end) const { return end > begin && data_[end - 1] == '\r'; }
+    void forgetIndex() {
+        indexRead_ = indexEnd_ = 0;
+        indexedTo_ = kNotIndexed;
+    }
     Status nextSlowly(GroupPair& pair);
     bool checkStart();
     void noteNul(std::size_t from);
     void startCopy(PairWriter& out, const GroupPair& pair);
-    [[gnu::always_inline]] bool nextTerminator(const char*& terminator);
     Scan lineAt(std::size_t from, std::size_t& length, std::size_t& advance);
     Fill more();
     Status fail(ErrorKind kind, std::string detail);
@@ -83,10 +96,9 @@ private:
     std::unique_ptr<char[]> storage_;
     char* data_;  // storage_ aligned to whole 64-byte blocks
     std::size_t capacity_;
-    // The line terminators (an LF, or a CR without an LF after it) not yet read,
-    // in the 64-byte block at terminatorBlock_; null when not known.
-    const char* terminatorBlock_ = nullptr;
-    std::uint64_t terminators_ = 0;
+    std::uint32_t index_[kIndexSize + kBlock];
+    std::uint32_t indexRead_ = 0, indexEnd_ = 0;  // the line ends not yet read
+    std::size_t indexedTo_ = kNotIndexed;          // the block the index goes on from
     std::size_t pos_ = 0;  // first unread byte
     std::size_t end_ = 0;  // end of the bytes read so far
     std::uint64_t dropped_ = 0;  // bytes moved out of the buffer before data_
@@ -163,71 +175,26 @@ private:
 
 // The reader's hot path, here so that it is inlined where pairs are read.
 
-#ifdef __SSE2__
-// The line terminators among the 64 bytes at block: each LF, and each CR that no
-// LF follows. Reads one byte past the block, to see what follows a CR at its end.
-inline std::uint64_t PairReader::terminatorBits(const char* block) {
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    std::uint64_t crs = 0, lfs = 0;
-    for (int i = 0; i < 4; ++i) {
-        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-        crs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))) << (16 * i);
-        lfs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << (16 * i);
-    }
-    const std::uint64_t lfAfter = (lfs >> 1) | (block[kBlock] == '\n' ? std::uint64_t{1} << 63 : 0);
-    return lfs | (crs & ~lfAfter);
-}
-#endif
-
-// The next line terminator of the buffer, from the bits of whole blocks; false
-// where those end (near the end of the bytes read), which the slow path handles.
-inline bool PairReader::nextTerminator(const char*& terminator) {
-#ifdef __SSE2__
-    const char* const dataEnd = data_ + end_;
-    if (!terminatorBlock_) {
-        const char* at = data_ + pos_;
-        terminatorBlock_ = data_ + (pos_ & ~(kBlock - 1));
-        if (terminatorBlock_ + kBlock >= dataEnd) {
-            terminatorBlock_ = nullptr;
-            return false;
-        }
-        terminators_ = terminatorBits(terminatorBlock_) & (~std::uint64_t{0} << (at - terminatorBlock_));
-    }
-    while (terminators_ == 0) {
-        if (terminatorBlock_ + 2 * kBlock >= dataEnd) return false;
-        terminatorBlock_ += kBlock;
-        terminators_ = terminatorBits(terminatorBlock_);
-    }
-    terminator = terminatorBlock_ + __builtin_ctzll(terminators_);
-    terminators_ &= terminators_ - 1;
-    return true;
-#else
-    (void)terminator;
-    return false;
-#endif
-}
-
 inline PairReader::Status PairReader::next(GroupPair& pair) {
     // Nearly every pair lies whole in the blocks already read.
-    const char* codeEnd = nullptr;
-    const char* valueEnd = nullptr;
-    if (nextTerminator(codeEnd) && nextTerminator(valueEnd) && static_cast<std::size_t>(valueEnd - data_) < nulAt_) {
-        const char* code = data_ + pos_;
-        const char* value = codeEnd + 1;
-        // An LF after a CR ends its line at the CR: that CR belongs to the same line end.
-        const bool codeCrlf = *codeEnd == '\n' && codeEnd > code && codeEnd[-1] == '\r';
-        const bool valueCrlf = *valueEnd == '\n' && valueEnd > value && valueEnd[-1] == '\r';
-        pair.code = std::string_view(code, static_cast<std::size_t>(codeEnd - code) - (codeCrlf ? 1 : 0));
-        pair.value = std::string_view(value, static_cast<std::size_t>(valueEnd - value) - (valueCrlf ? 1 : 0));
-        pairBegin_ = pos_;
+    if (indexEnd_ - indexRead_ >= 2 || indexLines()) {
+        const std::size_t codeEnd = index_[indexRead_];
+        const std::size_t valueEnd = index_[indexRead_ + 1];
+        const std::size_t begin = pos_;
+        const char* const data = data_;
+        const bool codeCrlf = endsInCrlf(begin, codeEnd);
+        const bool valueCrlf = endsInCrlf(codeEnd + 1, valueEnd);
+        indexRead_ += 2;
+        pairBegin_ = begin;
         pairCrlf_ = codeCrlf && valueCrlf;
-        pos_ = static_cast<std::size_t>(valueEnd + 1 - data_);
+        pos_ = valueEnd + 1;
         lines_ += 2;
+        pair.code = std::string_view(data + begin, codeEnd - begin - codeCrlf);
+        pair.value = std::string_view(data + codeEnd + 1, valueEnd - codeEnd - 1 - valueCrlf);
         return Status::Pair;
     }
     // The slow path reads on from pos_ by itself.
-    terminatorBlock_ = nullptr;
+    forgetIndex();
     return nextSlowly(pair);
 }
 

@@ -71,6 +71,12 @@ void SectionPasses::writePair() {
     if (out_) in_.copyCurrent(*out_, pair_);
 }
 
+// Passes over the pairs that neither this pass nor the tracker looks at, copying them.
+void SectionPasses::skipPairs(GroupStops stops) {
+    if (tracker_ && !tracker_->addStops(stops)) return;
+    in_.skipPairs(stops, out_);
+}
+
 // Notes the header variables the run needs and keeps the handle seed above every
 // handle in the file, the new ones included.
 void SectionPasses::headPair() {
@@ -108,6 +114,7 @@ bool SectionPasses::copyHead() {
             if (valueIs(pair_.value, "ENTITIES")) return true;
             if (blocks_ && valueIs(pair_.value, "BLOCKS") && !convertBlocks(pending)) return false;
         }
+        if (!pending && variableNext_ == Variable::None) skipPairs(inHeader_ ? GroupStops{0, 9} : GroupStops{0});
     }
 }
 
@@ -135,6 +142,7 @@ bool SectionPasses::convertEntities() {
             otherLayer_.assign(pair_.value);
         }
         writePair();
+        skipPairs(otherPoint_ ? GroupStops{0, 8, 10, 20, 67} : GroupStops{0, 67});
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
     }
     writePair();
@@ -259,11 +267,12 @@ void SectionPasses::finishOtherEntity() {
 }
 
 bool SectionPasses::copyTail() {
-    do {
+    for (;;) {
         if (!readPair(ErrorKind::NoEndOfFile)) return false;
         writePair();
-    } while (!isEndOfFile(pair_));
-    return true;
+        if (isEndOfFile(pair_)) return true;
+        skipPairs(GroupStops{0});
+    }
 }
 
 namespace {
