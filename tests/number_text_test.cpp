@@ -48,6 +48,11 @@ TEST(ParseHandle, HexadecimalOfEitherCase) {
         {"1G", HandleParse::NotHandle, 0},
         {"-1", HandleParse::NotHandle, 0},
         {"1 2", HandleParse::NotHandle, 0},
+        {"00000000000000000000001f", HandleParse::Ok, 0x1F},
+        {"FFFFFFFFFFFFFFFF0", HandleParse::TooLarge, 0},
+        {"FFFFFFFFFFFFFFFFG", HandleParse::NotHandle, 0},
+        {"@", HandleParse::NotHandle, 0},
+        {"`", HandleParse::NotHandle, 0},
     };
     for (const auto& c : cases) {
         std::uint64_t value = 0;
@@ -119,6 +124,30 @@ TEST(ParseNumber, SameValueAsTheStandardLibrary) {
 // A text taken for its own shortest form is written unchanged in place of its
 // value, so it must be exactly what the formatter writes; and it should be taken
 // for every plain decimal of fifteen significant digits or fewer that is.
+// Every text of hexadecimal digits (either case, leading zeros, an odd byte now
+// and then) reads as std::from_chars reads it.
+TEST(ParseHandle, SameValueAsTheStandardLibrary) {
+    std::mt19937_64 random(17);
+    const std::string_view digits = "0123456789abcdefABCDEF";
+    const std::string_view odd = "g:/@`G-";
+    for (int i = 0; i < 2'000'000; ++i) {
+        std::string text(static_cast<std::size_t>(random() % 4 == 0 ? random() % 4 : 0), '0');
+        for (auto n = 1 + random() % 17; n > 0; --n) text += digits[random() % digits.size()];
+        if (random() % 16 == 0) text[random() % text.size()] = odd[random() % odd.size()];
+        std::uint64_t expected = 0;
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), expected, 16);
+        const bool allHex = text.find_first_not_of(digits) == std::string::npos;
+        const HandleParse want = !allHex                                  ? HandleParse::NotHandle
+                                 : ec == std::errc::result_out_of_range ? HandleParse::TooLarge
+                                                                          : HandleParse::Ok;
+        std::uint64_t value = 0;
+        ASSERT_EQ(parseHandle(text, value), want) << text;
+        if (want == HandleParse::Ok) {
+            ASSERT_EQ(value, expected) << text;
+        }
+    }
+}
+
 TEST(IsShortestText, OnlyWhatTheFormatterWrites) {
     EXPECT_TRUE(isShortestText("12.5"));
     EXPECT_TRUE(isShortestText("-0.25"));

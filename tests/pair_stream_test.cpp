@@ -186,12 +186,29 @@ TEST(GroupCodes, AreTheIntegerOnTheirLine) {
         {"  0", 0},   {"0", 0},      {" 0", 0},      {"  0 ", 0},   {"0  ", 0},   {"010", 10},   {" 10", 10},
         {"10 ", 10},  {"100", 100},  {"1001", 1001}, {" 1071", 1071}, {"\t 5\t", 5}, {"-3", -3}, {"  -1", -1},
         {"", -9999},  {"   ", -9999}, {"1 0", -9999}, {"1O", -9999}, {"+5", -9999}, {"0x10", -9999},
-        {"1234567890", -9999}, {"-", -9999},
+        {"1234567890", -9999}, {"-", -9999}, {"0 1", -9999}, {" -1", -1}, {"999", 999}, {"/00", -9999},
     };
     for (const auto& c : cases) {
         int group = -9999;
         EXPECT_EQ(parseSmallInteger(c.text, group), c.group != -9999) << '"' << c.text << '"';
         EXPECT_EQ(group, c.group) << '"' << c.text << '"';
+    }
+}
+
+// Every three bytes: "  d", " dd" and "ddd" are codes, nothing else is.
+TEST(GroupCodes, ThreeColumnsAreReadWhateverTheBytes) {
+    for (unsigned bytes = 0; bytes < (1u << 24); ++bytes) {
+        const char text[3] = {static_cast<char>(bytes >> 16), static_cast<char>(bytes >> 8), static_cast<char>(bytes)};
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        const bool valid = digit(text[2]) && (digit(text[1]) ? digit(text[0]) || text[0] == ' '
+                                                             : text[1] == ' ' && text[0] == ' ');
+        int group = -1;
+        ASSERT_EQ(parseThreeColumns(text, group), valid) << bytes;
+        if (valid) {
+            const int expected = (text[0] == ' ' ? 0 : (text[0] - '0') * 100) + (text[1] == ' ' ? 0 : (text[1] - '0') * 10) +
+                                 (text[2] - '0');
+            ASSERT_EQ(group, expected) << bytes;
+        }
     }
 }
 

@@ -8,10 +8,21 @@
 namespace talvor {
 
 std::optional<CurveKind> curveKindNamed(std::string_view entityName) {
-    for (std::size_t k = 0; k < kCurveKindNames.size(); ++k) {
-        if (valueIs(entityName, kCurveKindNames[k])) return static_cast<CurveKind>(k);
+    while (!entityName.empty() && (entityName.back() == ' ' || entityName.back() == '\t')) entityName.remove_suffix(1);
+    // Told apart by their length first: every entity's name is asked for.
+    const auto named = [&](CurveKind kind) -> std::optional<CurveKind> {
+        if (entityName == kCurveKindNames[static_cast<std::size_t>(kind)]) return kind;
+        return std::nullopt;
+    };
+    switch (entityName.size()) {
+        case 3: return named(CurveKind::Arc);
+        case 4: return named(CurveKind::Line);
+        case 6: return entityName[0] == 'C' ? named(CurveKind::Circle) : named(CurveKind::Spline);
+        case 7: return named(CurveKind::Ellipse);
+        case 8: return named(CurveKind::Polyline);
+        case 10: return named(CurveKind::LwPolyline);
+        default: return std::nullopt;
     }
-    return std::nullopt;
 }
 
 std::vector<std::string> curveKindOptions(CurveKinds kinds) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -20,21 +22,44 @@ struct GroupPair {
 // false when the text holds no integer.
 inline bool parseSmallIntegerSlowly(std::string_view text, int& group);
 
+namespace detail {
+
+// What each byte of a three-column code adds: its digit's value in that column,
+// and marks for a blank, a digit and a byte that cannot be there. A code is
+// valid when no byte is impossible and no digit in the first column has a blank
+// after it ("1 0"); a blank last column is impossible.
+struct ThreeColumns {
+    static constexpr std::uint16_t kDigitFirst = 1u << 10, kBlankSecond = 1u << 11, kImpossible = 1u << 12;
+    std::uint16_t add[3][256] = {};
+
+    constexpr ThreeColumns() {
+        for (int b = 0; b < 256; ++b) {
+            const bool digit = b >= '0' && b <= '9';
+            const auto d = static_cast<std::uint16_t>(digit ? b - '0' : 0);
+            add[0][b] = digit ? static_cast<std::uint16_t>(d * 100 | kDigitFirst) : b == ' ' ? 0 : kImpossible;
+            add[1][b] = digit ? static_cast<std::uint16_t>(d * 10) : b == ' ' ? kBlankSecond : kImpossible;
+            add[2][b] = digit ? d : kImpossible;
+        }
+    }
+};
+
+inline constexpr ThreeColumns kThreeColumns;
+
+}  // namespace detail
+
 // A code right-aligned in three columns ("  0", " 10", "330"), as nearly every
-// writer writes them.
+// writer writes them. Without a branch on which columns are blank: codes of one
+// and two digits alternate in most entities.
 inline bool parseThreeColumns(const char* text, int& group) {
-    const unsigned hundreds = static_cast<unsigned>(text[0]) - '0';
-    const unsigned tens = static_cast<unsigned>(text[1]) - '0';
-    const unsigned ones = static_cast<unsigned>(text[2]) - '0';
-    if (ones <= 9 && text[0] == ' ' && text[1] == ' ') {
-        group = static_cast<int>(ones);
-        return true;
-    }
-    if (ones <= 9 && tens <= 9 && (text[0] == ' ' || hundreds <= 9)) {
-        group = static_cast<int>((text[0] == ' ' ? 0 : hundreds * 100) + tens * 10 + ones);
-        return true;
-    }
-    return false;
+    using detail::ThreeColumns;
+    const auto& add = detail::kThreeColumns.add;
+    const unsigned sum = add[0][static_cast<unsigned char>(text[0])] + add[1][static_cast<unsigned char>(text[1])] +
+                         add[2][static_cast<unsigned char>(text[2])];
+    constexpr unsigned kDigitThenBlank = ThreeColumns::kDigitFirst | ThreeColumns::kBlankSecond;
+    // Every valid sum stays below kImpossible, however many impossible bytes add to it.
+    if (sum >= ThreeColumns::kImpossible || (sum & kDigitThenBlank) == kDigitThenBlank) return false;
+    group = static_cast<int>(sum & 1023);
+    return true;
 }
 
 inline bool parseSmallInteger(std::string_view text, int& group) {
@@ -42,8 +67,8 @@ inline bool parseSmallInteger(std::string_view text, int& group) {
     return parseSmallIntegerSlowly(text, group);
 }
 
-// The groups below 128 that a pass must see; pairs of any other group may be
-// passed over in bulk.
+// The groups of three columns (0 to 999) that a pass must see; pairs of any other
+// group may be passed over in bulk.
 class GroupStops {
 public:
     constexpr GroupStops() = default;
@@ -52,15 +77,15 @@ public:
     }
     constexpr void add(int group) { bits_[group >> 6] |= std::uint64_t{1} << (group & 63); }
     constexpr void add(const GroupStops& other) {
-        bits_[0] |= other.bits_[0];
-        bits_[1] |= other.bits_[1];
+        for (std::size_t i = 0; i < kWords; ++i) bits_[i] |= other.bits_[i];
     }
     constexpr bool has(int group) const {
-        return group < 128 && ((bits_[group >> 6] >> (group & 63)) & 1) != 0;
+        return static_cast<unsigned>(group) < 64 * kWords && ((bits_[group >> 6] >> (group & 63)) & 1) != 0;
     }
 
 private:
-    std::uint64_t bits_[2] = {0, 0};
+    static constexpr std::size_t kWords = 16;
+    std::uint64_t bits_[kWords] = {};
 };
 
 inline bool parseSmallIntegerSlowly(std::string_view text, int& group) {
@@ -87,7 +112,8 @@ inline bool parseSmallIntegerSlowly(std::string_view text, int& group) {
 inline char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 inline bool valueIs(std::string_view value, std::string_view marker) {
-    if (!value.starts_with(marker)) return false;
+    // A marker's length is known where this is inlined: the comparison is a few loads.
+    if (value.size() < marker.size() || std::memcmp(value.data(), marker.data(), marker.size()) != 0) return false;
     for (char c : value.substr(marker.size())) {
         if (c != ' ' && c != '\t') return false;
     }

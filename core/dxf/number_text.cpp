@@ -82,14 +82,22 @@ std::optional<double> parseNumber(std::string_view text) {
 HandleParse parseHandle(std::string_view text, std::uint64_t& value) {
     text = trimBlanks(text);
     if (text.empty()) return HandleParse::NotHandle;
+    std::uint64_t v = 0;
+    bool tooLarge = false;
     for (char c : text) {
-        const bool hex = isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-        if (!hex) return HandleParse::NotHandle;
+        unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (digit > 9) {
+            // 'A'..'F' and 'a'..'f' alike.
+            digit = (static_cast<unsigned char>(c) | 0x20u) - unsigned{'a'};
+            if (digit > 5) return HandleParse::NotHandle;
+            digit += 10;
+        }
+        tooLarge = tooLarge || (v >> 60) != 0;
+        v = (v << 4) | digit;
     }
-    const char* last = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), last, value, 16);
-    if (ec == std::errc::result_out_of_range) return HandleParse::TooLarge;
-    return ec == std::errc() && ptr == last ? HandleParse::Ok : HandleParse::NotHandle;
+    if (tooLarge) return HandleParse::TooLarge;
+    value = v;
+    return HandleParse::Ok;
 }
 
 namespace {

@@ -67,14 +67,29 @@ bool SectionPasses::failCode() {
     return failAt(ErrorKind::BadGroupCode, codeLine, "\"" + std::string(pair_.code) + "\"");
 }
 
+namespace {
+
+// The groups each loop looks at: markers, header variables, an entity's
+// paper-space flag, and with a preview of everything its layer and first point.
+constexpr GroupStops kSectionStops{0};
+constexpr GroupStops kHeaderStops{0, 9};
+constexpr GroupStops kEntityStops{0, 67};
+constexpr GroupStops kPointedEntityStops{0, 8, 10, 20, 67};
+
+}  // namespace
+
 void SectionPasses::writePair() {
     if (out_) in_.copyCurrent(*out_, pair_);
 }
 
 // Passes over the pairs that neither this pass nor the tracker looks at, copying them.
-void SectionPasses::skipPairs(GroupStops stops) {
-    if (tracker_ && !tracker_->addStops(stops)) return;
-    in_.skipPairs(stops, out_);
+void SectionPasses::skipPairs(const GroupStops& stops) {
+    if (!tracker_) {
+        in_.skipPairs(stops, out_);
+        return;
+    }
+    GroupStops seen = stops;
+    if (tracker_->addStops(seen)) in_.skipPairs(seen, out_);
 }
 
 // Notes the header variables the run needs and keeps the handle seed above every
@@ -114,7 +129,7 @@ bool SectionPasses::copyHead() {
             if (valueIs(pair_.value, "ENTITIES")) return true;
             if (blocks_ && valueIs(pair_.value, "BLOCKS") && !convertBlocks(pending)) return false;
         }
-        if (!pending && variableNext_ == Variable::None) skipPairs(inHeader_ ? GroupStops{0, 9} : GroupStops{0});
+        if (!pending && variableNext_ == Variable::None) skipPairs(inHeader_ ? kHeaderStops : kSectionStops);
     }
 }
 
@@ -142,7 +157,7 @@ bool SectionPasses::convertEntities() {
             otherLayer_.assign(pair_.value);
         }
         writePair();
-        skipPairs(otherPoint_ ? GroupStops{0, 8, 10, 20, 67} : GroupStops{0, 67});
+        skipPairs(otherPoint_ ? kPointedEntityStops : kEntityStops);
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
     }
     writePair();
@@ -271,7 +286,7 @@ bool SectionPasses::copyTail() {
         if (!readPair(ErrorKind::NoEndOfFile)) return false;
         writePair();
         if (isEndOfFile(pair_)) return true;
-        skipPairs(GroupStops{0});
+        skipPairs(kSectionStops);
     }
 }
 

@@ -100,7 +100,7 @@ private:
 
     [[gnu::always_inline]] inline bool readPair(ErrorKind endsEarly);
     void writePair();
-    void skipPairs(GroupStops stops);
+    void skipPairs(const GroupStops& stops);
     void headPair();
     [[gnu::cold, gnu::noinline]] bool fail(ErrorKind kind, std::string detail = {});
     [[gnu::cold, gnu::noinline]] bool failWriting();
