@@ -105,6 +105,21 @@ TEST(FormatNumber, SameTextAsTheStandardLibrary) {
     }
 }
 
+// What a number's text means: blanks around it, an optional sign, then a digit
+// or a point, and all of it read by the standard library.
+std::optional<double> generalReading(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    std::string_view body = text;
+    if (!body.empty() && (body.front() == '+' || body.front() == '-')) body.remove_prefix(1);
+    if (body.empty() || !((body.front() >= '0' && body.front() <= '9') || body.front() == '.')) return std::nullopt;
+    const char* first = text.front() == '+' ? text.data() + 1 : text.data();
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(first, text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 // The plain-decimal path must read exactly what the general reader reads.
 TEST(ParseNumber, SameValueAsTheStandardLibrary) {
     std::mt19937_64 random(11);
@@ -118,6 +133,10 @@ TEST(ParseNumber, SameValueAsTheStandardLibrary) {
         std::from_chars(text.data(), text.data() + text.size(), expected);
         ASSERT_EQ(parseNumber(text), expected) << text;
         ASSERT_EQ(parseNumber("-" + text), -expected) << text;
+        // One byte changed: still what the general reader makes of it.
+        std::string changed = text;
+        changed[random() % changed.size()] = "e.-+ x\x80/:0"[random() % 13];
+        ASSERT_EQ(parseNumber(changed), generalReading(changed)) << changed;
     }
 }
 

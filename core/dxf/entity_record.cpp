@@ -34,15 +34,9 @@ void EntityRecord::grow(std::size_t size) {
     capacity_ = capacity;
 }
 
-bool EntityRecord::add(const GroupPair& pair) {
+void EntityRecord::keep(const GroupPair& pair, std::size_t size) {
     const std::size_t codeSize = pair.code.size();
-    const std::size_t size = codeSize + pair.value.size() + 4;
-    if (size > kMaxBytes - used_) return false;
     const std::size_t at = used_;
-    if (!keepTexts_) {
-        used_ += size;
-        return true;
-    }
     if (at + size > capacity_) grow(at + size);
     used_ += size;
     char* to = bytes_.get() + at;
@@ -62,7 +56,6 @@ bool EntityRecord::add(const GroupPair& pair) {
     const auto codeLength = static_cast<std::uint32_t>(codeSize);
     entries_.push_back({pair.group, offset, codeLength, offset + codeLength + 2,
                         static_cast<std::uint32_t>(pair.value.size()), isCanonical(pair.code, pair.group)});
-    return true;
 }
 
 }  // namespace talvor

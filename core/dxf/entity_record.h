@@ -28,7 +28,16 @@ public:
         entries_.clear();
     }
     // False when the entity would grow beyond kMaxBytes.
-    bool add(const GroupPair& pair);
+    bool add(const GroupPair& pair) {
+        const std::size_t size = pair.code.size() + pair.value.size() + 4;
+        if (size > kMaxBytes - used_) return false;
+        if (!keepTexts_) {
+            used_ += size;
+            return true;
+        }
+        keep(pair, size);
+        return true;
+    }
 
     std::size_t size() const { return entries_.size(); }
     GroupPair operator[](std::size_t i) const {
@@ -52,6 +61,7 @@ private:
         std::uint32_t code, codeLength, value, valueLength;
         bool canonical;
     };
+    void keep(const GroupPair& pair, std::size_t size);
     void grow(std::size_t size);
 
     bool keepTexts_;

@@ -323,7 +323,7 @@ bool SectionPasses::layerAdmitted(CurveKind kind) {
 }
 
 void SectionPasses::noteLayer() {
-    if ((collector_ || observer_ || settings_.layers.active()) && pair_.group == 8 && !layerSeen_) {
+    if (pair_.group == 8 && !layerSeen_ && (collector_ || observer_ || settings_.layers.active())) {
         layer_.assign(pair_.value);
         layerSeen_ = true;
     }
