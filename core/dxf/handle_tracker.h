@@ -29,8 +29,9 @@ public:
     // Adds the groups the tracker must see; false when it must see the very next
     // pair, whatever its group. Pairs of other groups leave it as it is.
     bool addStops(GroupStops& stops) const {
+        static constexpr GroupStops kHandles{0, 5, 105};
         if (seedNext_ || sectionNameNext_) return false;
-        stops.add(GroupStops{0, 5, 105});
+        stops.add(kHandles);
         if (inHeader_) stops.add(9);
         return true;
     }

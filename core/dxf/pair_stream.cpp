@@ -180,9 +180,14 @@ bool PairReader::indexLines() {
         count += n;
         block += kBlock;
     }
+    if (count < 2) {
+        // Near the end of the bytes read: the slow path goes on from pos_.
+        forgetIndex();
+        return false;
+    }
     indexedTo_ = block;
     indexEnd_ = count;
-    return count >= 2;
+    return true;
 #else
     return false;
 #endif
