@@ -1,7 +1,6 @@
 #include "pair_stream.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #ifdef __SSE2__
@@ -27,37 +26,6 @@ inline const char* findLineEnd(const char* p, const char* limit) {
     return p;
 }
 
-#ifdef __SSE2__
-struct BlockBits {
-    std::uint64_t crs = 0, lfs = 0;
-};
-
-// The CRs and LFs among the 64 aligned bytes at block.
-inline BlockBits blockBits(const char* block) {
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    BlockBits bits;
-    for (int i = 0; i < 4; ++i) {
-        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-        const auto mask = [&](__m128i c) {
-            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c))));
-        };
-        bits.crs |= mask(cr) << (16 * i);
-        bits.lfs |= mask(lf) << (16 * i);
-    }
-    return bits;
-}
-
-// The bits set in x; without a popcount instruction in the target, the compiler's
-// own would be a library call.
-inline std::uint32_t bitCount(std::uint64_t x) {
-    x -= (x >> 1) & 0x5555555555555555;
-    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
-    return static_cast<std::uint32_t>((x * 0x0101010101010101) >> 56);
-}
-#endif
-
 }  // namespace
 
 PairReader::PairReader(ByteSource& source, std::size_t bufferSize)
@@ -67,7 +35,7 @@ PairReader::PairReader(ByteSource& source, std::size_t bufferSize)
       capacity_(bufferSize) {}
 
 bool PairReader::restart() {
-    forgetIndex();
+    forgetBits();
     copyTo_ = nullptr;
     copyBegin_ = copyEnd_ = 0;
     pos_ = end_ = 0;
@@ -75,6 +43,7 @@ bool PairReader::restart() {
     sourceEnded_ = false;
     lines_ = 0;
     nulAt_ = kNoNul;
+    noteScanLimit();
     startChecked_ = false;
     return source_.rewind();
 }
@@ -90,13 +59,14 @@ PairReader::Status PairReader::fail(ErrorKind kind, std::string detail) {
 PairReader::Fill PairReader::more() {
     if (sourceEnded_) return Fill::End;
     flushCopies();
-    forgetIndex();
+    forgetBits();
     if (pos_ > 0) {
         std::memmove(data_, data_ + pos_, end_ - pos_);
         dropped_ += pos_;
         end_ -= pos_;
         if (nulAt_ != kNoNul) nulAt_ -= pos_;
         pos_ = 0;
+        noteScanLimit();
     }
     if (end_ == capacity_) {
         fail(ErrorKind::LineTooLong, "a pair of lines is longer than " + std::to_string(capacity_) + " bytes");
@@ -114,6 +84,7 @@ PairReader::Fill PairReader::more() {
     const std::size_t from = end_;
     end_ += static_cast<std::size_t>(n);
     noteNul(from);
+    noteScanLimit();
     if (!startChecked_ && !checkStart()) return Fill::Error;
     return Fill::Ok;
 }
@@ -143,56 +114,6 @@ bool PairReader::checkStart() {
     return true;
 }
 
-// Adds the line ends of whole blocks read to the index, keeping the one left
-// unread; true when it then holds a pair. The last block indexed must have a byte
-// after it (whether an LF follows a CR decides that line's end) and lie before
-// the first NUL, which the slow path reports.
-bool PairReader::indexLines() {
-#ifdef __SSE2__
-    std::uint32_t count = indexEnd_ - indexRead_;
-    if (count > 0) index_[0] = index_[indexRead_];
-    indexRead_ = 0;
-    std::size_t block = indexedTo_;
-    std::uint64_t startMask = ~std::uint64_t{0};
-    if (block == kNotIndexed) {
-        block = pos_ & ~(kBlock - 1);
-        startMask <<= pos_ - block;
-    }
-    const std::size_t limit = std::min({end_ - std::min<std::size_t>(end_, 1), nulAt_, kIndexable});
-    std::uint32_t* const out = index_;
-    while (block + kBlock <= limit && count <= kIndexSize - kBlock) {
-        const BlockBits bits = blockBits(data_ + block);
-        const std::uint64_t lfAfter = (bits.lfs >> 1) | (data_[block + kBlock] == '\n' ? std::uint64_t{1} << 63 : 0);
-        std::uint64_t ends = (bits.lfs | (bits.crs & ~lfAfter)) & startMask;
-        startMask = ~std::uint64_t{0};
-        const auto at = static_cast<std::uint32_t>(block);
-        const std::uint32_t n = bitCount(ends);
-        // Eight at a time without a branch each: most blocks hold fewer than 16 lines.
-        // Past the last end the entries are filler, written over later.
-        std::uint32_t* put = out + count;
-        for (std::uint32_t written = 0; written < n; written += 8) {
-            for (int k = 0; k < 8; ++k) {
-                put[k] = at + static_cast<std::uint32_t>(__builtin_ctzll(ends | std::uint64_t{1} << 63));
-                ends &= ends - 1;
-            }
-            put += 8;
-        }
-        count += n;
-        block += kBlock;
-    }
-    if (count < 2) {
-        // Near the end of the bytes read: the slow path goes on from pos_.
-        forgetIndex();
-        return false;
-    }
-    indexedTo_ = block;
-    indexEnd_ = count;
-    return true;
-#else
-    return false;
-#endif
-}
-
 void PairReader::skipPairs(const GroupStops& stops, PairWriter* out) {
     if (out && !(copyTo_ == out && copyEnd_ == pos_)) {
         flushCopies();
@@ -201,30 +122,31 @@ void PairReader::skipPairs(const GroupStops& stops, PairWriter* out) {
     }
     const char* const data = data_;
     std::size_t pos = pos_;
-    std::uint32_t read = indexRead_;
+    std::size_t block = bitsBlock_;
+    std::uint64_t bits = bits_;
     std::uint64_t lines = lines_;
-    for (;;) {
-        if (indexEnd_ - read < 2) {
-            pos_ = pos;
-            indexRead_ = read;
-            const bool indexed = indexLines();
-            read = indexRead_;
-            if (!indexed) break;
+    if (block != kNoBlock || startBits(block, bits)) {
+        for (;;) {
+            // Taken only once the pair is known to be passed over.
+            std::size_t nextBlock = block;
+            std::uint64_t nextBits = bits;
+            std::size_t codeEnd = 0, valueEnd = 0;
+            if (!nextEnd(nextBlock, nextBits, codeEnd) || !nextEnd(nextBlock, nextBits, valueEnd)) break;
+            int group = 0;
+            // Three columns and a CR: the code's terminator is four bytes on.
+            if (codeEnd != pos + 4 || data[pos + 3] != '\r' || !endsInCrlf(codeEnd + 1, valueEnd) ||
+                !parseThreeColumns(data + pos, group) || stops.has(group)) {
+                break;
+            }
+            pos = valueEnd + 1;
+            block = nextBlock;
+            bits = nextBits;
+            lines += 2;
         }
-        const std::uint32_t codeEnd = index_[read];
-        const std::uint32_t valueEnd = index_[read + 1];
-        int group = 0;
-        // Three columns and a CR: the code's terminator is four bytes on.
-        if (codeEnd != pos + 4 || data[pos + 3] != '\r' || !endsInCrlf(codeEnd + 1, valueEnd) ||
-            !parseThreeColumns(data + pos, group) || stops.has(group)) {
-            break;
-        }
-        pos = valueEnd + 1;
-        read += 2;
-        lines += 2;
+        bitsBlock_ = block;
+        bits_ = bits;
     }
     pos_ = pos;
-    indexRead_ = read;
     lines_ = lines;
     if (out) copyEnd_ = pos_;
 }

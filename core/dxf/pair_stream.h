@@ -1,10 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "byte_io.h"
 #include "conversion_error.h"
@@ -70,20 +74,20 @@ private:
     enum class Fill { Ok, End, Error };
     static constexpr std::size_t kBlock = 64;
 
-    // Line ends are found a batch at a time, as the offsets of their terminators
-    // (an LF, or a CR without an LF after it).
-    static constexpr std::size_t kIndexSize = 1024;
-    static constexpr std::size_t kIndexable = std::size_t{1} << 32;
-    static constexpr std::size_t kNotIndexed = ~std::size_t{0};
+    // Line terminators (an LF, or a CR without an LF after it) are found from bit
+    // masks of whole 64-byte blocks: bits_ holds those of the block at bitsBlock_
+    // not yet read. The hot paths keep both in locals and store them once.
+    static constexpr std::size_t kNoBlock = ~std::size_t{0};
 
-    [[gnu::noinline]] bool indexLines();
+    static std::uint64_t terminatorBits(const char* block);
+    [[gnu::always_inline]] bool startBits(std::size_t& block, std::uint64_t& bits) const;
+    [[gnu::always_inline]] bool nextEnd(std::size_t& block, std::uint64_t& bits, std::size_t& end) const;
+    void forgetBits() { bitsBlock_ = kNoBlock; }
+    // After the bytes read change: the blocks that can be scanned end before it.
+    void noteScanLimit() { scanLimit_ = std::min(end_ - std::min<std::size_t>(end_, 1), nulAt_); }
     // Whether the line from begin to its terminator at end ends in CR LF: a CR just
     // before a terminator is no terminator itself only when an LF follows it.
     bool endsInCrlf(std::size_t begin, std::size_t end) const { return end > begin && data_[end - 1] == '\r'; }
-    void forgetIndex() {
-        indexRead_ = indexEnd_ = 0;
-        indexedTo_ = kNotIndexed;
-    }
     Status nextSlowly(GroupPair& pair);
     bool checkStart();
     void noteNul(std::size_t from);
@@ -96,9 +100,12 @@ private:
     std::unique_ptr<char[]> storage_;
     char* data_;  // storage_ aligned to whole 64-byte blocks
     std::size_t capacity_;
-    std::uint32_t index_[kIndexSize + kBlock];
-    std::uint32_t indexRead_ = 0, indexEnd_ = 0;  // the line ends not yet read
-    std::size_t indexedTo_ = kNotIndexed;          // the block the index goes on from
+    std::size_t bitsBlock_ = kNoBlock;
+    std::uint64_t bits_ = 0;
+    // A block is scanned when it and the byte after it (whether an LF follows a CR
+    // decides that line's end) are read, and it lies before the first NUL, which
+    // the slow path reports.
+    std::size_t scanLimit_ = 0;
     std::size_t pos_ = 0;  // first unread byte
     std::size_t end_ = 0;  // end of the bytes read so far
     std::uint64_t dropped_ = 0;  // bytes moved out of the buffer before data_
@@ -175,16 +182,70 @@ private:
 
 // The reader's hot path, here so that it is inlined where pairs are read.
 
+#ifdef __SSE2__
+// The line terminators among the 64 bytes at block: each LF, and each CR that no
+// LF follows. Reads one byte past the block, to see what follows a CR at its end.
+inline std::uint64_t PairReader::terminatorBits(const char* block) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::uint64_t crs = 0, lfs = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        crs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))) << (16 * i);
+        lfs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << (16 * i);
+    }
+    const std::uint64_t lfAfter = (lfs >> 1) | (block[kBlock] == '\n' ? std::uint64_t{1} << 63 : 0);
+    return lfs | (crs & ~lfAfter);
+}
+#endif
+
+// The terminators of the block that holds pos_, from pos_ on.
+inline bool PairReader::startBits(std::size_t& block, std::uint64_t& bits) const {
+#ifdef __SSE2__
+    block = pos_ & ~(kBlock - 1);
+    if (block + kBlock > scanLimit_) return false;
+    bits = terminatorBits(data_ + block) & (~std::uint64_t{0} << (pos_ - block));
+    return true;
+#else
+    (void)block;
+    (void)bits;
+    return false;
+#endif
+}
+
+// The next terminator after those taken from block and bits; false where the
+// blocks that can be scanned end.
+inline bool PairReader::nextEnd(std::size_t& block, std::uint64_t& bits, std::size_t& end) const {
+#ifdef __SSE2__
+    while (bits == 0) {
+        block += kBlock;
+        if (block + kBlock > scanLimit_) return false;
+        bits = terminatorBits(data_ + block);
+    }
+    end = block + static_cast<std::size_t>(__builtin_ctzll(bits));
+    bits &= bits - 1;
+    return true;
+#else
+    (void)block;
+    (void)bits;
+    (void)end;
+    return false;
+#endif
+}
+
 inline PairReader::Status PairReader::next(GroupPair& pair) {
     // Nearly every pair lies whole in the blocks already read.
-    if (indexEnd_ - indexRead_ >= 2 || indexLines()) {
-        const std::size_t codeEnd = index_[indexRead_];
-        const std::size_t valueEnd = index_[indexRead_ + 1];
+    std::size_t block = bitsBlock_;
+    std::uint64_t bits = bits_;
+    std::size_t codeEnd = 0, valueEnd = 0;
+    if ((block != kNoBlock || startBits(block, bits)) && nextEnd(block, bits, codeEnd) &&
+        nextEnd(block, bits, valueEnd)) {
         const std::size_t begin = pos_;
         const char* const data = data_;
         const bool codeCrlf = endsInCrlf(begin, codeEnd);
         const bool valueCrlf = endsInCrlf(codeEnd + 1, valueEnd);
-        indexRead_ += 2;
+        bitsBlock_ = block;
+        bits_ = bits;
         pairBegin_ = begin;
         pairCrlf_ = codeCrlf && valueCrlf;
         pos_ = valueEnd + 1;
@@ -194,7 +255,7 @@ inline PairReader::Status PairReader::next(GroupPair& pair) {
         return Status::Pair;
     }
     // The slow path reads on from pos_ by itself.
-    forgetIndex();
+    forgetBits();
     return nextSlowly(pair);
 }
 
