@@ -38,10 +38,20 @@ bool takeLineGroup(LineEntity& line, const GroupPair& pair) {
     }
 }
 
-void computeDirection(LineEntity& line) {
+void computeLength(LineEntity& line) {
     const double dx = line.x2 - line.x1;
     const double dy = line.y2 - line.y1;
     line.length = std::sqrt(dx * dx + dy * dy);
+}
+
+void computeDirection(LineEntity& line) {
+    computeLength(line);
+    computeAngle(line);
+}
+
+void computeAngle(LineEntity& line) {
+    const double dx = line.x2 - line.x1;
+    const double dy = line.y2 - line.y1;
     // The quotient is formed only where dx is not 0, so vertical lines never divide by zero.
     if ((dy == 0 && dx > 0) || (dx > 0 && dy > 0)) line.angle = std::atan(dy / dx);
     else if (dy > 0 && dx == 0) line.angle = kPi / 2;

@@ -415,7 +415,7 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     }
     if (!layerAdmitted(CurveKind::Line)) return true;
     if (badGroupLine_ != 0) return failAt(ErrorKind::BadCoordinate, badGroupLine_, badGroupDetail_);
-    computeDirection(line_);
+    computeLength(line_);
     if (!std::isfinite(magnitude(line_, settings_))) return failAt(ErrorKind::CoordinateOverflow, startLine);
     if (holeFinder_) return noteHoleEdges({{line_.x1, line_.y1}, {line_.x2, line_.y2}});
     if (settings_.contours || settings_.placesFreely()) return finishLineByPieces(startLine);
@@ -487,6 +487,7 @@ void SectionPasses::noteBadNumber(std::string_view entity) {
 
 void SectionPasses::writeLinePieces(const std::vector<Stretch>& pieces) {
     in_.flushCopies();
+    computeAngle(line_);
     const LineTrig trig{std::cos(line_.angle), std::sin(line_.angle)};
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (out_->failed()) return;  // the run has failed: no use writing on
@@ -507,6 +508,7 @@ void SectionPasses::writeLine(const SegmentPlan& plan) {
         return;
     }
     in_.flushCopies();
+    computeAngle(line_);
     const LineTrig trig = lineTrig(line_, plan);
     for (int i = 0; i < plan.count; ++i) {
         writeSegment(*out_, record_, line_, trig, plan.segments[static_cast<std::size_t>(i)], i == 0,
