@@ -141,7 +141,7 @@ void addBatch(CLI::App& app, Given& g, CliOptions& o) {
     app.add_flag("-r,--recursive", o.recursive, "an INPUT that is a folder stands for every .dxf\nfile in it and below (any case)")
         ->group(kBatch);
     app.add_option("-j,--jobs,--threads", g.jobs,
-                   "convert N files at a time (default: the cores), or\none large file in N threads (default: the cores,\nat most 12, so that memory stays below 16 MB)")
+                   "convert N files at a time (default: the cores), or\none large file in N threads (default: the cores,\nat most 16, so that memory stays below 16 MB)")
         ->type_name("N")
         ->group(kBatch);
 }

@@ -17,7 +17,7 @@ namespace {
 // The file grows ahead of the windows by this much at a time.
 constexpr std::uint64_t kGrowth = std::uint64_t{64} << 20;
 // How much of a window is filled before its pages are let go.
-constexpr std::size_t kSlice = std::size_t{64} << 10;
+constexpr std::size_t kSlice = std::size_t{128} << 10;
 
 // Volatile: the copy may not be moved out from between setting and clearing it.
 thread_local sigjmp_buf* volatile tCopying = nullptr;

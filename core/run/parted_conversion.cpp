@@ -35,9 +35,9 @@ constexpr std::string_view kSentinel = "  0\r\nENDSEC\r\n";
 // A part's reader streams through its bytes; a pair longer than this sends the
 // drawing back to the single pass, whose reader takes far longer ones.
 constexpr std::size_t kPartBuffer = std::size_t{32} << 10;
-// Each thread holds a part or two in flight, about a megabyte: by default no more
+// Each thread holds a part or two in flight, about half a megabyte: by default no more
 // threads than keep a run within 16 MB.
-constexpr unsigned kMostThreads = 12;
+constexpr unsigned kMostThreads = 16;
 // What a part writes goes to memory: a small buffer on the way there is enough.
 constexpr std::size_t kPartWriteBuffer = std::size_t{16} << 10;
 
