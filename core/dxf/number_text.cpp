@@ -140,17 +140,26 @@ std::size_t layOut(bool negative, std::uint64_t significand, int exponent, bool 
         significand /= 10;
         ++exponent;
     }
-    char buffer[20];
-    const char* digits = digitsEndingAt(significand, buffer + sizeof buffer);
-    const auto n = static_cast<int>(buffer + sizeof buffer - digits);
+    // The digits end halfway, so that a block of kBlock bytes copied from any of
+    // them stays inside; the output has room for such blocks too.
+    constexpr std::size_t kBlock = 20;
+    char buffer[2 * kBlock] = {};
+    const char* digits = digitsEndingAt(significand, buffer + kBlock);
+    const auto n = static_cast<int>(buffer + kBlock - digits);
     const int scientific = n - 1 + exponent;
     const auto scientificSize = static_cast<int>(scientificLength(static_cast<std::size_t>(n), scientific));
     const int fixedSize = exponent >= 0 ? n + exponent : n + exponent > 0 ? n + 1 : 2 - exponent;
     if (exponent > 0 && fixedSize <= scientificSize && !exact) return 0;
     char* at = out;
     if (negative) *at++ = '-';
+    // Fixed-size copies, without a library call each; what lands past `count` is
+    // written over or left beyond the text's end.
     const auto copy = [&](const char* from, int count) {
-        std::memcpy(at, from, static_cast<std::size_t>(count));
+        std::memcpy(at, from, kBlock);
+        at += count;
+    };
+    const auto zeros = [&](int count) {
+        std::memset(at, '0', kBlock);
         at += count;
     };
     if (scientificSize < fixedSize) {
@@ -167,7 +176,7 @@ std::size_t layOut(bool negative, std::uint64_t significand, int exponent, bool 
         *at++ = static_cast<char>('0' + magnitude % 10);
     } else if (exponent >= 0) {
         copy(digits, n);
-        at = std::fill_n(at, exponent, '0');
+        zeros(exponent);
     } else if (n + exponent > 0) {
         copy(digits, n + exponent);
         *at++ = '.';
@@ -175,7 +184,7 @@ std::size_t layOut(bool negative, std::uint64_t significand, int exponent, bool 
     } else {
         *at++ = '0';
         *at++ = '.';
-        at = std::fill_n(at, -(n + exponent), '0');
+        zeros(-(n + exponent));
         copy(digits, n);
     }
     return static_cast<std::size_t>(at - out);
@@ -203,7 +212,10 @@ std::size_t formatShortDecimal(double value, char* out) {
     int k = std::clamp(15 - (exponent2 * 30103) / 100000, 0, kMaxExactPower);
     while (k < kMaxExactPower && magnitude * kExactPowers[k + 1] < kMaxDigits) ++k;
     while (k > 0 && magnitude * kExactPowers[k] >= kMaxDigits) --k;
-    const double rounded = std::nearbyint(magnitude * kExactPowers[k]);
+    // Rounded to the nearest integer, ties to even, as nearbyint rounds but without
+    // its library call: below 2^52, adding and taking away 2^52 leaves no fraction.
+    constexpr double kNoFraction = static_cast<double>(std::uint64_t{1} << 52);
+    const double rounded = (magnitude * kExactPowers[k] + kNoFraction) - kNoFraction;
     if (rounded == 0 || rounded / kExactPowers[k] != magnitude) return 0;
 
     return layOut(std::signbit(value), static_cast<std::uint64_t>(rounded), -k, true, out);

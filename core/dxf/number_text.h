@@ -18,10 +18,12 @@ std::optional<double> parseNumber(std::string_view text);
 enum class HandleParse { Ok, NotHandle, TooLarge };
 HandleParse parseHandle(std::string_view text, std::uint64_t& value);
 
-// Room for the longest shortest-round-trip double and for a 64-bit handle.
-inline constexpr std::size_t kNumberTextSize = 32;
+// Room for the longest shortest-round-trip double and for a 64-bit handle, and
+// for the formatter's copies of whole blocks of digits past the text's end.
+inline constexpr std::size_t kNumberTextSize = 48;
 
-// The shortest text that reads back as the same double; returns its length.
+// The shortest text that reads back as the same double, into kNumberTextSize bytes
+// at out (all of which it may write); returns its length.
 std::size_t formatNumber(double value, char* out);
 
 // Whether formatNumber() gives back exactly `text` for the number it reads as,
