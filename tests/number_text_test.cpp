@@ -135,7 +135,8 @@ TEST(ParseNumber, SameValueAsTheStandardLibrary) {
         ASSERT_EQ(parseNumber("-" + text), -expected) << text;
         // One byte changed: still what the general reader makes of it.
         std::string changed = text;
-        changed[random() % changed.size()] = "e.-+ x\x80/:0"[random() % 13];
+        constexpr std::string_view kOdd = "e.-+ x\x80/:0";
+        changed[random() % changed.size()] = kOdd[random() % kOdd.size()];
         ASSERT_EQ(parseNumber(changed), generalReading(changed)) << changed;
     }
 }
