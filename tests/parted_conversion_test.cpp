@@ -165,6 +165,19 @@ TEST_F(PartedConversionTest, AVeryLongValueIsConvertedAlike) {
     expectSameAtEveryCut(write("long.dxf", drawing), {}, "a value of 100000 bytes", false);
 }
 
+// An entity of many pairs: parts that start inside it are cut where it ends,
+// further on than the first look at a part's start reaches.
+TEST_F(PartedConversionTest, APartStartingInALongEntityIsCutAfterIt) {
+    std::mt19937 random(11);
+    std::string drawing = mixedDrawing(random, "\r\n", 200);
+    std::string polyline = "  0\r\nLWPOLYLINE\r\n  8\r\nCUT\r\n 90\r\n2000\r\n 70\r\n0\r\n";
+    for (int i = 0; i < 2000; ++i) polyline += " 10\r\n" + std::to_string(i) + "\r\n 20\r\n" + std::to_string(i % 7) + "\r\n";
+    drawing.insert(drawing.find("  0\r\nLINE", drawing.size() / 2), polyline);
+    BridgeSettings everything;
+    everything.kinds = CurveKinds::all();
+    expectSameAtEveryCut(write("long-entity.dxf", drawing), everything, "an entity of 40 KB");
+}
+
 // Faults are the single pass's: the same kind, file and line, and nothing written.
 TEST_F(PartedConversionTest, FailsAsOnePassFails) {
     std::mt19937 random(7);

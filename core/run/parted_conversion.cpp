@@ -38,6 +38,8 @@ constexpr std::size_t kPartBuffer = std::size_t{32} << 10;
 // Each thread holds a part or two in flight, about half a megabyte: by default no more
 // threads than keep a run within 16 MB.
 constexpr unsigned kMostThreads = 16;
+// How much of a stretch is read first to find where its first entity starts.
+constexpr std::size_t kCutGlimpse = std::size_t{4} << 10;
 // What a part writes goes to memory: a small buffer on the way there is enough.
 constexpr std::size_t kPartWriteBuffer = std::size_t{16} << 10;
 
@@ -147,6 +149,43 @@ bool beginsPart(std::string_view code, std::string_view value) {
     return !valueIs(value, "VERTEX") && !valueIs(value, "SEQEND") && !valueIs(value, "ATTRIB");
 }
 
+struct CutSearch {
+    bool found = false;
+    bool bufferEnded = false;  // the bytes ended before the search could tell
+    std::size_t at = 0;
+    std::uint64_t lines = 0;
+};
+
+// The first line of `walk` past its first byte (the byte before a stretch, which
+// tells whether the stretch starts a line) that begins a part and lies within the
+// stretch; `lines` counts the line ends before the stretch.
+CutSearch findCut(const LineWalk& walk, std::uint64_t lines, std::size_t partSize) {
+    CutSearch search;
+    std::size_t at = 1;
+    if (!walk.endsLine(0)) {
+        at = walk.afterFirstEnd(1);
+        ++lines;
+    }
+    while (at <= partSize && at < walk.size) {
+        const std::size_t value = walk.nextLine(at);
+        if (value == LineWalk::kNone) break;
+        if (lines % 2 == 0) {
+            const std::size_t after = walk.nextLine(value);
+            if (after == LineWalk::kNone) break;
+            if (beginsPart(walk.text(at), walk.text(value))) {
+                search.found = true;
+                search.at = at;
+                search.lines = lines;
+                return search;
+            }
+        }
+        at = value;
+        ++lines;
+    }
+    search.bufferEnded = at <= partSize;
+    return search;
+}
+
 }  // namespace
 
 PartedConversion::PartedConversion(int fd, std::uint64_t size, const BridgeSettings& settings, std::string fileName,
@@ -208,31 +247,20 @@ bool PartedConversion::cutParts() {
         tbb::parallel_for(std::size_t{1}, stretches, [&](std::size_t k) {
             const std::uint64_t from = bodyFrom_ + k * partSize_;
             // From the byte before, to tell whether the stretch starts a line, with room for the pair that ends it.
-            const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(partSize_ + kPartBuffer, size_ - from + 1));
-            std::string bytes(length, '\0');
-            const ssize_t got = ::pread(fd_, bytes.data(), length, static_cast<off_t>(from - 1));
-            if (got <= 0) return;
-            const LineWalk walk{bytes.data(), static_cast<std::size_t>(got)};
-            std::size_t at = 1;
-            std::uint64_t lines = ends[k];  // line ends between the body's start and the stretch's
-            if (!walk.endsLine(0)) {
-                at = walk.afterFirstEnd(1);
-                ++lines;
-            }
-            while (at <= partSize_ && at < walk.size) {
-                const std::size_t value = walk.nextLine(at);
-                if (value == LineWalk::kNone) return;
-                if (lines % 2 == 0) {
-                    const std::size_t after = walk.nextLine(value);
-                    if (after == LineWalk::kNone) return;
-                    if (beginsPart(walk.text(at), walk.text(value))) {
-                        cuts[k] = from - 1 + at;
-                        cutLines[k] = bodyLines_ + lines;
-                        return;
-                    }
+            const auto whole = static_cast<std::size_t>(std::min<std::uint64_t>(partSize_ + kPartBuffer, size_ - from + 1));
+            // An entity nearly always starts within the first few lines: most stretches need only a glimpse.
+            for (const std::size_t length : {std::min(kCutGlimpse, whole), whole}) {
+                std::string bytes(length, '\0');
+                const ssize_t got = ::pread(fd_, bytes.data(), length, static_cast<off_t>(from - 1));
+                if (got <= 0) return;
+                const LineWalk walk{bytes.data(), static_cast<std::size_t>(got)};
+                const CutSearch search = findCut(walk, ends[k], partSize_);
+                if (search.found) {
+                    cuts[k] = from - 1 + search.at;
+                    cutLines[k] = bodyLines_ + search.lines;
+                    return;
                 }
-                at = value;
-                ++lines;
+                if (!search.bufferEnded || length == whole) return;
             }
         });
     });
