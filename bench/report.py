@@ -78,7 +78,7 @@ def threads(results):
     if not names:
         return
     cores = os.cpu_count()
-    counts = [("1", "j1"), ("2", "j2"), ("4", "j4"), ("8", "j8"), (f"default ({min(cores, 12)})", "talvor")]
+    counts = [("1", "j1"), ("2", "j2"), ("4", "j4"), ("8", "j8"), (f"default ({min(cores, 16)})", "talvor")]
     print()
     print("| 1,000,000 entities, -j | " + " | ".join(label for label, _ in counts) + " | target |")
     print("|---|" + "---|" * (len(counts) + 1))
