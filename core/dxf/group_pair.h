@@ -25,9 +25,10 @@ inline bool parseSmallIntegerSlowly(std::string_view text, int& group);
 namespace detail {
 
 // What each byte of a three-column code adds: its digit's value in that column,
-// and marks for a blank, a digit and a byte that cannot be there. A code is
-// valid when no byte is impossible and no digit in the first column has a blank
-// after it ("1 0"); a blank last column is impossible.
+// and marks for a digit in the first column, a blank in the second and a byte
+// that cannot be where it is. A code is valid when no byte is impossible and no
+// digit in the first column has a blank after it ("1 0"); a blank last column is
+// impossible.
 struct ThreeColumns {
     static constexpr std::uint16_t kDigitFirst = 1u << 10, kBlankSecond = 1u << 11, kImpossible = 1u << 12;
     std::uint16_t add[3][256] = {};
