@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
     // Threads converting parts of one drawing each free what they allocate; without
     // an arena each, the freed memory is not kept many times over.
     ::mallopt(M_ARENA_MAX, 2);
+    // A fixed threshold: the default one rises with every large block freed, and
+    // then keeps the parts' buffers of every thread in the heap after their use.
+    ::mallopt(M_MMAP_THRESHOLD, 256 << 10);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     talvor::CliOptions options;
     std::string problem;

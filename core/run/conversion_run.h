@@ -42,7 +42,7 @@ public:
     void setPartSize(std::size_t bytes) { partSize_ = bytes; }
 
     // A part's size by default: small enough that the parts in flight stay within a few megabytes.
-    static constexpr std::size_t kPartSize = std::size_t{64} << 10;
+    static constexpr std::size_t kPartSize = std::size_t{128} << 10;
     // Fewer threads convert in one pass.
     static constexpr unsigned kLeastThreads = 3;
 

@@ -35,7 +35,7 @@ constexpr std::string_view kSentinel = "  0\r\nENDSEC\r\n";
 // A part's reader streams through its bytes; a pair longer than this sends the
 // drawing back to the single pass, whose reader takes far longer ones.
 constexpr std::size_t kPartBuffer = std::size_t{32} << 10;
-// Each thread holds a part or two in flight, about half a megabyte: by default no more
+// Each thread holds a part or two in flight, well below a megabyte: by default no more
 // threads than keep a run within 16 MB.
 constexpr unsigned kMostThreads = 16;
 // How much of a stretch is read first to find where its first entity starts.
