@@ -134,7 +134,7 @@ void PairReader::skipPairs(const GroupStops& stops, PairWriter* out) {
             if (!nextEnd(nextBlock, nextBits, codeEnd) || !nextEnd(nextBlock, nextBits, valueEnd)) break;
             int group = 0;
             // Three columns and a CR: the code's terminator is four bytes on.
-            if (codeEnd != pos + 4 || data[pos + 3] != '\r' || !endsInCrlf(codeEnd + 1, valueEnd) ||
+            if (codeEnd != pos + 4 || !endsInCrlf(pos, codeEnd) || !endsInCrlf(codeEnd + 1, valueEnd) ||
                 !parseThreeColumns(data + pos, group) || stops.has(group)) {
                 break;
             }
