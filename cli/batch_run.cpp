@@ -1,7 +1,6 @@
 #include "batch_run.h"
 
 #include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +12,7 @@
 #include "conversion_run.h"
 #include "run_summary.h"
 #include "run_warnings.h"
+#include "thread_arena.h"
 
 namespace talvor {
 namespace {
@@ -78,7 +78,7 @@ BatchTotals runBatch(const CliOptions& options, const BridgeSettings& settings, 
     Batch batch(options, settings, progress);
     std::atomic<std::size_t> next{0};
     workers = std::max(1u, std::min<unsigned>(workers, static_cast<unsigned>(files.size())));
-    tbb::task_arena arena(static_cast<int>(workers));
+    ThreadArena arena(workers);
     arena.execute([&] {
         // A queue of files that each worker takes the next one from.
         tbb::parallel_for(0u, workers, [&](unsigned) {

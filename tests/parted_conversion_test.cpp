@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "dxf_builder.h"
 
@@ -176,6 +177,19 @@ TEST_F(PartedConversionTest, APartStartingInALongEntityIsCutAfterIt) {
     BridgeSettings everything;
     everything.kinds = CurveKinds::all();
     expectSameAtEveryCut(write("long-entity.dxf", drawing), everything, "an entity of 40 KB");
+}
+
+// More threads than cores are what was asked for: the same bytes, and no word of
+// the thread library's on standard error.
+TEST_F(PartedConversionTest, MoreThreadsThanCoresSayNothing) {
+    std::mt19937 random(5);
+    const fs::path input = write("many.dxf", mixedDrawing(random, "\r\n", 300));
+    const Outcome whole = convert(input, {}, 1, ConversionRun::kPartSize);
+    ::testing::internal::CaptureStderr();
+    const Outcome parted = convert(input, {}, std::thread::hardware_concurrency() + 5, 256);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(parted.output, whole.output);
+    EXPECT_GT(parted.parts, 3u);
 }
 
 // Faults are the single pass's: the same kind, file and line, and nothing written.

@@ -4,7 +4,6 @@
 
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/parallel_pipeline.h>
-#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +13,7 @@
 #include "handle_tracker.h"
 #include "output_windows.h"
 #include "section_passes.h"
+#include "thread_arena.h"
 
 namespace talvor {
 
@@ -221,7 +221,7 @@ bool PartedConversion::cutParts() {
     std::vector<std::uint64_t> ends(stretches + 1, 0);
     std::vector<std::uint64_t> cuts(stretches, 0), cutLines(stretches, 0);
     std::atomic<bool> unreadable{false};
-    tbb::task_arena arena(static_cast<int>(threads_));
+    ThreadArena arena(threads_);
     arena.execute([&] {
         tbb::parallel_for(std::size_t{0}, stretches, [&](std::size_t k) {
             // Counted through a small buffer, one byte more than it holds to see past a CR.
@@ -322,7 +322,7 @@ void inOrderThen(unsigned threads, std::size_t count, More more, Work work, Take
     using Result = decltype(work(std::size_t{0}));
     using Taken = decltype(take(std::declval<Result>()));
     std::size_t next = 0;
-    tbb::task_arena arena(static_cast<int>(threads));
+    ThreadArena arena(threads);
     arena.execute([&] {
         tbb::parallel_pipeline(
             threads,
