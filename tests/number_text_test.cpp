@@ -81,8 +81,14 @@ TEST(FormatNumber, ShortestTextThatReadsBack) {
     }
 }
 
+std::string formattedAsComputed(double v) {
+    char buf[kNumberTextSize];
+    return std::string(buf, formatComputedNumber(v, buf));
+}
+
 // The short-decimal path and the Dragonbox layout must give exactly the
-// standard library's text, on three million values of every kind.
+// standard library's text, on three million values of every kind, whichever
+// is tried first.
 TEST(FormatNumber, SameTextAsTheStandardLibrary) {
     std::mt19937_64 random(7);
     std::vector<double> values{0.0,    -0.0,   1,      10,     1e4,    1e5,    1.2e6,  1e15,   1125899906842623,
@@ -102,6 +108,7 @@ TEST(FormatNumber, SameTextAsTheStandardLibrary) {
         char expected[64];
         const auto end = std::to_chars(expected, expected + sizeof expected, v).ptr;
         ASSERT_EQ(formatted(v), std::string(expected, end)) << std::bit_cast<std::uint64_t>(v);
+        ASSERT_EQ(formattedAsComputed(v), std::string(expected, end)) << std::bit_cast<std::uint64_t>(v);
     }
 }
 

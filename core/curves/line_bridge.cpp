@@ -166,9 +166,12 @@ Point pointAt(const LineEntity& line, const LineTrig& trig, const LinePoint& poi
             line.z1 + (line.z2 - line.z1) * along / line.length};
 }
 
-void writeNumber(PairWriter& out, int group, double value) {
+// A point along the line is computed and seldom a short decimal; the line's own
+// ends usually are.
+void writeNumber(PairWriter& out, int group, double value, LinePoint::Kind at = LinePoint::Kind::Start) {
     char text[kNumberTextSize];
-    out.pair(group, std::string_view(text, formatNumber(value, text)));
+    const std::size_t size = at == LinePoint::Kind::Along ? formatComputedNumber(value, text) : formatNumber(value, text);
+    out.pair(group, std::string_view(text, size));
 }
 
 // End points the source lacks: every segment has both.
@@ -194,7 +197,7 @@ void writeZ(RecordCopy& copy, std::size_t i, const LineEntity& line, const LineP
     if (at.kind != LinePoint::Kind::Along || line.z1 == line.z2) {
         copy.pair(i);
     } else {
-        writeNumber(copy.out(), copy.group(i), z);
+        writeNumber(copy.out(), copy.group(i), z, at.kind);
     }
 }
 
@@ -205,7 +208,7 @@ void writeEnd(RecordCopy& copy, const GroupPair& pair, const LineEntity& line, c
     if (own && isShortestText(pair.value)) {
         copy.out().pair(pair.group, pair.value);
     } else {
-        writeNumber(copy.out(), pair.group, value);
+        writeNumber(copy.out(), pair.group, value, at.kind);
     }
 }
 

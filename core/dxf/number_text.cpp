@@ -225,6 +225,12 @@ std::size_t formatShortDecimal(double value, char* out) {
 
 std::size_t formatNumber(double value, char* out) {
     if (const std::size_t size = formatShortDecimal(value, out)) return size;
+    return formatComputedNumber(value, out);
+}
+
+std::size_t formatComputedNumber(double value, char* out) {
+    // Dragonbox finds no digits in a zero.
+    if (value == 0) return formatShortDecimal(value, out);
     if (std::isfinite(value)) {
         // fmt's Dragonbox, with which fmt writes its own shortest texts, finds the
         // digits several times faster than the standard library's general routine.

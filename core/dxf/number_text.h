@@ -25,6 +25,9 @@ inline constexpr std::size_t kNumberTextSize = 48;
 // The shortest text that reads back as the same double, into kNumberTextSize bytes
 // at out (all of which it may write); returns its length.
 std::size_t formatNumber(double value, char* out);
+// The same text, found without first trying it as a short decimal: for values
+// computed along a curve, which seldom are one.
+std::size_t formatComputedNumber(double value, char* out);
 
 // Whether formatNumber() gives back exactly `text` for the number it reads as,
 // so that the text can stand for its value as it is. Plain decimals of at most
