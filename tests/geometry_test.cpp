@@ -115,30 +115,36 @@ TEST(NurbsCurve, LengthOfARationalArc) {
 }
 
 // The length from the span polynomials against a sum of chords on points from
-// the basis functions: rational, unequal spans, a double knot, degrees 1 to 5.
+// the basis functions: rational, and with every weight the same (a polynomial
+// curve, measured through its derivative), unequal spans, a double knot,
+// degrees 1 to 5.
 TEST(NurbsCurve, LengthAgreesWithFineChords) {
-    for (int degree = 1; degree <= 5; ++degree) {
-        NurbsData data;
-        data.degree = degree;
-        data.points = {{0, 0, 0}, {1, 3, 0}, {3, -1, 1}, {5, 4, 0}, {7, 0, 2}, {9, 2, 0}, {10, 0, 0}};
-        data.weights = {1, 2, 1, 0.5, 1, 3, 1};
-        data.knots.assign(static_cast<std::size_t>(degree) + 1, 0);
-        // A double knot only where the degree keeps the curve whole there.
-        const std::vector<double> inner{0.3, 1.1, degree > 1 ? 1.1 : 1.6, 2.9, 3.0, 3.7};
-        data.knots.insert(data.knots.end(), inner.end() - static_cast<std::ptrdiff_t>(data.points.size()) + degree + 1,
-                          inner.end());
-        data.knots.insert(data.knots.end(), static_cast<std::size_t>(degree) + 1, 4);
-        ASSERT_TRUE(data.valid()) << degree;
-        const NurbsCurve curve(data);
-        constexpr int kChords = 400000;
-        double chords = 0;
-        Vec3 last = curve.pointAt(0);
-        for (int i = 1; i <= kChords; ++i) {
-            const Vec3 p = curve.pointAt(4.0 * i / kChords);
-            chords += norm(p - last);
-            last = p;
+    const std::vector<double> weightSets[] = {
+        {1, 2, 1, 0.5, 1, 3, 1}, std::vector<double>(7, 1), std::vector<double>(7, 2.5)};
+    for (const std::vector<double>& weights : weightSets) {
+        for (int degree = 1; degree <= 5; ++degree) {
+            NurbsData data;
+            data.degree = degree;
+            data.points = {{0, 0, 0}, {1, 3, 0}, {3, -1, 1}, {5, 4, 0}, {7, 0, 2}, {9, 2, 0}, {10, 0, 0}};
+            data.weights = weights;
+            data.knots.assign(static_cast<std::size_t>(degree) + 1, 0);
+            // A double knot only where the degree keeps the curve whole there.
+            const std::vector<double> inner{0.3, 1.1, degree > 1 ? 1.1 : 1.6, 2.9, 3.0, 3.7};
+            const auto innerUsed = static_cast<std::ptrdiff_t>(data.points.size()) - degree - 1;
+            data.knots.insert(data.knots.end(), inner.end() - innerUsed, inner.end());
+            data.knots.insert(data.knots.end(), static_cast<std::size_t>(degree) + 1, 4);
+            ASSERT_TRUE(data.valid()) << degree;
+            const NurbsCurve curve(data);
+            constexpr int kChords = 400000;
+            double chords = 0;
+            Vec3 last = curve.pointAt(0);
+            for (int i = 1; i <= kChords; ++i) {
+                const Vec3 p = curve.pointAt(4.0 * i / kChords);
+                chords += norm(p - last);
+                last = p;
+            }
+            EXPECT_NEAR(curve.length(), chords, 1e-8 * chords) << "degree " << degree << ", weights " << weights[1];
         }
-        EXPECT_NEAR(curve.length(), chords, 1e-8 * chords) << "degree " << degree;
     }
 }
 

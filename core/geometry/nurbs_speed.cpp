@@ -9,6 +9,8 @@ namespace talvor {
 
 NurbsSpeed::NurbsSpeed(const NurbsData& data) : degree_(data.degree) {
     const std::size_t p = static_cast<std::size_t>(data.degree);
+    polynomial_ = std::all_of(data.weights.begin(), data.weights.end(),
+                              [&](double w) { return w == data.weights.front(); });
     for (std::size_t i = p; i <= data.points.size(); ++i) {
         if (breaks_.empty() || data.knots[i] > breaks_.back()) breaks_.push_back(data.knots[i]);
     }
@@ -18,6 +20,10 @@ NurbsSpeed::NurbsSpeed(const NurbsData& data) : degree_(data.degree) {
         const std::size_t span = knotSpan(data, middle);
         basisDerivatives(data, span, middle, derivatives);
         middles_.push_back(middle);
+        if (polynomial_) {
+            addDerivative(data, span, derivatives);
+            continue;
+        }
         double factorial = 1;
         for (std::size_t k = 0; k <= p; ++k) {
             if (k > 0) factorial *= static_cast<double>(k);
@@ -36,9 +42,44 @@ NurbsSpeed::NurbsSpeed(const NurbsData& data) : degree_(data.degree) {
     }
 }
 
+// The Taylor coefficients of C' about the span's middle: power k of C' is
+// C^(k+1) / k!, the last slot of the span unused.
+void NurbsSpeed::addDerivative(const NurbsData& data, std::size_t span, const BasisDerivatives& derivatives) {
+    const std::size_t p = static_cast<std::size_t>(degree_);
+    double factorial = 1;
+    for (std::size_t k = 0; k <= p; ++k) {
+        Weighted c{};
+        if (k < p) {
+            if (k > 0) factorial *= static_cast<double>(k);
+            for (std::size_t j = 0; j <= p; ++j) {
+                const std::size_t i = span - p + j;
+                const double n = derivatives[k + 1][j];
+                c[0] += n * data.points[i].x;
+                c[1] += n * data.points[i].y;
+                c[2] += n * data.points[i].z;
+            }
+            for (double& v : c) v /= factorial;
+        }
+        coefficients_.push_back(c);
+    }
+}
+
 namespace {
 
 using Weighted = std::array<double, 4>;
+
+// The speed at t of a polynomial span from C's coefficients c[0..p-1].
+template <int P>
+double speedOfPolynomialSpan(const Weighted* c, int p, double t) {
+    const int degree = P > 0 ? P : p;
+    double x = c[degree - 1][0], y = c[degree - 1][1], z = c[degree - 1][2];
+    for (int k = degree - 1; k-- > 0;) {
+        x = x * t + c[k][0];
+        y = y * t + c[k][1];
+        z = z * t + c[k][2];
+    }
+    return std::sqrt(x * x + y * y + z * z);
+}
 
 // The speed at t from the span's coefficients c[0..p]; a degree known at compile
 // time lets the loops unroll, and the common degrees get one each.
@@ -62,7 +103,11 @@ double speedOfSpan(const Weighted* c, int p, double t) {
 
 void NurbsSpeed::operator()(const double* at, double* speeds, int count) const {
     const std::size_t stride = static_cast<std::size_t>(degree_) + 1;
-    const auto evaluate = degree_ == 1 ? &speedOfSpan<1>
+    const auto evaluate = polynomial_ ? (degree_ == 2   ? &speedOfPolynomialSpan<2>
+                                         : degree_ == 3 ? &speedOfPolynomialSpan<3>
+                                         : degree_ == 5 ? &speedOfPolynomialSpan<5>
+                                                        : &speedOfPolynomialSpan<0>)
+                        : degree_ == 1 ? &speedOfSpan<1>
                         : degree_ == 2 ? &speedOfSpan<2>
                         : degree_ == 3 ? &speedOfSpan<3>
                         : degree_ == 5 ? &speedOfSpan<5>

@@ -3,13 +3,16 @@
 #include <array>
 #include <vector>
 
+#include "nurbs_basis.h"
 #include "nurbs_data.h"
 
 namespace talvor {
 
 // The speed |C'(u)| of a NURBS curve, which measuring its length asks for many
 // times: on each knot span the curve in weighted coordinates is a polynomial,
-// kept as its Taylor coefficients about the span's middle.
+// kept as its Taylor coefficients about the span's middle. Where every weight is
+// the same, as in nearly every SPLINE, the curve itself is that polynomial: its
+// derivative's coefficients are kept instead, and no quotient is formed.
 class NurbsSpeed {
 public:
     explicit NurbsSpeed(const NurbsData& data);
@@ -21,10 +24,15 @@ public:
 private:
     using Weighted = std::array<double, 4>;  // x w, y w, z w, w
 
+    void addDerivative(const NurbsData& data, std::size_t span, const BasisDerivatives& derivatives);
+
     int degree_;
+    bool polynomial_ = false;
     std::vector<double> breaks_;
     std::vector<double> middles_;
-    std::vector<Weighted> coefficients_;  // span s, power k at s * (degree + 1) + k
+    // Span s, power k at s * (degree + 1) + k: of the weighted curve, or of the
+    // derivative of a polynomial one (x, y, z).
+    std::vector<Weighted> coefficients_;
 };
 
 }  // namespace talvor
