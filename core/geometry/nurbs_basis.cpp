@@ -66,9 +66,10 @@ void basisValues(const NurbsData& data, std::size_t span, double u, BasisRow& va
 // difference of the one before (Piegl and Tiller's algorithm A2.3).
 void basisDerivatives(const NurbsData& data, std::size_t span, double u, BasisDerivatives& derivatives) {
     const int p = data.degree;
-    Table table{};
+    // Only the first degree + 1 rows and columns are used, and each is written
+    // before it is read: neither table is cleared first.
+    Table table;
     recursion(data, span, u, table);
-    derivatives = BasisDerivatives{};
     for (int j = 0; j <= p; ++j) derivatives[0][j] = table[j][p];
     std::array<BasisRow, 2> a{};
     for (int r = 0; r <= p; ++r) {
