@@ -3,11 +3,13 @@
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/task_arena.h>
 
+#include <utility>
+
 namespace talvor {
 
-// Work on exactly `threads` threads, the caller's among them, however many cores
-// there are: the library gives an arena no more threads than the cores unless
-// allowed, and says so on standard error.
+// Work on exactly `threads` threads (one at least), the caller's among them,
+// however many cores there are: the library gives an arena no more threads than
+// the cores unless allowed, and says so on standard error.
 class ThreadArena {
 public:
     explicit ThreadArena(unsigned threads)
