@@ -100,6 +100,28 @@ double ArcLengthTable::integral(double from, double to) const {
     return value;
 }
 
+// Where the length `along` the panel falls on the cubic that has the panel's
+// length and its end speeds: closer than a straight share of the panel, so that
+// Newton's method below needs fewer integrals.
+double ArcLengthTable::firstGuess(std::size_t panel, double along) const {
+    const double low = params_[panel], high = params_[panel + 1];
+    const double width = high - low, length = std::max(cumulative_[panel + 1] - cumulative_[panel], 1e-300);
+    const double share = along / length;
+    double ends[2] = {low, high}, speeds[2] = {0, 0};
+    speed_(ends, speeds, 2);
+    const double a = speeds[0] * width / length, b = speeds[1] * width / length;
+    // The cubic from 0 to 1 over the panel's share, with slopes a and b at its ends.
+    const auto cubic = [&](double x) { return ((a + b - 2) * x + (3 - 2 * a - b)) * x * x + a * x; };
+    const auto slope = [&](double x) { return (3 * (a + b - 2) * x + 2 * (3 - 2 * a - b)) * x + a; };
+    double x = share;
+    for (int i = 0; i < 4; ++i) {
+        const double d = slope(x);
+        if (!(d > 0)) return low + width * share;
+        x = std::clamp(x - (cubic(x) - share) / d, 0.0, 1.0);
+    }
+    return low + width * x;
+}
+
 double ArcLengthTable::parameterAt(double s) const {
     if (s <= 0) return params_.front();
     if (s >= length()) return params_.back();
@@ -107,7 +129,7 @@ double ArcLengthTable::parameterAt(double s) const {
     const std::size_t panel = static_cast<std::size_t>(at - cumulative_.begin()) - 1;
     double low = params_[panel], high = params_[panel + 1];
     const double base = cumulative_[panel];
-    double t = low + (high - low) * (s - base) / std::max(cumulative_[panel + 1] - base, 1e-300);
+    double t = firstGuess(panel, s - base);
     for (int i = 0; i < 60; ++i) {
         const double miss = base + integral(params_[panel], t) - s;
         if (miss > 0) high = t;

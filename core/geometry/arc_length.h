@@ -27,6 +27,7 @@ private:
     void addPanel(double from, double to, double value, double error, int depth);
     // One rule over part of a panel.
     double integral(double from, double to) const;
+    double firstGuess(std::size_t panel, double along) const;
 
     Speed speed_;
     std::vector<double> params_;      // boundaries of the panels, each met by one rule
