@@ -107,7 +107,8 @@ double ArcLengthTable::firstGuess(std::size_t panel, double along) const {
     const double low = params_[panel], high = params_[panel + 1];
     const double width = high - low, length = std::max(cumulative_[panel + 1] - cumulative_[panel], 1e-300);
     const double share = along / length;
-    double ends[2] = {low, high}, speeds[2] = {0, 0};
+    const double ends[2] = {low, high};
+    double speeds[2] = {0, 0};
     speed_(ends, speeds, 2);
     const double a = speeds[0] * width / length, b = speeds[1] * width / length;
     // The cubic from 0 to 1 over the panel's share, with slopes a and b at its ends.
