@@ -241,7 +241,20 @@ std::vector<Vec2> curveOutline(const CurveShape& shape) {
 }
 
 void CurveReader::start(CurveKind kind) {
+    // Every field back to its default, but the lists keep their storage from
+    // entity to entity.
+    std::vector<PathVertex> vertices = std::move(vertices_);
+    std::vector<double> knots = std::move(knots_), weights = std::move(weights_);
+    std::vector<Vec3> controlPoints = std::move(controlPoints_);
     *this = CurveReader{};
+    vertices_ = std::move(vertices);
+    knots_ = std::move(knots);
+    weights_ = std::move(weights);
+    controlPoints_ = std::move(controlPoints);
+    vertices_.clear();
+    knots_.clear();
+    weights_.clear();
+    controlPoints_.clear();
     kind_ = kind;
 }
 

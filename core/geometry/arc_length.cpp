@@ -56,6 +56,7 @@ constexpr double kRelativeTolerance = 1e-12;
 
 ArcLengthTable::ArcLengthTable(Speed speed, std::vector<double> breaks) : speed_(std::move(speed)) {
     std::vector<double> panels{breaks.front()};
+    panels.reserve(1 + kPanelsPerStretch * (breaks.size() - 1));
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
         if (!(breaks[i + 1] > breaks[i])) continue;
         for (int k = 1; k <= kPanelsPerStretch; ++k) {
@@ -73,6 +74,9 @@ ArcLengthTable::ArcLengthTable(Speed speed, std::vector<double> breaks) : speed_
         rough += values[i];
     }
     tolerance_ = std::max(rough, 1e-300) * kRelativeTolerance / static_cast<double>(std::max<std::size_t>(count, 1));
+    // Room for every panel split once, which covers most curves.
+    params_.reserve(2 * panels.size());
+    cumulative_.reserve(2 * panels.size());
     params_.push_back(panels.front());
     cumulative_.push_back(0);
     for (std::size_t i = 0; i < count; ++i) addPanel(panels[i], panels[i + 1], values[i], errors[i], kMaxDepth);

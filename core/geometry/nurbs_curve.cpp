@@ -37,6 +37,7 @@ NurbsData NurbsCurve::piece(double from, double to) const {
     // Boehm's insertion, one knot at a time, until u has multiplicity p; the
     // points move between two buffers, which grow once.
     std::vector<Homogeneous> Q;
+    Q.reserve(P.capacity());
     const auto insert = [&](double u) {
         for (;;) {
             const auto multiplicity = std::count(U.begin(), U.end(), u);
@@ -69,6 +70,10 @@ NurbsData NurbsCurve::piece(double from, double to) const {
     const auto firstTo = std::lower_bound(U.begin(), U.end(), to) - U.begin();
     NurbsData out;
     out.degree = p;
+    const auto points = static_cast<std::size_t>(firstTo - lastFrom + p);
+    out.knots.reserve(points + static_cast<std::size_t>(p) + 1);
+    out.points.reserve(points);
+    out.weights.reserve(points);
     out.knots.assign(static_cast<std::size_t>(p + 1), from);
     for (auto i = lastFrom + 1; i < firstTo; ++i) out.knots.push_back(U[static_cast<std::size_t>(i)]);
     out.knots.insert(out.knots.end(), static_cast<std::size_t>(p + 1), to);

@@ -11,9 +11,12 @@ NurbsSpeed::NurbsSpeed(const NurbsData& data) : degree_(data.degree) {
     const std::size_t p = static_cast<std::size_t>(data.degree);
     polynomial_ = std::all_of(data.weights.begin(), data.weights.end(),
                               [&](double w) { return w == data.weights.front(); });
+    breaks_.reserve(data.points.size() + 1 - p);
     for (std::size_t i = p; i <= data.points.size(); ++i) {
         if (breaks_.empty() || data.knots[i] > breaks_.back()) breaks_.push_back(data.knots[i]);
     }
+    middles_.reserve(breaks_.size());
+    coefficients_.reserve(breaks_.size() * (p + 1));
     BasisDerivatives derivatives{};
     for (std::size_t s = 0; s + 1 < breaks_.size(); ++s) {
         const double middle = (breaks_[s] + breaks_[s + 1]) / 2;
