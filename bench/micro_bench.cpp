@@ -86,7 +86,8 @@ void BM_LineSegments(benchmark::State& state) {
     line.y1 = 20;
     line.x2 = 10 + static_cast<double>(state.range(0)) * 0.6;
     line.y2 = 20 + static_cast<double>(state.range(0)) * 0.8;
-    computeDirection(line);
+    computeLength(line);
+    computeAngle(line);
     DiscardSink sink;
     PairWriter writer(sink);
     std::uint64_t handle = 0x100;

@@ -45,7 +45,8 @@ TEST(ComputeDirection, EveryCase) {
         LineEntity line;
         line.x2 = c.x2;
         line.y2 = c.y2;
-        computeDirection(line);
+        computeLength(line);
+        computeAngle(line);
         EXPECT_EQ(line.angle, c.angle) << c.x2 << "," << c.y2;
         EXPECT_DOUBLE_EQ(line.length, std::hypot(c.x2, c.y2));
     }

@@ -44,11 +44,6 @@ void computeLength(LineEntity& line) {
     line.length = std::sqrt(dx * dx + dy * dy);
 }
 
-void computeDirection(LineEntity& line) {
-    computeLength(line);
-    computeAngle(line);
-}
-
 void computeAngle(LineEntity& line) {
     const double dx = line.x2 - line.x1;
     const double dy = line.y2 - line.y1;

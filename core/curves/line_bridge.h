@@ -37,7 +37,6 @@ bool takeLineGroup(LineEntity& line, const GroupPair& pair);
 // The length in the XY plane; the angle as well, which only writing segments needs.
 void computeLength(LineEntity& line);
 void computeAngle(LineEntity& line);
-void computeDirection(LineEntity& line);
 
 // A line exactly as long as threshold k gets k bridges: 0 to 5, more with a
 // spacing, none below the minimum length.

@@ -17,53 +17,32 @@ NurbsSpeed::NurbsSpeed(const NurbsData& data) : degree_(data.degree) {
     }
     middles_.reserve(breaks_.size());
     coefficients_.reserve(breaks_.size() * (p + 1));
+    // Of a polynomial curve the derivative's coefficients are kept: one order
+    // up, the last slot of each span unused.
+    const std::size_t order = polynomial_ ? 1 : 0;
     BasisDerivatives derivatives{};
     for (std::size_t s = 0; s + 1 < breaks_.size(); ++s) {
         const double middle = (breaks_[s] + breaks_[s + 1]) / 2;
         const std::size_t span = knotSpan(data, middle);
         basisDerivatives(data, span, middle, derivatives);
         middles_.push_back(middle);
-        if (polynomial_) {
-            addDerivative(data, span, derivatives);
-            continue;
-        }
         double factorial = 1;
         for (std::size_t k = 0; k <= p; ++k) {
             if (k > 0) factorial *= static_cast<double>(k);
             Weighted c{};
-            for (std::size_t j = 0; j <= p; ++j) {
-                const std::size_t i = span - p + j;
-                const double nw = derivatives[k][j] * data.weights[i];
-                c[0] += nw * data.points[i].x;
-                c[1] += nw * data.points[i].y;
-                c[2] += nw * data.points[i].z;
-                c[3] += nw;
+            if (k + order <= p) {
+                for (std::size_t j = 0; j <= p; ++j) {
+                    const std::size_t i = span - p + j;
+                    const double nw = derivatives[k + order][j] * (polynomial_ ? 1 : data.weights[i]);
+                    c[0] += nw * data.points[i].x;
+                    c[1] += nw * data.points[i].y;
+                    c[2] += nw * data.points[i].z;
+                    c[3] += nw;
+                }
+                for (double& v : c) v /= factorial;
             }
-            for (double& v : c) v /= factorial;
             coefficients_.push_back(c);
         }
-    }
-}
-
-// The Taylor coefficients of C' about the span's middle: power k of C' is
-// C^(k+1) / k!, the last slot of the span unused.
-void NurbsSpeed::addDerivative(const NurbsData& data, std::size_t span, const BasisDerivatives& derivatives) {
-    const std::size_t p = static_cast<std::size_t>(degree_);
-    double factorial = 1;
-    for (std::size_t k = 0; k <= p; ++k) {
-        Weighted c{};
-        if (k < p) {
-            if (k > 0) factorial *= static_cast<double>(k);
-            for (std::size_t j = 0; j <= p; ++j) {
-                const std::size_t i = span - p + j;
-                const double n = derivatives[k + 1][j];
-                c[0] += n * data.points[i].x;
-                c[1] += n * data.points[i].y;
-                c[2] += n * data.points[i].z;
-            }
-            for (double& v : c) v /= factorial;
-        }
-        coefficients_.push_back(c);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "nurbs_basis.h"
 #include "nurbs_data.h"
 
 namespace talvor {
@@ -23,8 +22,6 @@ public:
 
 private:
     using Weighted = std::array<double, 4>;  // x w, y w, z w, w
-
-    void addDerivative(const NurbsData& data, std::size_t span, const BasisDerivatives& derivatives);
 
     int degree_;
     bool polynomial_ = false;
