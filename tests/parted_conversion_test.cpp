@@ -55,7 +55,7 @@ protected:
     void expectSameAtEveryCut(const fs::path& input, const BridgeSettings& settings, const std::string& label,
                               bool inParts = true) {
         const Outcome whole = convert(input, settings, 1, ConversionRun::kPartSize);
-        for (const unsigned threads : {3u, 5u, 16u}) {
+        for (const unsigned threads : {2u, 3u, 5u, 16u}) {
             for (const std::size_t part : {64u, 200u, 1024u, 8192u}) {
                 const Outcome parted = convert(input, settings, threads, part);
                 const std::string where = label + ", " + std::to_string(threads) + " threads, parts of " +
@@ -69,7 +69,7 @@ protected:
                 ASSERT_EQ(parted.output, whole.output) << where;
                 if (!inParts) {
                     EXPECT_EQ(parted.parts, 0u) << where;
-                } else if (part < 1024) {
+                } else if (part < 1024 && threads > 2) {  // two threads look at the bridging first
                     EXPECT_GT(parted.parts, 3u) << where;
                 }
                 const ConversionStats& a = whole.stats;
@@ -192,6 +192,45 @@ TEST_F(PartedConversionTest, MoreThreadsThanCoresSayNothing) {
     EXPECT_GT(parted.parts, 3u);
 }
 
+// Two threads share a drawing's bridging, and leave one that is mostly copied to
+// the single pass, whose one thread copies it as fast.
+TEST_F(PartedConversionTest, TwoThreadsConvertInPartsWhereThereIsBridging) {
+    // `pattern` repeated: L a LINE, T a TEXT.
+    const auto drawing = [](std::string_view pattern, int times) {
+        test::Dxf dxf;
+        dxf.section("ENTITIES");
+        int i = 0;
+        for (int k = 0; k < times; ++k) {
+            for (const char entity : pattern) {
+                if (entity == 'L') dxf.line(i, 0, i, 250 + i % 500, std::to_string(100 + i));
+                else dxf.pair(0, "TEXT").pair(8, "NOTES").pair(1, "a note of some length");
+                ++i;
+            }
+        }
+        dxf.endsec().eof();
+        return dxf.text();
+    };
+    const struct {
+        const char* name;
+        std::string pattern;
+        int times;
+        bool inParts;
+    } cases[] = {
+        {"lines", "L", 3000, true},
+        {"a line to three texts", "LTTT", 1000, true},
+        {"a line to four texts", "LTTTT", 1000, false},
+        {"texts, then lines", std::string(3000, 'T') + std::string(300, 'L'), 1, false},
+        {"texts", "T", 3000, false},
+    };
+    for (const auto& c : cases) {
+        const fs::path input = write("two.dxf", drawing(c.pattern, c.times));
+        const Outcome whole = convert(input, {}, 1, ConversionRun::kPartSize);
+        const Outcome parted = convert(input, {}, 2, 4096);
+        EXPECT_EQ(parted.output, whole.output) << c.name;
+        EXPECT_EQ(parted.parts > 3, c.inParts) << c.name << ": " << parted.parts << " parts";
+    }
+}
+
 // Faults are the single pass's: the same kind, file and line, and nothing written.
 TEST_F(PartedConversionTest, FailsAsOnePassFails) {
     std::mt19937 random(7);
@@ -223,7 +262,6 @@ TEST_F(PartedConversionTest, RealDrawingsAreCutAlike) {
     }
     ASSERT_GT(drawings.size(), 20u);
     std::size_t parts = 0;
-    EXPECT_EQ(convert(drawings.front(), all, 2, 64).parts, 0u);  // two threads convert in one pass
     for (const fs::path& drawing : drawings) {
         const Outcome whole = convert(drawing, all, 1, ConversionRun::kPartSize);
         const Outcome parted = convert(drawing, all, 4, 256);

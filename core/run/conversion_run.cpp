@@ -98,9 +98,9 @@ std::optional<ConversionError> ConversionRun::run() {
     return fault;
 }
 
-// Parts pay on a file of several of them and on three threads or more (on two,
-// the passes that find the parts eat the gain), and need decisions that stay
-// within an entity and no observer told in the file's order.
+// Parts pay on a file of several of them and on two threads or more (on two only
+// where there is bridging to share), and need decisions that stay within an
+// entity and no observer told in the file's order.
 bool ConversionRun::convertsInParts(std::uint64_t size) const {
     const unsigned threads = threads_ > 0 ? threads_ : std::thread::hardware_concurrency();
     return threads >= kLeastThreads && size >= 4 * partSize_ && PartedConversion::suits(settings_) && !dryRun_ &&

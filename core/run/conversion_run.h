@@ -44,7 +44,7 @@ public:
     // A part's size by default: small enough that the parts in flight stay within a few megabytes.
     static constexpr std::size_t kPartSize = std::size_t{128} << 10;
     // Fewer threads convert in one pass.
-    static constexpr unsigned kLeastThreads = 3;
+    static constexpr unsigned kLeastThreads = 2;
 
     std::optional<ConversionError> run();
     const ConversionStats& stats() const { return stats_; }

@@ -10,6 +10,7 @@
 #include <limits>
 #include <thread>
 
+#include "curve_kinds.h"
 #include "handle_tracker.h"
 #include "output_windows.h"
 #include "section_passes.h"
@@ -42,6 +43,8 @@ constexpr unsigned kMostThreads = 16;
 constexpr std::size_t kCutGlimpse = std::size_t{4} << 10;
 // What a part writes goes to memory: a small buffer on the way there is enough.
 constexpr std::size_t kPartWriteBuffer = std::size_t{16} << 10;
+// How much of the entities two threads look at to tell whether parts pay.
+constexpr std::size_t kBridgingSample = std::size_t{64} << 10;
 
 // Bytes [from, to) of a file, then `suffix`.
 class RangeSource final : public ByteSource {
@@ -410,9 +413,29 @@ bool PartedConversion::scanTail() {
     return highest_ <= std::numeric_limits<std::uint64_t>::max() - newHandles;
 }
 
+// On two threads, finding the parts and copying through them cost the system
+// about what the second thread gains, unless the entities have bridging to
+// share: those of the chosen kinds are a quarter at least of the entities the
+// section's first bytes start.
+bool PartedConversion::sharesBridging() const {
+    if (threads_ > 2) return true;
+    RangeSource source(fd_, bodyFrom_, std::min(size_, bodyFrom_ + kBridgingSample));
+    PairReader reader(source, kPartBuffer);
+    reader.resumeAfter(bodyLines_);
+    GroupPair pair;
+    std::size_t entities = 0, chosen = 0;
+    while (reader.next(pair) == PairReader::Status::Pair) {
+        if (!parseSmallInteger(pair.code, pair.group) || pair.group != 0) continue;
+        ++entities;
+        const std::optional<CurveKind> kind = curveKindNamed(pair.value);
+        if (kind && settings_.kinds.has(*kind)) ++chosen;
+    }
+    return chosen > 0 && 4 * chosen >= entities;
+}
+
 bool PartedConversion::plan(const KeepGoing& keepGoing) {
     stopped_ = false;
-    return findHead() && cutParts() && scanParts(keepGoing) && scanTail();
+    return findHead() && sharesBridging() && cutParts() && scanParts(keepGoing) && scanTail();
 }
 
 PartRun PartedConversion::writePart(std::size_t k, std::uint64_t lastHandle) {

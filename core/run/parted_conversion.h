@@ -57,6 +57,7 @@ private:
         std::uint64_t newHandles = 0;
     };
     bool findHead();
+    bool sharesBridging() const;
     bool cutParts();
     bool scanParts(const KeepGoing& keepGoing);
     bool scanTail();
