@@ -242,6 +242,8 @@ TEST_F(PartedConversionTest, FailsAsOnePassFails) {
     } cases[] = {
         {"bad coordinate", good.substr(0, middle) + "  0\r\nLINE\r\n 10\r\n1,5\r\n" + good.substr(middle)},
         {"bad group code", good.substr(0, middle) + "  x\r\n1\r\n" + good.substr(middle)},
+        // A value 0, then a code that is no integer: the lines look like the start of an entity.
+        {"a name where a code should be", good.substr(0, middle) + "  8\r\n0\r\nLINE\r\n 10\r\n1\r\n" + good.substr(middle)},
         {"no end of the section", good.substr(0, good.find("  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nOBJECTS"))},
         {"no end of file", good.substr(0, good.size() - 10)},
         {"no entities", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n" + std::string(5000, ' ') + "\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"},

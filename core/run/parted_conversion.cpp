@@ -103,16 +103,6 @@ void addStats(ConversionStats& into, const ConversionStats& part) {
     into.linesRead = std::max(into.linesRead, part.linesRead);
 }
 
-// Line ends as the reader takes them: an LF, or a CR without an LF after it.
-// `data[size]` is the byte after, readable; no branch, so that it vectorises.
-std::uint64_t countLineEnds(const char* data, std::size_t size) {
-    std::uint64_t count = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        count += static_cast<unsigned>((data[i] == '\n') | ((data[i] == '\r') & (data[i + 1] != '\n')));
-    }
-    return count;
-}
-
 // Lines of a buffer read from the middle of a file, as the reader takes them.
 struct LineWalk {
     static constexpr std::size_t kNone = ~std::size_t{0};
@@ -145,10 +135,15 @@ struct LineWalk {
     std::string_view text(std::size_t at) const { return {data + at, endOf(at) - at}; }
 };
 
-// A pair that may begin a part: an entity's group 0, not one that continues the entity before.
+// Two lines that begin a part: an entity's group 0, not one that continues the
+// entity before. Which lines are codes is told without counting the lines before:
+// a "0" followed by a line that is no integer is a code, since were it a value,
+// the line after it would be a code, and every code is an integer. In a file
+// where that does not hold, the part before ends in the middle of a pair, fails,
+// and the single pass reports the fault.
 bool beginsPart(std::string_view code, std::string_view value) {
     int group = -1;
-    if (!parseSmallInteger(code, group) || group != 0) return false;
+    if (!parseSmallInteger(code, group) || group != 0 || parseSmallInteger(value, group)) return false;
     return !valueIs(value, "VERTEX") && !valueIs(value, "SEQEND") && !valueIs(value, "ATTRIB");
 }
 
@@ -156,34 +151,24 @@ struct CutSearch {
     bool found = false;
     bool bufferEnded = false;  // the bytes ended before the search could tell
     std::size_t at = 0;
-    std::uint64_t lines = 0;
 };
 
 // The first line of `walk` past its first byte (the byte before a stretch, which
-// tells whether the stretch starts a line) that begins a part and lies within the
-// stretch; `lines` counts the line ends before the stretch.
-CutSearch findCut(const LineWalk& walk, std::uint64_t lines, std::size_t partSize) {
+// tells whether the stretch starts a line) that begins a part and lies within the stretch.
+CutSearch findCut(const LineWalk& walk, std::size_t partSize) {
     CutSearch search;
-    std::size_t at = 1;
-    if (!walk.endsLine(0)) {
-        at = walk.afterFirstEnd(1);
-        ++lines;
-    }
+    std::size_t at = walk.endsLine(0) ? 1 : walk.afterFirstEnd(1);
     while (at <= partSize && at < walk.size) {
         const std::size_t value = walk.nextLine(at);
         if (value == LineWalk::kNone) break;
-        if (lines % 2 == 0) {
-            const std::size_t after = walk.nextLine(value);
-            if (after == LineWalk::kNone) break;
-            if (beginsPart(walk.text(at), walk.text(value))) {
-                search.found = true;
-                search.at = at;
-                search.lines = lines;
-                return search;
-            }
+        const std::size_t after = walk.nextLine(value);
+        if (after == LineWalk::kNone) break;
+        if (beginsPart(walk.text(at), walk.text(value))) {
+            search.found = true;
+            search.at = at;
+            return search;
         }
         at = value;
-        ++lines;
     }
     search.bufferEnded = at <= partSize;
     return search;
@@ -215,37 +200,14 @@ bool PartedConversion::findHead() {
     return true;
 }
 
-// The body cut at the first entity at or after every partSize_ bytes, found by
-// the parity of its lines: the line ends of each stretch are counted at once,
-// and each cut is looked for from the line its stretch starts with.
+// The body cut at the first entity at or after every partSize_ bytes, each cut
+// looked for in its own stretch; the lines before each part are counted as the
+// parts are read.
 bool PartedConversion::cutParts() {
     const std::uint64_t body = size_ - bodyFrom_;
     const std::size_t stretches = static_cast<std::size_t>((body + partSize_ - 1) / partSize_);
-    std::vector<std::uint64_t> ends(stretches + 1, 0);
-    std::vector<std::uint64_t> cuts(stretches, 0), cutLines(stretches, 0);
-    std::atomic<bool> unreadable{false};
+    std::vector<std::uint64_t> cuts(stretches, 0);
     ThreadArena arena(threads_);
-    arena.execute([&] {
-        tbb::parallel_for(std::size_t{0}, stretches, [&](std::size_t k) {
-            // Counted through a small buffer, one byte more than it holds to see past a CR.
-            const std::uint64_t from = bodyFrom_ + k * partSize_;
-            const std::uint64_t to = std::min<std::uint64_t>(from + partSize_, size_);
-            char bytes[(std::size_t{16} << 10) + 1];
-            for (std::uint64_t at = from; at < to;) {
-                const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof bytes - 1, to - at));
-                const ssize_t got = ::pread(fd_, bytes, length + 1, static_cast<off_t>(at));
-                if (got < static_cast<ssize_t>(length)) {
-                    unreadable = true;
-                    return;
-                }
-                if (got == static_cast<ssize_t>(length)) bytes[length] = '\0';
-                ends[k + 1] += countLineEnds(bytes, length);
-                at += length;
-            }
-        });
-    });
-    if (unreadable) return false;
-    for (std::size_t k = 0; k < stretches; ++k) ends[k + 1] += ends[k];
     arena.execute([&] {
         tbb::parallel_for(std::size_t{1}, stretches, [&](std::size_t k) {
             const std::uint64_t from = bodyFrom_ + k * partSize_;
@@ -257,10 +219,9 @@ bool PartedConversion::cutParts() {
                 const ssize_t got = ::pread(fd_, bytes.data(), length, static_cast<off_t>(from - 1));
                 if (got <= 0) return;
                 const LineWalk walk{bytes.data(), static_cast<std::size_t>(got)};
-                const CutSearch search = findCut(walk, ends[k], partSize_);
+                const CutSearch search = findCut(walk, partSize_);
                 if (search.found) {
                     cuts[k] = from - 1 + search.at;
-                    cutLines[k] = bodyLines_ + search.lines;
                     return;
                 }
                 if (!search.bufferEnded || length == whole) return;
@@ -272,7 +233,7 @@ bool PartedConversion::cutParts() {
     for (std::size_t k = 1; k < stretches; ++k) {
         if (cuts[k] == 0 || cuts[k] <= parts_.back().from) continue;
         parts_.back().to = cuts[k];
-        parts_.push_back({cuts[k], 0, cutLines[k], 0});
+        parts_.push_back({cuts[k], 0, 0, 0});
     }
     parts_.back().to = size_;
     return true;
@@ -368,11 +329,14 @@ bool PartedConversion::scanParts(const KeepGoing& keepGoing) {
     bool ended = false;    // the section's end was met
     bool stopped = false;
     std::size_t kept = 0;
+    std::uint64_t lines = bodyLines_;  // before the next part taken
+    // A part after the first counts its lines from 0: only the parts before it tell how many precede it.
+    const auto firstLine = [&](std::size_t k) { return k == 0 ? bodyLines_ : 0; };
     inOrder(
         threads_, parts_.size(), [&] { return !ended && whole && !stopped; },
         [&](std::size_t k) {
             const Part& part = parts_[k];
-            return std::pair{k, runPart(fd_, settings_, fileName_, part.from, part.to, part.linesBefore, std::nullopt)};
+            return std::pair{k, runPart(fd_, settings_, fileName_, part.from, part.to, firstLine(k), std::nullopt)};
         },
         [&](const std::pair<std::size_t, PartRun>& result) {
             const auto& [k, run] = result;
@@ -382,12 +346,16 @@ bool PartedConversion::scanParts(const KeepGoing& keepGoing) {
                 return;
             }
             parts_[k].newHandles = run.newHandles;
+            parts_[k].linesBefore = lines;
             highest_ = std::max(highest_, run.highest);
             kept = k + 1;
+            const std::uint64_t read = run.endLines - firstLine(k);
             if (run.sectionEnds) {
                 ended = true;
                 tailFrom_ = run.endsAt;
-                tailLines_ = run.endLines;
+                tailLines_ = lines + read;
+            } else {
+                lines += read - 2;  // the sentinel's two lines are no part's
             }
             if (!keepGoing(parts_[k].to, 2 * size_)) stopped = true;
         });
