@@ -57,6 +57,31 @@ TEST(OutputWindows, PartsPlacedOnManyThreadsInAnyOrderMakeTheFile) {
     EXPECT_EQ(file.bytes(), expected + "|tail");
 }
 
+// One thread's mapping serves its parts one after another and is made anew
+// after a few; a later file's windows at the same address never take the
+// earlier one's mapping.
+TEST(OutputWindows, OneThreadPlacesManyPartsIntoOneFileAfterAnother) {
+    for (int round = 0; round < 3; ++round) {
+        Memfd file;
+        OutputWindows windows(file.fd(), 0);
+        ASSERT_TRUE(windows.usable());
+        std::string expected;
+        std::vector<std::string> parts;
+        for (int k = 0; k < 70; ++k) {
+            parts.push_back(std::string(static_cast<std::size_t>(1 + k * 4099 % 20000), static_cast<char>('a' + (k + round) % 26)));
+            expected += parts.back();
+        }
+        ASSERT_TRUE(windows.reserve(expected.size()));
+        std::uint64_t at = 0;
+        for (const std::string& part : parts) {
+            ASSERT_TRUE(windows.place(at, part)) << windows.errorText();
+            at += part.size();
+        }
+        ASSERT_TRUE(windows.end(at));
+        EXPECT_EQ(file.bytes(), expected) << "round " << round;
+    }
+}
+
 // A page the file system refuses (here: past the file's end) fails the copy
 // with a reason, and the run goes on to report it.
 TEST(OutputWindows, AnUnwritablePageFailsThePlaceNotTheProgram) {

@@ -79,7 +79,47 @@ void copyInSlices(char* window, std::size_t at, std::string_view bytes) {
     }
 }
 
+// Each thread maps the file as far as the output can reach and copies the next
+// parts it holds into that mapping: no mapping made and removed for each part,
+// and none whose page faults every thread shares. The mapping is made anew
+// after a few parts, which gives back the page tables its windows took. The
+// windows are told apart by a number, since a later one may take an earlier
+// one's address.
+struct ThreadSpan {
+    std::uint64_t windows = 0;
+    char* span = nullptr;
+    int uses = 0;
+};
+constexpr int kSpanUses = 16;
+thread_local ThreadSpan tSpan;
+std::atomic<std::uint64_t> gLastWindows{0};
+
+// The file's bytes one thread's mapping reaches: address space only.
+constexpr std::uint64_t kSpan = std::uint64_t{1} << 40;
+
 }  // namespace
+
+OutputWindows::OutputWindows(int fd, std::uint64_t at) : fd_(fd), at_(at), size_(at), id_(++gLastWindows) {}
+
+OutputWindows::~OutputWindows() {
+    for (char* span : spans_) ::munmap(span, kSpan);
+}
+
+char* OutputWindows::threadSpan() {
+    if (tSpan.windows == id_ && tSpan.uses++ < kSpanUses) return tSpan.span;
+    char* const old = tSpan.windows == id_ ? tSpan.span : nullptr;
+    tSpan = {};
+    if (old != nullptr) ::munmap(old, kSpan);
+    void* made = ::mmap(nullptr, kSpan, PROT_WRITE, MAP_SHARED | MAP_NORESERVE, fd_, 0);
+    char* const span = made == MAP_FAILED ? nullptr : static_cast<char*>(made);
+    {
+        const std::lock_guard lock(mutex_);
+        if (old != nullptr) spans_.erase(std::find(spans_.begin(), spans_.end(), old));
+        if (span != nullptr) spans_.push_back(span);
+    }
+    if (span != nullptr) tSpan = {id_, span, 1};
+    return span;
+}
 
 bool OutputWindows::usable() {
     if (!reserve(at_ + 1)) return false;
@@ -106,12 +146,17 @@ bool OutputWindows::place(std::uint64_t offset, std::string_view bytes) {
     if (bytes.empty()) return true;
     catchBusErrors();
     const std::uint64_t from = offset / pageSize() * pageSize();
-    const std::size_t length = static_cast<std::size_t>(offset - from) + bytes.size();
-    void* window = ::mmap(nullptr, length, PROT_WRITE, MAP_SHARED, fd_, static_cast<off_t>(from));
-    if (window == MAP_FAILED) return fail(systemErrorText());
-    const bool copied =
-        guarded([&] { copyInSlices(static_cast<char*>(window), static_cast<std::size_t>(offset - from), bytes); });
-    ::munmap(window, length);
+    const auto at = static_cast<std::size_t>(offset - from);
+    const std::size_t length = at + bytes.size();
+    char* const span = offset + bytes.size() <= kSpan ? threadSpan() : nullptr;
+    // Where the thread has no mapping that reaches, a window of the copy's own.
+    void* const own = span != nullptr ? nullptr
+                                      : ::mmap(nullptr, length, PROT_WRITE, MAP_SHARED, fd_, static_cast<off_t>(from));
+    if (own == MAP_FAILED) return fail(systemErrorText());
+    char* const window = span != nullptr ? span + from : static_cast<char*>(own);
+    const bool copied = guarded([&] { copyInSlices(window, at, bytes); });
+    if (span != nullptr) ::madvise(window, length, MADV_DONTNEED);
+    else ::munmap(own, length);
     return copied || fail("the file system took no more of it (is the disk full?)");
 }
 

@@ -4,20 +4,24 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvor {
 
 // An output file filled at known offsets by many threads at once. write() into
 // one file is serialised by the system; filling mapped pages is not. The file
 // is lengthened ahead of the copies in large steps and cut to its length at the
-// end; each copy maps its own window and lets it go at once, so the run's
-// memory does not grow with the file. A page the file
+// end; each thread copies into a mapping of its own, whose pages it lets go as
+// they fill, so the run's memory does not grow with the file. A page the file
 // system cannot take (a full disk) is a failed place(), never a crash: the
 // copy into it is abandoned.
 class OutputWindows {
 public:
     // `fd` open for reading and writing, with `at` bytes already written.
-    OutputWindows(int fd, std::uint64_t at) : fd_(fd), at_(at), size_(at) {}
+    OutputWindows(int fd, std::uint64_t at);
+    ~OutputWindows();
+    OutputWindows(const OutputWindows&) = delete;
+    OutputWindows& operator=(const OutputWindows&) = delete;
 
     // Whether the file can be mapped; where it cannot, write in order instead.
     bool usable();
@@ -33,12 +37,15 @@ public:
 
 private:
     bool fail(std::string text);
+    char* threadSpan();
 
     int fd_;
     std::uint64_t at_;
     std::uint64_t size_;
     mutable std::mutex mutex_;
     std::string error_;
+    std::uint64_t id_;  // told apart from an earlier one at the same address
+    std::vector<char*> spans_;  // each thread's mapping of the file, made once
 };
 
 }  // namespace talvor
