@@ -42,5 +42,23 @@ TEST(EntityRecord, KeepsEveryPairWithCrLfEnds) {
     EXPECT_EQ(record.pairBytes(2), "  8\r\nCUT\r\n");
 }
 
+// A pass that keeps less of an entity meets the same limit at the same pair, and
+// keeps the groups where it is asked to.
+TEST(EntityRecord, EveryWayOfKeepingMeetsTheSameLimit) {
+    const std::string value(1000, 'x');
+    std::size_t accepted[3] = {};
+    for (const auto keeps : {EntityRecord::Keeps::Sizes, EntityRecord::Keeps::Groups, EntityRecord::Keeps::Texts}) {
+        EntityRecord record(keeps);
+        std::size_t n = 0;
+        while (record.add({" 10", value, static_cast<int>(n % 7)})) ++n;
+        accepted[static_cast<int>(keeps)] = n;
+        EXPECT_EQ(record.size(), keeps == EntityRecord::Keeps::Sizes ? 0 : n);
+        for (std::size_t i = 0; i < record.size(); ++i) ASSERT_EQ(record.group(i), static_cast<int>(i % 7));
+    }
+    EXPECT_EQ(accepted[0], EntityRecord::kMaxBytes / (3 + 1000 + 4));
+    EXPECT_EQ(accepted[1], accepted[0]);
+    EXPECT_EQ(accepted[2], accepted[0]);
+}
+
 }  // namespace
 }  // namespace talvor

@@ -19,7 +19,7 @@ struct EntityHandle {
 
 bool hasGroup(const EntityRecord& record, std::size_t begin, std::size_t end, int group) {
     for (std::size_t i = begin; i < end; ++i) {
-        if (record[i].group == group) return true;
+        if (record.group(i) == group) return true;
     }
     return false;
 }

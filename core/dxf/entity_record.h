@@ -19,9 +19,14 @@ public:
     // Far above any real entity; keeps a run's memory bounded whatever the input.
     static constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
 
-    // Without its texts a record only counts bytes: the scan pass meets the same
-    // limit as the writing pass without copying anything.
-    explicit EntityRecord(bool keepTexts = true) : keepTexts_(keepTexts) {}
+    // What a record keeps of each pair: its size only, so that a pass that counts
+    // meets the same limit as the writing pass without copying anything; its group
+    // too, for a pass that asks which groups an entity has; or its texts.
+    enum class Keeps { Sizes, Groups, Texts };
+
+    explicit EntityRecord(Keeps keeps = Keeps::Texts) : keeps_(keeps) {}
+    // Between entities.
+    void setKeeps(Keeps keeps) { keeps_ = keeps; }
 
     void clear() {
         used_ = 0;
@@ -31,15 +36,19 @@ public:
     bool add(const GroupPair& pair) {
         const std::size_t size = pair.code.size() + pair.value.size() + 4;
         if (size > kMaxBytes - used_) return false;
-        if (!keepTexts_) {
-            used_ += size;
+        if (keeps_ == Keeps::Texts) {
+            keep(pair, size);
             return true;
         }
-        keep(pair, size);
+        used_ += size;
+        if (keeps_ == Keeps::Groups) entries_.push_back({pair.group, 0, 0, 0, 0, false});
         return true;
     }
 
+    // The pairs kept, with their groups at least.
     std::size_t size() const { return entries_.size(); }
+    int group(std::size_t i) const { return entries_[i].group; }
+    // Pair i, where the texts are kept.
     GroupPair operator[](std::size_t i) const {
         const Entry& e = entries_[i];
         return {{bytes_.get() + e.code, e.codeLength}, {bytes_.get() + e.value, e.valueLength}, e.group};
@@ -64,7 +73,7 @@ private:
     void keep(const GroupPair& pair, std::size_t size);
     void grow(std::size_t size);
 
-    bool keepTexts_;
+    Keeps keeps_;
     std::size_t used_ = 0;
     std::unique_ptr<char[]> bytes_;
     std::size_t capacity_ = 0;

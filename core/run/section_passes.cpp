@@ -14,7 +14,7 @@ SectionPasses::SectionPasses(PairReader& in, PairWriter* out, const BridgeSettin
       out_(out),
       settings_(settings),
       fileName_(fileName),
-      record_(out != nullptr || settings.kinds.beyondLines()) {
+      record_(out != nullptr ? EntityRecord::Keeps::Texts : EntityRecord::Keeps::Sizes) {
     if (!out && settings.kinds.beyondLines()) counting_.emplace(discard_);
 }
 
@@ -383,6 +383,7 @@ bool SectionPasses::bridgeLine() {
     const std::uint64_t startLine = in_.linesRead() - 1;
     line_.reset();
     record_.clear();
+    if (!out_) record_.setKeeps(EntityRecord::Keeps::Sizes);
     badGroupLine_ = 0;
     layerSeen_ = false;
     if (!keepLineGroup(startLine)) return false;
@@ -521,6 +522,9 @@ void SectionPasses::writeLine(const SegmentPlan& plan) {
 bool SectionPasses::bridgeCurve(CurveKind kind) {
     const std::uint64_t startLine = in_.linesRead() - 1;
     record_.clear();
+    // Counting a curve's new handles asks only whether it has one; a POLYLINE's
+    // are counted by writing it, to nowhere.
+    if (!out_) record_.setKeeps(kind == CurveKind::Polyline ? EntityRecord::Keeps::Texts : EntityRecord::Keeps::Groups);
     curve_.start(kind);
     badGroupLine_ = 0;
     layerSeen_ = false;
