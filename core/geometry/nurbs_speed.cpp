@@ -81,28 +81,37 @@ double speedOfSpan(const Weighted* c, int p, double t) {
     return std::sqrt(x * x + y * y + z * z) / (w * w);
 }
 
-}  // namespace
-
-void NurbsSpeed::operator()(const double* at, double* speeds, int count) const {
-    const std::size_t stride = static_cast<std::size_t>(degree_) + 1;
-    const auto evaluate = polynomial_ ? (degree_ == 2   ? &speedOfPolynomialSpan<2>
-                                         : degree_ == 3 ? &speedOfPolynomialSpan<3>
-                                         : degree_ == 5 ? &speedOfPolynomialSpan<5>
-                                                        : &speedOfPolynomialSpan<0>)
-                        : degree_ == 1 ? &speedOfSpan<1>
-                        : degree_ == 2 ? &speedOfSpan<2>
-                        : degree_ == 3 ? &speedOfSpan<3>
-                        : degree_ == 5 ? &speedOfSpan<5>
-                                       : &speedOfSpan<0>;
+// The speeds at `count` parameters, the span of each found from the last one's:
+// one loop for each kind of span, so that its evaluation is inlined.
+template <int P, bool Polynomial>
+void speedsAt(const std::vector<double>& breaks, const std::vector<double>& middles, const Weighted* coefficients,
+              int degree, const double* at, double* speeds, int count) {
+    const std::size_t stride = static_cast<std::size_t>(degree) + 1;
     std::size_t s = 0;
     for (int i = 0; i < count; ++i) {
         const double u = at[i];
-        if (i == 0 || u < breaks_[s] || u > breaks_[s + 1]) {
-            const auto found = std::upper_bound(breaks_.begin() + 1, breaks_.end() - 1, u);
-            s = static_cast<std::size_t>(found - breaks_.begin()) - 1;
+        if (i == 0 || u < breaks[s] || u > breaks[s + 1]) {
+            const auto found = std::upper_bound(breaks.begin() + 1, breaks.end() - 1, u);
+            s = static_cast<std::size_t>(found - breaks.begin()) - 1;
         }
-        speeds[i] = evaluate(coefficients_.data() + s * stride, degree_, u - middles_[s]);
+        const Weighted* c = coefficients + s * stride;
+        speeds[i] = Polynomial ? speedOfPolynomialSpan<P>(c, degree, u - middles[s]) : speedOfSpan<P>(c, degree, u - middles[s]);
     }
+}
+
+}  // namespace
+
+void NurbsSpeed::operator()(const double* at, double* speeds, int count) const {
+    const auto evaluate = polynomial_ ? (degree_ == 2   ? &speedsAt<2, true>
+                                         : degree_ == 3 ? &speedsAt<3, true>
+                                         : degree_ == 5 ? &speedsAt<5, true>
+                                                        : &speedsAt<0, true>)
+                        : degree_ == 1 ? &speedsAt<1, false>
+                        : degree_ == 2 ? &speedsAt<2, false>
+                        : degree_ == 3 ? &speedsAt<3, false>
+                        : degree_ == 5 ? &speedsAt<5, false>
+                                       : &speedsAt<0, false>;
+    evaluate(breaks_, middles_, coefficients_.data(), degree_, at, speeds, count);
 }
 
 }  // namespace talvor
