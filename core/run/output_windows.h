@@ -45,7 +45,7 @@ private:
     mutable std::mutex mutex_;
     std::string error_;
     std::uint64_t id_;  // told apart from an earlier one at the same address
-    std::vector<char*> spans_;  // each thread's mapping of the file, made once
+    std::vector<char*> spans_;  // each thread's mapping of the file now
 };
 
 }  // namespace talvor
