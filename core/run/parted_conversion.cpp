@@ -33,6 +33,9 @@ namespace {
 // Ends every part as its section would end, so that a part's last entity is
 // finished as the single pass finishes it before the next one.
 constexpr std::string_view kSentinel = "  0\r\nENDSEC\r\n";
+// The lines a part's reader takes of it, which are no part's own.
+constexpr std::uint64_t kSentinelLines = 2;
+static_assert(std::count(kSentinel.begin(), kSentinel.end(), '\n') == kSentinelLines);
 // A part's reader streams through its bytes; a pair longer than this sends the
 // drawing back to the single pass, whose reader takes far longer ones.
 constexpr std::size_t kPartBuffer = std::size_t{32} << 10;
@@ -355,7 +358,7 @@ bool PartedConversion::scanParts(const KeepGoing& keepGoing) {
                 tailFrom_ = run.endsAt;
                 tailLines_ = lines + read;
             } else {
-                lines += read - 2;  // the sentinel's two lines are no part's
+                lines += read - kSentinelLines;
             }
             if (!keepGoing(parts_[k].to, 2 * size_)) stopped = true;
         });
