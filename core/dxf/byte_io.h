@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ class ByteSink {
 public:
     virtual ~ByteSink() = default;
     virtual bool write(const char* data, std::size_t size) = 0;
+    // Replaces the `size` bytes written at `offset` by `text`, moving what follows
+    // them; false where the bytes are gone (a pipe, a terminal) or on failure.
+    virtual bool rewrite(std::uint64_t /*offset*/, std::size_t /*size*/, std::string_view /*text*/) { return false; }
     virtual std::string errorText() const { return {}; }
 };
 
@@ -50,6 +54,11 @@ class MemorySink final : public ByteSink {
 public:
     bool write(const char* data, std::size_t size) override {
         bytes.append(data, size);
+        return true;
+    }
+    bool rewrite(std::uint64_t offset, std::size_t size, std::string_view text) override {
+        if (offset > bytes.size() || size > bytes.size() - offset) return false;
+        bytes.replace(static_cast<std::size_t>(offset), size, text);
         return true;
     }
     std::string bytes;

@@ -36,6 +36,8 @@ public:
         return true;
     }
 
+    // A handle above `ceiling` fails as one beyond 64 bits does.
+    void setCeiling(std::uint64_t ceiling) { ceiling_ = ceiling; }
     std::uint64_t highest() const { return highest_; }
     // Whether a section started among the pairs seen: what follows may be read
     // as a header, which only a reader that saw it all can tell.
@@ -46,10 +48,11 @@ private:
         std::uint64_t value = 0;
         const HandleParse parsed = parseHandle(text, value);
         if (parsed == HandleParse::Ok && value > highest_) highest_ = value;
-        return parsed != HandleParse::TooLarge;
+        return parsed != HandleParse::TooLarge && highest_ <= ceiling_;
     }
 
     std::uint64_t highest_ = 0;
+    std::uint64_t ceiling_ = ~std::uint64_t{0};
     bool seedNext_ = false;
     bool sectionNameNext_ = false;
     bool inHeader_ = false;

@@ -249,6 +249,7 @@ void PairWriter::put(const char* data, std::size_t size) {
         // Large blocks go straight to the sink rather than through the buffer.
         if (size >= capacity_ / 2) {
             failed_ = !sink_.write(data, size);
+            handed_ += size;
             return;
         }
     }
@@ -272,6 +273,7 @@ bool PairWriter::flush() {
     if (failed_) return false;
     if (used_ > 0) {
         failed_ = !sink_.write(buffer_.get(), used_);
+        handed_ += used_;
         used_ = 0;
     }
     return !failed_;

@@ -166,6 +166,8 @@ public:
 
     bool flush();
     bool failed() const { return failed_; }
+    // Bytes written so far, the buffered ones included: where the next byte goes.
+    std::uint64_t offset() const { return handed_ + used_; }
     std::string errorText() const { return sink_.errorText(); }
 
 private:
@@ -177,6 +179,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
     std::size_t used_ = 0;
+    std::uint64_t handed_ = 0;  // bytes given to the sink
     bool failed_ = false;
 };
 

@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <thread>
 
 #include "conversion.h"
 #include "file_identity.h"
 #include "file_io.h"
+#include "one_pass_conversion.h"
 #include "output_file.h"
 #include "parted_conversion.h"
 #include "preview_svg.h"
@@ -90,10 +93,19 @@ std::optional<ConversionError> ConversionRun::run() {
         std::optional<ConversionError> fault;
         if (convertInParts(file.fd(), size, inputName, fault)) return fault;
     }
-    if (!progress_) return convert(*source, inputName);
+    std::optional<HandleGuess> guess;
+    if (writesInOnePass()) {
+        guess = guessHandles(*source);
+        if (!source->rewind()) return error(ErrorKind::CannotReadInput, inputName, source->errorText());
+        // The seed is first written for a new handle every so many bytes, as a drawing of
+        // LINEs each bridged once has; where that has fewer digits or more, it is moved.
+        constexpr std::uint64_t kBytesForNewHandle = 160;
+        if (guess) guess->newHandles = std::max<std::uint64_t>(1, size / kBytesForNewHandle);
+    }
+    if (!progress_) return convert(*source, inputName, guess);
 
-    ProgressSource watched(*source, size, passes(), progress_);
-    auto fault = convert(watched, inputName);
+    ProgressSource watched(*source, size, guess ? 1 : passes(), progress_);
+    auto fault = convert(watched, inputName, guess);
     if (fault && watched.stopped()) return error(ErrorKind::Cancelled, inputName, {});
     return fault;
 }
@@ -130,13 +142,50 @@ bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string
     return true;
 }
 
-std::optional<ConversionError> ConversionRun::convert(ByteSource& source, const std::string& inputName) {
+// One pass writes where nothing but the output is written, and where the output
+// is a file that can be put right once written: a new file or a regular one.
+bool ConversionRun::writesInOnePass() const {
+    if (dryRun_ || !report_.empty() || !preview_.empty() || !observers_.empty() || output_ == "-") return false;
+    if (settings_.blocks || settings_.plansContours()) return false;
+    struct stat st {};
+    return ::stat(output_.c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
+}
+
+// True when the output is written and in place, or `fault` says why not; false
+// when it is to be written the usual way after all, `planned` telling whether
+// `plan` already holds its handles.
+bool ConversionRun::writeInOnePass(ByteSource& source, PairReader& reader, const HandleGuess& guess,
+                                   const std::string& inputName, HandlePlan& plan, bool& planned,
+                                   std::optional<ConversionError>& fault) {
+    {
+        OutputFile output(output_);
+        if (output.create() && output.mappableFd() >= 0) {
+            const OnePass outcome = convertInOnePass(reader, output.sink(), settings_, inputName, guess, plan, stats_);
+            if (outcome == OnePass::Written) {
+                if (!output.commit()) fault = error(ErrorKind::CannotWriteOutput, outputNamed(output_), output.errorText());
+                return true;
+            }
+            planned = outcome == OnePass::WriteAgain;
+        }
+    }
+    if (reader.restart()) return false;
+    fault = error(ErrorKind::CannotReadInput, inputName, source.errorText());
+    return true;
+}
+
+std::optional<ConversionError> ConversionRun::convert(ByteSource& source, const std::string& inputName,
+                                                      const std::optional<HandleGuess>& guess) {
     PairReader reader(source);
     HandlePlan plan;
     std::optional<ContourPlan> contours;
-    if (auto fault = planConversion(reader, settings_, inputName, plan, contours)) {
-        if (fault->kind == ErrorKind::CannotReadInput && fault->detail.empty()) fault->detail = source.errorText();
-        return fault;
+    bool planned = false;
+    std::optional<ConversionError> onePassFault;
+    if (guess && writeInOnePass(source, reader, *guess, inputName, plan, planned, onePassFault)) return onePassFault;
+    if (!planned) {
+        if (auto fault = planConversion(reader, settings_, inputName, plan, contours)) {
+            if (fault->kind == ErrorKind::CannotReadInput && fault->detail.empty()) fault->detail = source.errorText();
+            return fault;
+        }
     }
 
     // The report is created first: a run that cannot write it writes nothing.

@@ -7,6 +7,7 @@
 #include "bridge_settings.h"
 #include "conversion_error.h"
 #include "file_io.h"
+#include "one_pass_conversion.h"
 #include "progress_source.h"
 #include "section_passes.h"
 
@@ -56,7 +57,12 @@ private:
     std::optional<ConversionError> checkOutputPath() const;
     std::optional<ConversionError> openInput(FileSource& file, std::unique_ptr<SpooledSource>& spool,
                                              ByteSource*& source) const;
-    std::optional<ConversionError> convert(ByteSource& source, const std::string& inputName);
+    std::optional<ConversionError> convert(ByteSource& source, const std::string& inputName,
+                                           const std::optional<HandleGuess>& guess);
+    bool writesInOnePass() const;
+    bool writeInOnePass(ByteSource& source, PairReader& reader, const HandleGuess& guess,
+                        const std::string& inputName, HandlePlan& plan, bool& planned,
+                        std::optional<ConversionError>& fault);
     bool convertsInParts(std::uint64_t size) const;
     bool convertInParts(int fd, std::uint64_t size, const std::string& inputName,
                         std::optional<ConversionError>& fault);

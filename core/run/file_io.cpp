@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace talvor {
 
@@ -79,12 +81,16 @@ std::ptrdiff_t SpooledSource::failed() {
 }
 
 std::ptrdiff_t SpooledSource::read(char* data, std::size_t size) {
-    if (replaying_) {
-        for (;;) {
-            const ssize_t n = ::read(spool_, data, size);
-            if (n >= 0) return n;
-            if (errno != EINTR) return failed();
+    // What was kept is read again from the file, and what the stream holds beyond it from the stream.
+    while (replaying_ && replayedTo_ < kept_) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, kept_ - replayedTo_));
+        const ssize_t n = ::pread(spool_, data, wanted, static_cast<off_t>(replayedTo_));
+        if (n > 0) {
+            replayedTo_ += static_cast<std::uint64_t>(n);
+            return n;
         }
+        if (n == 0) return 0;
+        if (errno != EINTR) return failed();
     }
     const std::ptrdiff_t n = stream_.read(data, size);
     if (n < 0) {
@@ -106,9 +112,8 @@ std::ptrdiff_t SpooledSource::read(char* data, std::size_t size) {
 
 bool SpooledSource::rewind() {
     replaying_ = true;
-    if (::lseek(spool_, 0, SEEK_SET) == 0) return true;
-    error_ = systemErrorText();
-    return false;
+    replayedTo_ = 0;
+    return true;
 }
 
 bool FdSink::write(const char* data, std::size_t size) {
@@ -123,6 +128,64 @@ bool FdSink::write(const char* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+bool FdSink::fail() {
+    error_ = systemErrorText();
+    return false;
+}
+
+bool FdSink::writeAt(const char* data, std::size_t size, std::uint64_t offset) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd_, data, size, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail();
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+// The bytes from `from` to `end` move `by` bytes; a move toward the end starts
+// from the last buffer, so that no byte is overwritten before it is moved.
+bool FdSink::moveTail(std::uint64_t from, std::uint64_t end, std::int64_t by) {
+    constexpr std::uint64_t kBuffer = std::uint64_t{1} << 20;
+    std::vector<char> buffer(static_cast<std::size_t>(std::min(kBuffer, std::max<std::uint64_t>(end - from, 1))));
+    std::uint64_t done = 0;
+    while (done < end - from) {
+        const std::uint64_t size = std::min<std::uint64_t>(buffer.size(), end - from - done);
+        const std::uint64_t at = by > 0 ? end - done - size : from + done;
+        std::uint64_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::pread(fd_, buffer.data() + got, static_cast<std::size_t>(size - got),
+                                      static_cast<off_t>(at + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return n < 0 ? fail() : (error_ = "the file ended early", false);
+            got += static_cast<std::uint64_t>(n);
+        }
+        if (!writeAt(buffer.data(), static_cast<std::size_t>(size), at + static_cast<std::uint64_t>(by))) return false;
+        done += size;
+    }
+    return true;
+}
+
+bool FdSink::rewrite(std::uint64_t offset, std::size_t size, std::string_view text) {
+    const off_t end = ::lseek(fd_, 0, SEEK_END);
+    if (end < 0) return fail();
+    const auto fileEnd = static_cast<std::uint64_t>(end);
+    if (offset > fileEnd || size > fileEnd - offset) {
+        error_ = "no such bytes to rewrite";
+        return false;
+    }
+    const std::int64_t by = static_cast<std::int64_t>(text.size()) - static_cast<std::int64_t>(size);
+    if (by != 0 && !moveTail(offset + size, fileEnd, by)) return false;
+    if (!writeAt(text.data(), text.size(), offset)) return false;
+    const auto newEnd = static_cast<off_t>(static_cast<std::int64_t>(fileEnd) + by);
+    if (by < 0 && ::ftruncate(fd_, newEnd) != 0) return fail();
+    return ::lseek(fd_, newEnd, SEEK_SET) >= 0 || fail();
 }
 
 }  // namespace talvor

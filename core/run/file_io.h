@@ -34,9 +34,9 @@ private:
 
 // Makes a stream that can be read only once, such as a pipe, readable twice: the
 // first pass keeps what it reads in an unnamed temporary file, and rewind()
-// turns to that file. The first pass stops at the drawing's end-of-file marker,
-// so a source that never ends is read no further than its drawing; a source
-// without one ends at kMaxBytes.
+// turns to that file, and to the stream again where the file ends. A pass stops
+// at the drawing's end-of-file marker, so a source that never ends is read no
+// further than its drawing; a source without one ends at kMaxBytes.
 class SpooledSource final : public ByteSource {
 public:
     static constexpr std::uint64_t kMaxBytes = std::uint64_t{64} << 30;
@@ -58,6 +58,7 @@ private:
     ByteSource& stream_;
     int spool_ = -1;
     bool replaying_ = false;
+    std::uint64_t replayedTo_ = 0;
     std::uint64_t kept_ = 0;
     std::string error_;
 };
@@ -67,9 +68,16 @@ class FdSink final : public ByteSink {
 public:
     explicit FdSink(int fd) : fd_(fd) {}
     bool write(const char* data, std::size_t size) override;
+    // For a file written from its start: moves the rest of the file by the
+    // difference in size, a buffer at a time, and leaves it at its new end.
+    bool rewrite(std::uint64_t offset, std::size_t size, std::string_view text) override;
     std::string errorText() const override { return error_; }
 
 private:
+    bool fail();
+    bool moveTail(std::uint64_t from, std::uint64_t end, std::int64_t by);
+    bool writeAt(const char* data, std::size_t size, std::uint64_t offset);
+
     int fd_;
     std::string error_;
 };

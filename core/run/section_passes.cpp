@@ -105,14 +105,21 @@ void SectionPasses::headPair() {
         if (!parseSmallInteger(pair_.value, stats_.units)) stats_.units = -1;
     }
     std::uint64_t seed = 0;
-    if (!out_ || !seed_ || variable != Variable::HandleSeed || pair_.group != 5 ||
-        parseHandle(pair_.value, seed) != HandleParse::Ok || seed > *seed_) {
+    const bool isSeed = out_ && variable == Variable::HandleSeed && pair_.group == 5 &&
+                        parseHandle(pair_.value, seed) == HandleParse::Ok;
+    seedWritten_.seeds += isSeed ? 1 : 0;
+    if (!isSeed || !seed_ || seed > *seed_) {
         writePair();
         return;
     }
     char text[kNumberTextSize];
     in_.flushCopies();
-    out_->pair(pair_.code, std::string_view(text, formatHandle(*seed_ + 1, text)));
+    const std::string_view value(text, formatHandle(*seed_ + 1, text));
+    seedWritten_.rewritten += 1;
+    seedWritten_.offset = out_->offset() + pair_.code.size() + 2;
+    seedWritten_.size = value.size();
+    seedWritten_.input.assign(pair_.value);
+    out_->pair(pair_.code, value);
 }
 
 bool SectionPasses::copyHead() {

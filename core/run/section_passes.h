@@ -55,6 +55,16 @@ public:
     const ConversionStats& stats() const { return stats_; }
     std::uint64_t lastHandle() const { return nextHandle_; }
 
+    // The header's handle seeds a writing pass met, and the last one it wrote anew.
+    struct SeedWritten {
+        int seeds = 0;      // $HANDSEED values that are handles
+        int rewritten = 0;  // of them, those written anew
+        std::uint64_t offset = 0;  // where the last one's value starts in the output
+        std::size_t size = 0;
+        std::string input;  // its value as the input has it
+    };
+    const SeedWritten& seedWritten() const { return seedWritten_; }
+
 private:
     bool finish(bool ok);
     bool copyHead();
@@ -114,6 +124,7 @@ private:
     std::string_view fileName_;
     HandleTracker* tracker_ = nullptr;
     std::optional<std::uint64_t> seed_;
+    SeedWritten seedWritten_;
     enum class Variable { None, HandleSeed, Units };
     Variable variableNext_ = Variable::None;  // the header variable the next pair gives the value of
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "bridge_settings.h"
+#include "byte_io.h"
+#include "conversion_stats.h"
+#include "handle_scan.h"
+#include "pair_stream.h"
+
+namespace talvor {
+
+// Most writers keep the header's $HANDSEED one above the highest handle. Where
+// that is so, the conversion needs no pass to count before it writes: the new
+// handles are numbered from the seed at once, every handle read is held against
+// it, and the seed itself is written anew once the new handles are counted.
+struct HandleGuess {
+    std::uint64_t highest = 0;     // the seed less one; 0 where the header has none
+    std::uint64_t newHandles = 1;  // what the seed is first written for, at least 1
+};
+
+// Reads the head of `source` up to the ENTITIES section for the seed; nullopt
+// where the head is no whole one, for the usual passes to report. The caller
+// rewinds `source`.
+std::optional<HandleGuess> guessHandles(ByteSource& source);
+
+enum class OnePass {
+    Written,     // the output is whole, `stats` set
+    WriteAgain,  // the guess was wrong: `plan` holds the handles as they are, for the output to be written anew
+    Usual,       // a fault or a doubt: the usual passes are to run from the start, and report what they find
+};
+
+// The writing pass on `guess`, into a sink that can rewrite what it holds. `in` starts at the top.
+OnePass convertInOnePass(PairReader& in, ByteSink& out, const BridgeSettings& settings, std::string_view fileName,
+                         const HandleGuess& guess, HandlePlan& plan, ConversionStats& stats);
+
+}  // namespace talvor
