@@ -3,7 +3,8 @@
 // success wrote a complete drawing, every line ending in CR LF, with new handles
 // that are unique and above every other, one for each segment after a LINE's
 // first; a drawing cut before its end-of-file marker never converts; a drawing
-// converted in small parts on threads gives the single pass's bytes, or goes back to it.
+// converted in small parts on threads gives the single pass's bytes, or goes back to it;
+// one pass on a guess of the highest handle writes the bytes of two, or goes back to them.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "handle_tracker.h"
 #include "pair_stream.h"
 #include "file_io.h"
+#include "one_pass_conversion.h"
 #include "parted_conversion.h"
 
 namespace {
@@ -112,6 +114,11 @@ public:
         bytes.append(data, size);
         return true;
     }
+    bool rewrite(std::uint64_t offset, std::size_t size, std::string_view text) override {
+        if (offset > bytes.size() || size > bytes.size() - offset) return false;
+        bytes.replace(static_cast<std::size_t>(offset), size, text);
+        return true;
+    }
     std::string bytes;
 
 private:
@@ -172,6 +179,34 @@ void checkParts(std::string_view input, const BridgeSettings& settings, const st
     ::close(fd);
 }
 
+// One pass on the header's seed, and on the true highest handle, with the seed first
+// written for one new handle or for many: the two passes' bytes where it writes, their
+// handles where it asks to write again, and never a success where they fail.
+void checkOnePass(std::string_view input, const BridgeSettings& settings, const std::optional<ConversionError>& whole,
+                  const std::string& wholeOutput) {
+    if (settings.blocks || settings.plansContours()) return;
+    if (whole && whole->kind == ErrorKind::CannotWriteOutput) return;  // the bound of the output, not the input
+    MemorySource head(input);
+    const std::optional<HandleGuess> seeded = guessHandles(head);
+    if (!seeded) return;
+    const std::uint64_t truth = highestHandle(input, nullptr, 0);
+    for (const std::uint64_t highest : {seeded->highest, truth}) {
+        for (const std::uint64_t newHandles : {std::uint64_t{1}, std::uint64_t{1} << 24}) {
+            MemorySource source(input);
+            PairReader reader(source);
+            BoundedSink sink;
+            HandlePlan plan;
+            ConversionStats stats;
+            const OnePass outcome =
+                convertInOnePass(reader, sink, settings, "fuzz.dxf", {highest, newHandles}, plan, stats);
+            if (outcome == OnePass::Usual) continue;
+            check(!whole, "one pass converts only what two passes convert");
+            if (outcome == OnePass::Written) check(sink.bytes == wholeOutput, "one pass writes the bytes of two");
+            if (outcome == OnePass::WriteAgain) check(plan.highest == truth, "one pass learns the highest handle");
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -181,6 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ConversionStats stats;
     const auto error = convertDxf(source, sink, {}, "fuzz.dxf", &stats);
     checkParts(input, {}, error, sink.bytes, stats);
+    checkOnePass(input, {}, error, sink.bytes);
     if (error) {
         check(!error->text().empty(), "a failure says what went wrong");
         return 0;
@@ -206,6 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ConversionStats curveStats;
     const auto curveError = convertDxf(again, curveSink, curves, "fuzz.dxf", &curveStats);
     checkParts(input, curves, curveError, curveSink.bytes, curveStats);
+    checkOnePass(input, curves, curveError, curveSink.bytes);
     if (curveError) {
         check(!curveError->text().empty(), "a failure says what went wrong");
     } else {

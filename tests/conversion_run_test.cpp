@@ -255,5 +255,21 @@ TEST(SpooledSource, ReadsAStreamTwice) {
     EXPECT_EQ(readAll(), bytes);
 }
 
+// A pass that stops early (one that reads only the head) and is rewound: the
+// next pass reads what was kept, then the rest from the stream.
+TEST(SpooledSource, RewoundEarlyReadsOnFromTheStream) {
+    const std::string bytes = test::drawingWith(test::Dxf().line(0, 0, 300, 0).text());
+    MemorySource stream(bytes);
+    SpooledSource spool(stream);
+    ASSERT_TRUE(spool.open());
+    char head[10];
+    ASSERT_EQ(spool.read(head, sizeof head), 10);
+    ASSERT_TRUE(spool.rewind());
+    std::string all;
+    char buffer[7];
+    for (std::ptrdiff_t n; (n = spool.read(buffer, sizeof buffer)) > 0;) all.append(buffer, static_cast<std::size_t>(n));
+    EXPECT_EQ(all, bytes);
+}
+
 }  // namespace
 }  // namespace talvor

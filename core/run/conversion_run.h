@@ -13,9 +13,11 @@
 
 namespace talvor {
 
-// One conversion of an input file into an output file. The input is read through
-// once before the output is created, so a faulty input never touches the output;
-// the output appears only complete. "-" names the standard input or output.
+// One conversion of an input file into an output file. Where the new handles can
+// be numbered as the output is written, one pass over the input writes it; else
+// the input is read through once before the output is created. Either way a
+// faulty input never touches the output, which appears only complete. "-" names
+// the standard input or output.
 class ConversionRun {
 public:
     ConversionRun(const BridgeSettings& settings, std::string inputPath, std::string outputPath);

@@ -98,6 +98,7 @@ std::ptrdiff_t SpooledSource::read(char* data, std::size_t size) {
         return n;
     }
     kept_ += static_cast<std::uint64_t>(n);
+    replayedTo_ = kept_;
     if (kept_ > kMaxBytes) {
         error_ = "the input stream is longer than " + std::to_string(kMaxBytes) + " bytes";
         return -1;
