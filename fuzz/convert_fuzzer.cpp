@@ -180,18 +180,18 @@ void checkParts(std::string_view input, const BridgeSettings& settings, const st
 }
 
 // One pass on the header's seed, and on the true highest handle, with the seed first
-// written for one new handle or for many: the two passes' bytes where it writes, their
+// written for no new handle, one or many: the two passes' bytes where it writes, their
 // handles where it asks to write again, and never a success where they fail.
 void checkOnePass(std::string_view input, const BridgeSettings& settings, const std::optional<ConversionError>& whole,
                   const std::string& wholeOutput) {
     if (settings.blocks || settings.plansContours()) return;
     if (whole && whole->kind == ErrorKind::CannotWriteOutput) return;  // the bound of the output, not the input
     MemorySource head(input);
-    const std::optional<HandleGuess> seeded = guessHandles(head);
+    const std::optional<HandleGuess> seeded = guessHandles(head, settings, input.size());
     if (!seeded) return;
     const std::uint64_t truth = highestHandle(input, nullptr, 0);
     for (const std::uint64_t highest : {seeded->highest, truth}) {
-        for (const std::uint64_t newHandles : {std::uint64_t{1}, std::uint64_t{1} << 24}) {
+        for (const std::uint64_t newHandles : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{1} << 24}) {
             MemorySource source(input);
             PairReader reader(source);
             BoundedSink sink;

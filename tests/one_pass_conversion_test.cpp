@@ -48,7 +48,7 @@ struct OnePassRun {
 
 OnePassRun onePass(const std::string& input, std::uint64_t newHandles) {
     MemorySource source(input);
-    std::optional<HandleGuess> guess = guessHandles(source);
+    std::optional<HandleGuess> guess = guessHandles(source, {}, input.size());
     EXPECT_TRUE(guess.has_value());
     if (!guess) return {};
     EXPECT_TRUE(source.rewind());
@@ -90,8 +90,8 @@ TEST(OnePassConversion, WritesTheBytesOfTwoPassesOrSaysWhyNot) {
         {"a fault of the input", drawing({"31"}, fault, "2"), OnePass::Usual},
     };
     for (const auto& c : cases) {
-        // The seed first written for one new handle and for a million: moved either way when it ends longer or shorter.
-        for (const std::uint64_t guessed : {std::uint64_t{1}, std::uint64_t{1} << 20}) {
+        // The seed first written for no new handle, one and a million: written anew, longer or shorter, after all.
+        for (const std::uint64_t guessed : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{1} << 20}) {
             SCOPED_TRACE(std::string(c.name) + ", guessed " + std::to_string(guessed));
             const OnePassRun run = onePass(c.input, guessed);
             ASSERT_EQ(run.outcome, c.outcome);
@@ -109,24 +109,30 @@ TEST(OnePassConversion, WritesTheBytesOfTwoPassesOrSaysWhyNot) {
     }
 }
 
-TEST(OnePassConversion, GuessesFromTheHeadersSeed) {
+// The highest handle from the seed; new handles where the section's first entities include a chosen kind.
+TEST(OnePassConversion, GuessesFromTheHeadersSeedAndTheFirstEntities) {
+    const std::string points = Dxf().pair(0, "POINT").pair(10, "0").pair(20, "0").text();
     const struct {
         const char* name;
         std::string input;
         std::optional<std::uint64_t> highest;
+        std::uint64_t newHandles = 0;
     } cases[] = {
-        {"a seed", drawing({"31"}, "", "2"), 0x30},
-        {"the first of two", drawing({"31", "50"}, "", "2"), 0x30},
-        {"no seed", drawing({}, "", "2"), 0},
-        {"a seed that is no handle", drawing({"xyz"}, "", "2"), 0},
+        {"a seed", drawing({"31"}, bridgedLines(1), "2"), 0x30, 1000},
+        {"the first of two", drawing({"31", "50"}, bridgedLines(1), "2"), 0x30, 1000},
+        {"no seed", drawing({}, bridgedLines(1), "2"), 0, 1000},
+        {"a seed that is no handle", drawing({"xyz"}, bridgedLines(1), "2"), 0, 1000},
+        {"a LINE after other entities", drawing({"31"}, points + bridgedLines(1), "2"), 0x30, 1000},
+        {"no LINE at all", drawing({"31"}, points, "2"), 0x30, 0},
         {"a head without an ENTITIES section", Dxf().section("HEADER").endsec().eof().text(), std::nullopt},
     };
     for (const auto& c : cases) {
         MemorySource source(c.input);
-        const std::optional<HandleGuess> guess = guessHandles(source);
+        const std::optional<HandleGuess> guess = guessHandles(source, {}, 160'000);
         ASSERT_EQ(guess.has_value(), c.highest.has_value()) << c.name;
         if (guess) {
             EXPECT_EQ(guess->highest, *c.highest) << c.name;
+            EXPECT_EQ(guess->newHandles, c.newHandles) << c.name;
         }
     }
 }

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -95,12 +94,8 @@ std::optional<ConversionError> ConversionRun::run() {
     }
     std::optional<HandleGuess> guess;
     if (writesInOnePass()) {
-        guess = guessHandles(*source);
+        guess = guessHandles(*source, settings_, size);
         if (!source->rewind()) return error(ErrorKind::CannotReadInput, inputName, source->errorText());
-        // The seed is first written for a new handle every so many bytes, as a drawing of
-        // LINEs each bridged once has; where that has fewer digits or more, it is moved.
-        constexpr std::uint64_t kBytesForNewHandle = 160;
-        if (guess) guess->newHandles = std::max<std::uint64_t>(1, size / kBytesForNewHandle);
     }
     if (!progress_) return convert(*source, inputName, guess);
 

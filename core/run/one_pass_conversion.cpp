@@ -1,8 +1,10 @@
 #include "one_pass_conversion.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
+#include "curve_kinds.h"
 #include "group_pair.h"
 #include "handle_tracker.h"
 #include "number_text.h"
@@ -10,7 +12,25 @@
 
 namespace talvor {
 
-std::optional<HandleGuess> guessHandles(ByteSource& source) {
+namespace {
+
+// Whether the entities the ENTITIES section's first bytes start include any of the chosen kinds.
+bool bridgesAny(PairReader& reader, const BridgeSettings& settings) {
+    constexpr std::uint64_t kSample = 64 << 10;
+    const std::uint64_t end = reader.offset() + kSample;
+    GroupPair pair;
+    while (reader.offset() < end && reader.next(pair) == PairReader::Status::Pair) {
+        if (!parseSmallInteger(pair.code, pair.group) || pair.group != 0) continue;
+        if (isSectionEnd(pair)) return false;
+        const std::optional<CurveKind> kind = curveKindNamed(pair.value);
+        if (kind && settings.kinds.has(*kind)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<HandleGuess> guessHandles(ByteSource& source, const BridgeSettings& settings, std::uint64_t size) {
     PairReader reader(source);
     GroupPair pair;
     bool sectionNameNext = false, inHeader = false, seedNext = false;
@@ -21,7 +41,11 @@ std::optional<HandleGuess> guessHandles(ByteSource& source) {
         seedNext = inHeader && isHandleSeedName(pair);
         if (sectionNameNext) {
             if (pair.group == 2 && valueIs(pair.value, "ENTITIES")) {
-                return HandleGuess{seed && *seed > 0 ? *seed - 1 : 0};
+                // A new handle for every so many bytes, as a drawing of LINEs each bridged once has.
+                constexpr std::uint64_t kBytesForNewHandle = 160;
+                const std::uint64_t newHandles =
+                    bridgesAny(reader, settings) ? std::max<std::uint64_t>(1, size / kBytesForNewHandle) : 0;
+                return HandleGuess{seed && *seed > 0 ? *seed - 1 : 0, newHandles};
             }
             inHeader = pair.group == 2 && valueIs(pair.value, "HEADER");
         }
@@ -37,9 +61,11 @@ namespace {
 bool rewriteSeed(ByteSink& out, const SectionPasses::SeedWritten& seed, const HandlePlan& plan) {
     std::uint64_t value = 0;
     parseHandle(seed.input, value);
-    if (plan.newHandles == 0 || value > plan.lastNewHandle()) return out.rewrite(seed.offset, seed.size, seed.input);
     char text[kNumberTextSize];
-    return out.rewrite(seed.offset, seed.size, std::string_view(text, formatHandle(plan.lastNewHandle() + 1, text)));
+    const std::string_view due = plan.newHandles == 0 || value > plan.lastNewHandle()
+                                     ? std::string_view(seed.input)
+                                     : std::string_view(text, formatHandle(plan.lastNewHandle() + 1, text));
+    return due == seed.written || out.rewrite(seed.offset, seed.written.size(), due);
 }
 
 }  // namespace
@@ -47,22 +73,21 @@ bool rewriteSeed(ByteSink& out, const SectionPasses::SeedWritten& seed, const Ha
 OnePass convertInOnePass(PairReader& in, ByteSink& out, const BridgeSettings& settings, std::string_view fileName,
                          const HandleGuess& guess, HandlePlan& plan, ConversionStats& stats) {
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    if (guess.newHandles == 0 || guess.highest >= kMax - guess.newHandles) return OnePass::Usual;
+    if (guess.highest >= kMax - guess.newHandles) return OnePass::Usual;
     HandleTracker tracker;
     tracker.setCeiling(guess.highest);
     PairWriter writer(out);
     SectionPasses passes(in, &writer, settings, fileName);
     passes.setTracker(&tracker);
     passes.setLastHandle(guess.highest);
-    passes.setHandleSeed(guess.highest + guess.newHandles);
+    if (guess.newHandles > 0) passes.setHandleSeed(guess.highest + guess.newHandles);
     if (!passes.run()) return OnePass::Usual;
     plan.highest = tracker.highest();
     plan.newHandles = passes.lastHandle() - guess.highest;
     if (plan.highest > kMax - plan.newHandles) return OnePass::Usual;
-    // Only a seed written anew can be put right; one kept as it was may have been due for it.
     const SectionPasses::SeedWritten& seed = passes.seedWritten();
-    if (plan.highest != guess.highest || seed.seeds != seed.rewritten || seed.seeds > 1) return OnePass::WriteAgain;
-    if (seed.rewritten == 1 && !rewriteSeed(out, seed, plan)) return OnePass::Usual;
+    if (plan.highest != guess.highest || seed.seeds > 1) return OnePass::WriteAgain;
+    if (seed.seeds == 1 && !rewriteSeed(out, seed, plan)) return OnePass::Usual;
     stats = passes.stats();
     return OnePass::Written;
 }

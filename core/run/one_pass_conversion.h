@@ -18,13 +18,14 @@ namespace talvor {
 // it, and the seed itself is written anew once the new handles are counted.
 struct HandleGuess {
     std::uint64_t highest = 0;     // the seed less one; 0 where the header has none
-    std::uint64_t newHandles = 1;  // what the seed is first written for, at least 1
+    std::uint64_t newHandles = 0;  // what the seed is first written for
 };
 
-// Reads the head of `source` up to the ENTITIES section for the seed; nullopt
-// where the head is no whole one, for the usual passes to report. The caller
-// rewinds `source`.
-std::optional<HandleGuess> guessHandles(ByteSource& source);
+// Reads the head of `source`, `size` bytes (0: not known), up to the ENTITIES
+// section for the seed, and the section's first entities for whether any will
+// be bridged; nullopt where the head is no whole one, for the usual passes to
+// report. The caller rewinds `source`.
+std::optional<HandleGuess> guessHandles(ByteSource& source, const BridgeSettings& settings, std::uint64_t size);
 
 enum class OnePass {
     Written,     // the output is whole, `stats` set

@@ -105,20 +105,19 @@ void SectionPasses::headPair() {
         if (!parseSmallInteger(pair_.value, stats_.units)) stats_.units = -1;
     }
     std::uint64_t seed = 0;
-    const bool isSeed = out_ && variable == Variable::HandleSeed && pair_.group == 5 &&
-                        parseHandle(pair_.value, seed) == HandleParse::Ok;
-    seedWritten_.seeds += isSeed ? 1 : 0;
-    if (!isSeed || !seed_ || seed > *seed_) {
+    if (!out_ || variable != Variable::HandleSeed || pair_.group != 5 ||
+        parseHandle(pair_.value, seed) != HandleParse::Ok) {
         writePair();
         return;
     }
     char text[kNumberTextSize];
+    const bool anew = seed_ && seed <= *seed_;
+    const std::string_view value = anew ? std::string_view(text, formatHandle(*seed_ + 1, text)) : pair_.value;
     in_.flushCopies();
-    const std::string_view value(text, formatHandle(*seed_ + 1, text));
-    seedWritten_.rewritten += 1;
+    seedWritten_.seeds += 1;
     seedWritten_.offset = out_->offset() + pair_.code.size() + 2;
-    seedWritten_.size = value.size();
     seedWritten_.input.assign(pair_.value);
+    seedWritten_.written.assign(value);
     out_->pair(pair_.code, value);
 }
 

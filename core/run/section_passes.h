@@ -55,13 +55,12 @@ public:
     const ConversionStats& stats() const { return stats_; }
     std::uint64_t lastHandle() const { return nextHandle_; }
 
-    // The header's handle seeds a writing pass met, and the last one it wrote anew.
+    // The header's handle seeds a writing pass met, and where it wrote the last one.
     struct SeedWritten {
-        int seeds = 0;      // $HANDSEED values that are handles
-        int rewritten = 0;  // of them, those written anew
+        int seeds = 0;             // $HANDSEED values that are handles
         std::uint64_t offset = 0;  // where the last one's value starts in the output
-        std::size_t size = 0;
-        std::string input;  // its value as the input has it
+        std::string input;         // its value as the input has it
+        std::string written;       // and as it was written
     };
     const SeedWritten& seedWritten() const { return seedWritten_; }
 
