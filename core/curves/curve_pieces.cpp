@@ -30,9 +30,16 @@ EntityHandle takeHandle(const EntityRecord& record, std::size_t begin, std::size
     return {false, ++lastHandle};
 }
 
-std::string handleText(std::uint64_t handle) {
-    char text[kNumberTextSize];
-    return std::string(text, formatHandle(handle, text));
+// What a piece's vertices and end name as their owner: the source's handle, or the piece's new one.
+struct Owner {
+    std::string source;
+    std::uint64_t fresh = 0;
+    bool none() const { return fresh == 0 && source.empty(); }
+};
+
+void writeOwner(RecordCopy& copy, const Owner& owner) {
+    if (owner.fresh != 0) copy.out().handlePair(330, owner.fresh);
+    else copy.out().pair(330, owner.source);
 }
 
 // Copies records [begin, end) with the handle of `entity`; `replace(i, pair)`
@@ -48,7 +55,7 @@ void copyRecord(RecordCopy& copy, const EntityRecord& record, std::size_t begin,
             continue;
         }
         if (pair.group == 5 && !entity.first) {
-            if (!handleWritten) copy.out().pair(5, handleText(entity.fresh));
+            if (!handleWritten) copy.out().handlePair(5, entity.fresh);
             handleWritten = true;
             continue;
         }
@@ -175,7 +182,7 @@ PolylineParts polylineParts(const EntityRecord& record) {
 }
 
 void writeVertex(RecordCopy& copy, const EntityRecord& record, const PolylineParts& parts, const PathVertex& v,
-                 const EntityHandle& handle, const std::string& owner) {
+                 const EntityHandle& handle, const Owner& owner) {
     const bool has40 = hasGroup(record, parts.vertex, parts.vertexEnd, 40);
     const bool has41 = hasGroup(record, parts.vertex, parts.vertexEnd, 41);
     const bool has42 = hasGroup(record, parts.vertex, parts.vertexEnd, 42);
@@ -193,8 +200,8 @@ void writeVertex(RecordCopy& copy, const EntityRecord& record, const PolylinePar
             case 41: writeNumberPair(copy.out(), 41, v.endWidth); break;
             case 42: writeNumberPair(copy.out(), 42, v.bulge); break;
             case 330:
-                if (owner.empty()) written = false;
-                else copy.out().pair(330, owner);
+                if (owner.none()) written = false;
+                else writeOwner(copy, owner);
                 break;
             default: written = false;
         }
@@ -223,9 +230,9 @@ void writePolylinePieces(RecordCopy& copy, const EntityRecord& record, const Bul
         if (copy.out().failed()) break;  // the run has failed: no use writing on
         const std::vector<PathVertex> vertices = path.piece(plan.pieces[k]);
         const EntityHandle header = takeHandle(record, 0, parts.vertex, k == 0, lastHandle);
-        const std::string owner = !hasGroup(record, 0, parts.vertex, 5) ? std::string()
-                                  : header.first                         ? sourceHandle(record, 0, parts.vertex)
-                                                                         : handleText(header.fresh);
+        const Owner owner = !hasGroup(record, 0, parts.vertex, 5) ? Owner{}
+                            : header.first                         ? Owner{sourceHandle(record, 0, parts.vertex)}
+                                                                   : Owner{{}, header.fresh};
         copyRecord(copy, record, 0, parts.vertex, header, [&](std::size_t, const GroupPair& pair) {
             if (pair.group != 70) return false;
             writeOpenFlags(copy, pair, 1);
@@ -237,8 +244,8 @@ void writePolylinePieces(RecordCopy& copy, const EntityRecord& record, const Bul
         }
         const EntityHandle end = takeHandle(record, parts.sequenceEnd, record.size(), false, lastHandle);
         copyRecord(copy, record, parts.sequenceEnd, record.size(), end, [&](std::size_t, const GroupPair& pair) {
-            if (pair.group != 330 || owner.empty()) return false;
-            copy.out().pair(330, owner);
+            if (pair.group != 330 || owner.none()) return false;
+            writeOwner(copy, owner);
             return true;
         });
     }

@@ -234,8 +234,7 @@ void writeSegment(PairWriter& out, const EntityRecord& record, const LineEntity&
                     copy.pair(i);
                 } else if (!handleWritten) {
                     // A second handle group would give two segments one handle.
-                    char text[kNumberTextSize];
-                    copy.out().pair(5, std::string_view(text, formatHandle(handle, text)));
+                    copy.out().handlePair(5, handle);
                     handleWritten = true;
                 }
                 break;

@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "number_text.h"
+
 namespace talvor {
 namespace {
 
@@ -268,6 +270,15 @@ std::size_t PairWriter::formatLongGroupCode(int group, char* out) {
 }
 
 void PairWriter::raw(const char* data, std::size_t size) { put(data, size); }
+
+void PairWriter::handlePair(int group, std::uint64_t handle) {
+    char code[12];
+    char text[kNumberTextSize];
+    const std::size_t codeSize = formatGroupCode(group, code);
+    const std::size_t size = formatHandle(handle, text);
+    if (slots_) slots_->push_back({offset() + codeSize + 2, handle, size});
+    pair(std::string_view(code, codeSize), std::string_view(text, size));
+}
 
 bool PairWriter::flush() {
     if (failed_) return false;

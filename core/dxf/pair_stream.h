@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -123,6 +124,15 @@ private:
     std::string errorDetail_;
 };
 
+// A new handle written where the writer does not know yet what handles it may
+// use: the part of a drawing it writes learns that once the parts before it are
+// counted, and the handle's text is written anew then.
+struct HandleSlot {
+    std::uint64_t offset = 0;  // of the handle's text among the bytes written
+    std::uint64_t handle = 0;  // the writer's own number for it, from 1
+    std::size_t size = 0;      // of its text as written
+};
+
 // Writes lines ending in CR LF through one fixed buffer. A failed write is sticky:
 // later writes are dropped and flush() reports it.
 class PairWriter {
@@ -164,6 +174,10 @@ public:
         return formatLongGroupCode(group, out);
     }
 
+    // A pair whose value is a new handle; noted among the slots, when asked to keep them.
+    void handlePair(int group, std::uint64_t handle);
+    void keepSlots(std::vector<HandleSlot>* kept) { slots_ = kept; }
+
     bool flush();
     bool failed() const { return failed_; }
     // Bytes written so far, the buffered ones included: where the next byte goes.
@@ -180,6 +194,7 @@ private:
     std::size_t capacity_;
     std::size_t used_ = 0;
     std::uint64_t handed_ = 0;  // bytes given to the sink
+    std::vector<HandleSlot>* slots_ = nullptr;
     bool failed_ = false;
 };
 
