@@ -119,18 +119,38 @@ bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string
                                    std::optional<ConversionError>& fault) {
     PartedConversion parts(fd, size, settings_, inputName, threads_, partSize_);
     const auto keepGoing = [this](std::uint64_t done, std::uint64_t total) { return !progress_ || progress_(done, total); };
-    if (!parts.plan(keepGoing)) {
+    if (!parts.prepare()) return false;
+    const std::string outputName = outputNamed(output_);
+    std::optional<OutputFile> output;
+    bool counted = false;
+    if (parts.hasGuess() && writesInOnePass()) {
+        output.emplace(output_);
+        // Where the guess cannot be written on, the parts are counted first after all.
+        if (output->create() && output->mappableFd() >= 0) {
+            switch (parts.writeOnGuess(output->sink(), output->mappableFd(), stats_, keepGoing, fault)) {
+                case PartedConversion::OnGuess::Written: return finishParts(parts, *output, outputName, fault);
+                case PartedConversion::OnGuess::WriteAgain: counted = true; break;
+                case PartedConversion::OnGuess::Unwritten: break;
+            }
+        }
+        output.reset();
+    }
+    if (!counted && !parts.count(keepGoing)) {
         if (!parts.stopped()) return false;
         fault = error(ErrorKind::Cancelled, inputName, {});
         return true;
     }
-    const std::string outputName = outputNamed(output_);
-    OutputFile output(output_);
-    if (!output.create()) {
-        fault = error(ErrorKind::CannotCreateOutput, outputName, output.errorText());
+    output.emplace(output_);
+    if (!output->create()) {
+        fault = error(ErrorKind::CannotCreateOutput, outputName, output->errorText());
         return true;
     }
-    fault = parts.write(output.sink(), output.mappableFd(), stats_, keepGoing);
+    fault = parts.write(output->sink(), output->mappableFd(), stats_, keepGoing);
+    return finishParts(parts, *output, outputName, fault);
+}
+
+bool ConversionRun::finishParts(const PartedConversion& parts, OutputFile& output, const std::string& outputName,
+                                std::optional<ConversionError>& fault) {
     parts_ = parts.parts();
     blameOutput(fault, outputName);
     if (!fault && !output.commit()) fault = error(ErrorKind::CannotWriteOutput, outputName, output.errorText());

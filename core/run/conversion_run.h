@@ -8,6 +8,8 @@
 #include "conversion_error.h"
 #include "file_io.h"
 #include "one_pass_conversion.h"
+#include "output_file.h"
+#include "parted_conversion.h"
 #include "progress_source.h"
 #include "section_passes.h"
 
@@ -68,6 +70,8 @@ private:
     bool convertsInParts(std::uint64_t size) const;
     bool convertInParts(int fd, std::uint64_t size, const std::string& inputName,
                         std::optional<ConversionError>& fault);
+    bool finishParts(const PartedConversion& parts, OutputFile& output, const std::string& outputName,
+                     std::optional<ConversionError>& fault);
     int passes() const;
 
     BridgeSettings settings_;

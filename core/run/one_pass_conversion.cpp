@@ -55,10 +55,7 @@ std::optional<HandleGuess> guessHandles(ByteSource& source, const BridgeSettings
     return std::nullopt;
 }
 
-namespace {
-
-// The seed as the usual passes write it, knowing the new handles before.
-bool rewriteSeed(ByteSink& out, const SectionPasses::SeedWritten& seed, const HandlePlan& plan) {
+bool writeSeedAnew(ByteSink& out, const SectionPasses::SeedWritten& seed, const HandlePlan& plan) {
     std::uint64_t value = 0;
     parseHandle(seed.input, value);
     char text[kNumberTextSize];
@@ -67,8 +64,6 @@ bool rewriteSeed(ByteSink& out, const SectionPasses::SeedWritten& seed, const Ha
                                      : std::string_view(text, formatHandle(plan.lastNewHandle() + 1, text));
     return due == seed.written || out.rewrite(seed.offset, seed.written.size(), due);
 }
-
-}  // namespace
 
 OnePass convertInOnePass(PairReader& in, ByteSink& out, const BridgeSettings& settings, std::string_view fileName,
                          const HandleGuess& guess, HandlePlan& plan, ConversionStats& stats) {
@@ -87,7 +82,7 @@ OnePass convertInOnePass(PairReader& in, ByteSink& out, const BridgeSettings& se
     if (plan.highest > kMax - plan.newHandles) return OnePass::Usual;
     const SectionPasses::SeedWritten& seed = passes.seedWritten();
     if (plan.highest != guess.highest || seed.seeds > 1) return OnePass::WriteAgain;
-    if (seed.seeds == 1 && !rewriteSeed(out, seed, plan)) return OnePass::Usual;
+    if (seed.seeds == 1 && !writeSeedAnew(out, seed, plan)) return OnePass::Usual;
     stats = passes.stats();
     return OnePass::Written;
 }

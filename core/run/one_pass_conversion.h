@@ -9,6 +9,7 @@
 #include "conversion_stats.h"
 #include "handle_scan.h"
 #include "pair_stream.h"
+#include "section_passes.h"
 
 namespace talvor {
 
@@ -32,6 +33,9 @@ enum class OnePass {
     WriteAgain,  // the guess was wrong: `plan` holds the handles as they are, for the output to be written anew
     Usual,       // a fault or a doubt: the usual passes are to run from the start, and report what they find
 };
+
+// Writes anew the seed a pass wrote on a guess, now that `plan` holds the handles, as the usual passes write it.
+bool writeSeedAnew(ByteSink& out, const SectionPasses::SeedWritten& seed, const HandlePlan& plan);
 
 // The writing pass on `guess`, into a sink that can rewrite what it holds. `in` starts at the top.
 OnePass convertInOnePass(PairReader& in, ByteSink& out, const BridgeSettings& settings, std::string_view fileName,

@@ -64,15 +64,15 @@ std::uint64_t pageSize() {
 
 // Copies `bytes` to `at` in `window`, letting filled pages go as it goes: a
 // mapped page counts as the run's memory until it is.
-void copyInSlices(char* window, std::size_t at, std::string_view bytes) {
+void copyInSlices(char* window, std::size_t at, std::size_t length, const OutputWindows::Fill& fill) {
     std::size_t released = 0;
-    while (!bytes.empty()) {
-        const std::size_t size = std::min(kSlice, bytes.size());
-        std::memcpy(window + at, bytes.data(), size);
+    while (length > 0) {
+        const std::size_t size = std::min(kSlice, length);
+        fill(window + at, size);
         at += size;
-        bytes.remove_prefix(size);
+        length -= size;
         const std::size_t filled = at / pageSize() * pageSize();
-        if (!bytes.empty() && filled > released) {
+        if (length > 0 && filled > released) {
             ::madvise(window + released, filled - released, MADV_DONTNEED);
             released = filled;
         }
@@ -143,18 +143,25 @@ bool OutputWindows::reserve(std::uint64_t end) {
 }
 
 bool OutputWindows::place(std::uint64_t offset, std::string_view bytes) {
-    if (bytes.empty()) return true;
+    return place(offset, bytes.size(), [&bytes](char* to, std::size_t size) {
+        std::memcpy(to, bytes.data(), size);
+        bytes.remove_prefix(size);
+    });
+}
+
+bool OutputWindows::place(std::uint64_t offset, std::size_t size, const Fill& fill) {
+    if (size == 0) return true;
     catchBusErrors();
     const std::uint64_t from = offset / pageSize() * pageSize();
     const auto at = static_cast<std::size_t>(offset - from);
-    const std::size_t length = at + bytes.size();
-    char* const span = offset + bytes.size() <= kSpan ? threadSpan() : nullptr;
+    const std::size_t length = at + size;
+    char* const span = offset + size <= kSpan ? threadSpan() : nullptr;
     // Where the thread has no mapping that reaches, a window of the copy's own.
     void* const own = span != nullptr ? nullptr
                                       : ::mmap(nullptr, length, PROT_WRITE, MAP_SHARED, fd_, static_cast<off_t>(from));
     if (own == MAP_FAILED) return fail(systemErrorText());
     char* const window = span != nullptr ? span + from : static_cast<char*>(own);
-    const bool copied = guarded([&] { copyInSlices(window, at, bytes); });
+    const bool copied = guarded([&] { copyInSlices(window, at, size, fill); });
     if (span != nullptr) ::madvise(window, length, MADV_DONTNEED);
     else ::munmap(own, length);
     return copied || fail("the file system took no more of it (is the disk full?)");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ public:
     bool reserve(std::uint64_t end);
     // Copies `bytes` to `offset`, within what is reserved; any thread. False with errorText() set.
     bool place(std::uint64_t offset, std::string_view bytes);
+    // Writes the next `size` bytes to `to`, called a slice at a time.
+    using Fill = std::function<void(char* to, std::size_t size)>;
+    // As the copy above, the `size` bytes from `fill`.
+    bool place(std::uint64_t offset, std::size_t size, const Fill& fill);
     // Ends the file at `at`, where the next write() continues.
     bool end(std::uint64_t at);
 

@@ -11,6 +11,7 @@
 #include "byte_io.h"
 #include "conversion_error.h"
 #include "conversion_stats.h"
+#include "one_pass_conversion.h"
 
 namespace talvor {
 
@@ -39,7 +40,23 @@ public:
 
     // Reads the drawing and plans its parts; false when it is to be converted
     // whole. `keepGoing` is told the bytes read and may stop the reading.
-    bool plan(const KeepGoing& keepGoing);
+    bool plan(const KeepGoing& keepGoing) { return prepare() && count(keepGoing); }
+    // The first half of plan(): the head found and the body cut into parts.
+    bool prepare();
+    // The second: each part read to count its new handles.
+    bool count(const KeepGoing& keepGoing);
+
+    // Where the header's seed gives the highest handle, a prepared drawing can be
+    // written without counting first: see one_pass_conversion.h.
+    bool hasGuess() const { return guess_.has_value(); }
+    enum class OnGuess {
+        Written,     // done, or `fault` says why not (a stop)
+        WriteAgain,  // the guess was wrong: the drawing is now planned, for write() into an output begun anew
+        Unwritten,   // to be counted and written as usual
+    };
+    // Writes the prepared drawing on the guess into `mappableFd`, the file `out` writes to.
+    OnGuess writeOnGuess(ByteSink& out, int mappableFd, ConversionStats& stats, const KeepGoing& keepGoing,
+                         std::optional<ConversionError>& fault);
     // Writes the planned drawing to `out`; a fault is the output's, or a stop.
     // With `mappableFd`, the file `out` writes to, the parts are copied into it
     // on their workers; -1 writes them in order through `out`.
@@ -61,6 +78,7 @@ private:
     bool cutParts();
     bool scanParts(const KeepGoing& keepGoing);
     bool scanTail();
+    bool writeTailOnGuess(ByteSink& out, ConversionStats& stats, std::uint64_t& highest);
     PartRun writePart(std::size_t k, std::uint64_t lastHandle);
     std::optional<ConversionError> takePart(const PartRun& run, ConversionStats& stats,
                                             const KeepGoing& keepGoing) const;
@@ -100,6 +118,7 @@ private:
     std::uint64_t bodyFrom_ = 0, bodyLines_ = 0;  // where the ENTITIES section's entities start
     std::uint64_t tailFrom_ = 0, tailLines_ = 0;  // after its ENDSEC
     std::uint64_t highest_ = 0;
+    std::optional<HandleGuess> guess_;
     std::vector<Part> parts_;
     bool stopped_ = false;
     Buffers buffers_;
