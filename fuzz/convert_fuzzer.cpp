@@ -152,6 +152,38 @@ void checkPartsInPlace(PartedConversion& parts, const std::string& wholeOutput) 
     ::close(out);
 }
 
+std::string fileBytes(int fd) {
+    std::string all(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)), '\0');
+    check(::pread(fd, all.data(), all.size(), 0) == static_cast<ssize_t>(all.size()), "a memory file is read back");
+    return all;
+}
+
+// The parts written on the header's seed with no count first: the single pass's
+// bytes where they are written, and again where the seed was kept high.
+void checkPartsOnGuess(int fd, std::size_t size, const BridgeSettings& settings, const std::string& wholeOutput) {
+    PartedConversion parts(fd, size, settings, "fuzz.dxf", 3, 64);
+    if (!parts.prepare() || !parts.hasGuess()) return;
+    const auto always = [](std::uint64_t, std::uint64_t) { return true; };
+    const int out = ::memfd_create("fuzz-guess.dxf", 0);
+    check(out >= 0, "a memory file for the output");
+    FdSink sink(out);
+    ConversionStats stats;
+    std::optional<ConversionError> fault;
+    const PartedConversion::OnGuess outcome = parts.writeOnGuess(sink, out, stats, always, fault);
+    check(!fault, "parts written on a guess are not stopped");
+    if (outcome == PartedConversion::OnGuess::Written) {
+        check(fileBytes(out) == wholeOutput, "parts written on a guess make the bytes of the single pass");
+    }
+    if (outcome == PartedConversion::OnGuess::WriteAgain) {
+        const int again = ::memfd_create("fuzz-again.dxf", 0);
+        FdSink againSink(again);
+        check(!parts.write(againSink, again, stats, always), "parts counted on a guess are written");
+        check(fileBytes(again) == wholeOutput, "parts counted on a guess make the bytes of the single pass");
+        ::close(again);
+    }
+    ::close(out);
+}
+
 // The input in parts of 64 bytes on three threads: where the parts take it, the
 // bytes and totals of the single pass; where they do not, the single pass decides.
 void checkParts(std::string_view input, const BridgeSettings& settings, const std::optional<ConversionError>& whole,
@@ -176,6 +208,8 @@ void checkParts(std::string_view input, const BridgeSettings& settings, const st
             checkPartsInPlace(parts, wholeOutput);
         }
     }
+    // Within the output's bound only: a guess writes its parts before any fault stops them.
+    if (!whole) checkPartsOnGuess(fd, input.size(), settings, wholeOutput);
     ::close(fd);
 }
 

@@ -1,6 +1,7 @@
 #include "conversion_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <thread>
 
 #include "dxf_builder.h"
+#include "file_io.h"
+#include "parted_conversion.h"
 
 namespace talvor {
 namespace {
@@ -100,13 +103,17 @@ protected:
     fs::path dir_;
 };
 
+// The header's $HANDSEED: below the handles, one above the highest, or far above it.
+enum class Seed { Below, Exact, Loose };
+
 // A drawing of every kind, handles, paper space, a polyline's vertices, texts
 // and long values, in the line ends of `end`.
-std::string mixedDrawing(std::mt19937& random, std::string_view end, int entities) {
+std::string mixedDrawing(std::mt19937& random, std::string_view end, int entities, Seed seed = Seed::Below) {
     std::uniform_real_distribution<double> coordinate(-500, 500);
     std::uniform_int_distribution<int> kind(0, 7);
     test::Dxf dxf{end};
-    dxf.section("HEADER").pair(9, "$INSUNITS").pair(70, "4").pair(9, "$HANDSEED").pair(5, "20").endsec();
+    constexpr std::string_view kSeedMark = "SEED-TO-COME";
+    dxf.section("HEADER").pair(9, "$INSUNITS").pair(70, "4").pair(9, "$HANDSEED").pair(5, kSeedMark).endsec();
     dxf.section("ENTITIES");
     int handle = 0x30;
     const auto next = [&] {
@@ -138,7 +145,9 @@ std::string mixedDrawing(std::mt19937& random, std::string_view end, int entitie
         }
     }
     dxf.endsec().section("OBJECTS").pair(0, "DICTIONARY").pair(5, "C").endsec().eof();
-    return dxf.text();
+    std::string text = dxf.text();
+    const std::string value = seed == Seed::Below ? "20" : seed == Seed::Exact ? next() : "FFFFF";
+    return text.replace(text.find(kSeedMark), kSeedMark.size(), value);
 }
 
 TEST_F(PartedConversionTest, WritesTheBytesOfOnePassAtEveryCut) {
@@ -154,6 +163,80 @@ TEST_F(PartedConversionTest, WritesTheBytesOfOnePassAtEveryCut) {
         const fs::path input = write("mixed.dxf", mixedDrawing(random, end, 300));
         expectSameAtEveryCut(input, lines, std::string("lines, ends ") + (end[1] ? "CRLF" : end[0] == '\n' ? "LF" : "CR"));
         expectSameAtEveryCut(input, everything, "every kind");
+    }
+    // Written at once on the header's seed, and written again where the seed is kept high.
+    for (const Seed seed : {Seed::Exact, Seed::Loose}) {
+        const fs::path input = write("seeded.dxf", mixedDrawing(random, "\r\n", 300, seed));
+        const std::string label = seed == Seed::Exact ? "a seed above the highest handle" : "a seed kept high";
+        expectSameAtEveryCut(input, lines, label + ", lines");
+        expectSameAtEveryCut(input, everything, label + ", every kind");
+    }
+}
+
+// An unnamed file in memory holding `bytes`.
+struct MemoryFile {
+    explicit MemoryFile(std::string_view bytes = {}) : fd(::memfd_create("parted-test", 0)) {
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    ~MemoryFile() { ::close(fd); }
+    std::string bytes() const {
+        std::string all(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)), '\0');
+        EXPECT_EQ(::pread(fd, all.data(), all.size(), 0), static_cast<ssize_t>(all.size()));
+        return all;
+    }
+    int fd;
+};
+
+// On the header's seed: written at once; written again once the parts are counted
+// where the seed is kept high; left to the count where a handle lies above the seed.
+TEST(PartedConversion, WritesOnTheSeedOrSaysWhyNot) {
+    std::mt19937 random(17);
+    const std::string exact = mixedDrawing(random, "\r\n", 300, Seed::Exact);
+    std::string aboveInTail = exact;
+    aboveInTail.replace(aboveInTail.find("  5\r\nC\r\n"), 8, "  5\r\nFFFFFF\r\n");
+    std::string aboveInMiddle = exact;
+    const std::size_t handle = aboveInMiddle.find("\r\n  5\r\n", aboveInMiddle.size() / 2) + 7;
+    aboveInMiddle.insert(handle, "FFFF");
+    using OnGuess = PartedConversion::OnGuess;
+    const struct {
+        const char* name;
+        std::string input;
+        OnGuess outcome;
+    } cases[] = {
+        {"a seed one above the highest handle", exact, OnGuess::Written},
+        {"a seed kept high", mixedDrawing(random, "\r\n", 300, Seed::Loose), OnGuess::WriteAgain},
+        {"a handle above the seed in the tail", aboveInTail, OnGuess::Unwritten},
+        {"a handle above the seed in a part", aboveInMiddle, OnGuess::Unwritten},
+    };
+    const auto always = [](std::uint64_t, std::uint64_t) { return true; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::Converted twice = test::convert(c.input);
+        ASSERT_FALSE(twice.error.has_value());
+        MemoryFile input(c.input);
+        const BridgeSettings settings;  // held by reference
+        PartedConversion parts(input.fd, c.input.size(), settings, "in.dxf", 3, 256);
+        ASSERT_TRUE(parts.prepare());
+        ASSERT_TRUE(parts.hasGuess());
+        MemoryFile output;
+        FdSink sink(output.fd);
+        ConversionStats stats;
+        std::optional<ConversionError> fault;
+        ASSERT_EQ(parts.writeOnGuess(sink, output.fd, stats, always, fault), c.outcome);
+        EXPECT_FALSE(fault.has_value());
+        if (c.outcome == OnGuess::Written) {
+            EXPECT_TRUE(output.bytes() == twice.output);
+            EXPECT_EQ(stats.handlesAdded, twice.stats.handlesAdded);
+            EXPECT_EQ(stats.linesRead, twice.stats.linesRead);
+            EXPECT_EQ(stats.longestCutAt, twice.stats.longestCutAt);
+        }
+        if (c.outcome == OnGuess::WriteAgain) {
+            MemoryFile again;
+            FdSink againSink(again.fd);
+            EXPECT_FALSE(parts.write(againSink, again.fd, stats, always).has_value());
+            EXPECT_TRUE(again.bytes() == twice.output);
+        }
+        EXPECT_GT(parts.parts(), 3u);
     }
 }
 
