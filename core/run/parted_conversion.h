@@ -22,9 +22,11 @@ struct PartRun;  // what one part's pass found
 // entity (a POLYLINE with its vertices is one); each part is read once to count
 // its new handles and find its highest, then written with the handles the
 // parts before it leave, while the head and the tail go as the single pass
-// takes them. Anything out of the ordinary (a fault, no end of the section, a
-// pair too long for a part's buffer) sends the drawing back to the single
-// pass, which finds the same fault at the same line.
+// takes them. Where the header's seed gives the highest handle, the parts are
+// written at once instead, each numbering its new handles from 1 until the
+// parts before it are written. Anything out of the ordinary (a fault, no end of
+// the section, a pair too long for a part's buffer) sends the drawing back to
+// the single pass, which finds the same fault at the same line.
 class PartedConversion {
 public:
     // Told the bytes done of a total; false stops the run.
