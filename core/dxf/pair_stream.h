@@ -126,7 +126,7 @@ private:
 
 // A new handle written where the writer does not know yet what handles it may
 // use: the part of a drawing it writes learns that once the parts before it are
-// counted, and the handle's text is written anew then.
+// written, and the handle's text is written anew then.
 struct HandleSlot {
     std::uint64_t offset = 0;  // of the handle's text among the bytes written
     std::uint64_t handle = 0;  // the writer's own number for it, from 1
