@@ -92,37 +92,54 @@ TEST_F(ConversionRunTest, AFailedRunLeavesTheOldOutputAndNoTemporaryFile) {
     }
 }
 
-// Progress climbs to the whole of every pass; stopped halfway, the run says it
-// was cancelled and leaves the old output as it was.
+// Progress climbs to the whole of every pass, in three passes, in one and in
+// parts; stopped halfway, the run says it was cancelled and leaves the old
+// output as it was.
 TEST_F(ConversionRunTest, ProgressIsToldAndCanStopTheRun) {
     std::string big = test::Dxf().line(0, 0, 300, 0).text();
     for (int i = 0; i < 2000; ++i) big += test::Dxf().line(0, i, 300, i).text();
     write(path("in.dxf"), test::drawingWith(big));
-    for (const bool stop : {false, true}) {
-        write(path("out.dxf"), "old");
+    BridgeSettings contours;
+    contours.contours = true;  // a pass to join them, one to count handles, one to write
+    const struct {
+        const char* name;
         BridgeSettings settings;
-        settings.contours = true;  // a third pass
-        ConversionRun conversion(settings, path("in.dxf"), path("out.dxf"));
-        std::uint64_t last = 0, total = 0;
-        bool falling = false;
-        conversion.setProgress([&](std::uint64_t done, std::uint64_t all) {
-            falling = falling || done < last;
-            last = done;
-            total = all;
-            return !(stop && done * 2 > all);
-        });
-        const auto error = conversion.run();
-        EXPECT_FALSE(falling);
-        EXPECT_EQ(total, 3 * fs::file_size(path("in.dxf")));
-        if (stop) {
-            ASSERT_TRUE(error);
-            EXPECT_EQ(error->kind, ErrorKind::Cancelled);
-            EXPECT_EQ(read(path("out.dxf")), "old");
-        } else {
-            EXPECT_FALSE(error);
-            EXPECT_EQ(last, total);
+        unsigned threads;
+        std::uint64_t passes;
+    } runs[] = {
+        {"contours", contours, 1, 3},
+        {"one pass", {}, 1, 1},  // no handles: none to count
+        {"parts", {}, 3, 1},
+    };
+    for (const auto& [name, settings, threads, passes] : runs) {
+        for (const bool stop : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (stop ? ", stopped" : ""));
+            write(path("out.dxf"), "old");
+            ConversionRun conversion(settings, path("in.dxf"), path("out.dxf"));
+            conversion.setThreads(threads);
+            conversion.setPartSize(4096);
+            std::uint64_t last = 0, total = 0;
+            bool falling = false;
+            conversion.setProgress([&](std::uint64_t done, std::uint64_t all) {
+                falling = falling || done < last;
+                last = done;
+                total = all;
+                return !(stop && done * 2 > all);
+            });
+            const auto error = conversion.run();
+            EXPECT_FALSE(falling);
+            EXPECT_EQ(total, passes * fs::file_size(path("in.dxf")));
+            EXPECT_EQ(conversion.parts() > 0, threads > 1);
+            if (stop) {
+                ASSERT_TRUE(error);
+                EXPECT_EQ(error->kind, ErrorKind::Cancelled);
+                EXPECT_EQ(read(path("out.dxf")), "old");
+            } else {
+                EXPECT_FALSE(error);
+                EXPECT_EQ(last, total);
+            }
+            EXPECT_EQ(entries(), (std::vector<std::string>{"in.dxf", "out.dxf"}));
         }
-        EXPECT_EQ(entries(), (std::vector<std::string>{"in.dxf", "out.dxf"}));
     }
 }
 

@@ -636,6 +636,7 @@ PartedConversion::OnGuess PartedConversion::writeOnGuess(ByteSink& out, int fd, 
     highest_ = plan.highest;
     if (plan.highest != guess.highest || seed.seeds > 1) return OnGuess::WriteAgain;
     if (seed.seeds == 1 && !writeSeedAnew(out, seed, plan)) return OnGuess::Unwritten;
+    if (!keepGoing(size_, size_)) fault = ConversionError{ErrorKind::Cancelled, fileName_, 0, {}};
     return OnGuess::Written;
 }
 
