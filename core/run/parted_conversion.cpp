@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/parallel_pipeline.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,103 +10,23 @@
 #include <thread>
 
 #include "curve_kinds.h"
-#include "handle_slots.h"
 #include "handle_tracker.h"
-#include "one_pass_conversion.h"
 #include "output_windows.h"
+#include "part_run.h"
 #include "section_passes.h"
 #include "thread_arena.h"
 
 namespace talvor {
 
-struct PartRun {
-    bool ok = false;
-    bool sectionEnds = false;         // the drawing's own ENDSEC ends the part, not the sentinel
-    std::uint64_t endsAt = 0, endLines = 0;  // where the section's end leaves the file, and its lines
-    std::uint64_t newHandles = 0, highest = 0;
-    bool sectionStarts = false;  // a SECTION among the entities: the single pass decides
-    ConversionStats stats;
-    std::string bytes;  // written, when writing
-    std::vector<HandleSlot> slots;  // written on a guess: its new handles, numbered from 1
-};
-
 namespace {
 
-// Ends every part as its section would end, so that a part's last entity is
-// finished as the single pass finishes it before the next one.
-constexpr std::string_view kSentinel = "  0\r\nENDSEC\r\n";
-// The lines a part's reader takes of it, which are no part's own.
-constexpr std::uint64_t kSentinelLines = 2;
-static_assert(std::count(kSentinel.begin(), kSentinel.end(), '\n') == kSentinelLines);
-// A part's reader streams through its bytes; a pair longer than this sends the
-// drawing back to the single pass, whose reader takes far longer ones.
-constexpr std::size_t kPartBuffer = std::size_t{32} << 10;
 // Each thread holds a part or two in flight, well below a megabyte: by default no more
 // threads than keep a run within 16 MB.
 constexpr unsigned kMostThreads = 16;
 // How much of a stretch is read first to find where its first entity starts.
 constexpr std::size_t kCutGlimpse = std::size_t{4} << 10;
-// What a part writes goes to memory: a small buffer on the way there is enough.
-constexpr std::size_t kPartWriteBuffer = std::size_t{16} << 10;
 // How much of the entities two threads look at to tell whether parts pay.
 constexpr std::size_t kBridgingSample = std::size_t{64} << 10;
-
-// Bytes [from, to) of a file, then `suffix`.
-class RangeSource final : public ByteSource {
-public:
-    RangeSource(int fd, std::uint64_t from, std::uint64_t to, std::string_view suffix = {})
-        : fd_(fd), from_(from), to_(to), suffix_(suffix) {}
-
-    std::ptrdiff_t read(char* data, std::size_t size) override {
-        const std::uint64_t length = to_ - from_;
-        if (at_ < length) {
-            const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(size, length - at_));
-            const ssize_t got = ::pread(fd_, data, want, static_cast<off_t>(from_ + at_));
-            if (got <= 0) return -1;  // a file that shrank under the run: the single pass will say so
-            at_ += static_cast<std::uint64_t>(got);
-            return got;
-        }
-        const std::uint64_t into = at_ - length;
-        if (into >= suffix_.size()) return 0;
-        const std::size_t n = std::min<std::size_t>(size, suffix_.size() - static_cast<std::size_t>(into));
-        std::copy_n(suffix_.data() + into, n, data);
-        at_ += n;
-        return static_cast<std::ptrdiff_t>(n);
-    }
-    bool rewind() override {
-        at_ = 0;
-        return true;
-    }
-
-private:
-    int fd_;
-    std::uint64_t from_, to_;
-    std::string_view suffix_;
-    std::uint64_t at_ = 0;
-};
-
-void addStats(ConversionStats& into, const ConversionStats& part) {
-    into.lineEntities += part.lineEntities;
-    into.paperSpaceLines += part.paperSpaceLines;
-    into.segmentsWritten += part.segmentsWritten;
-    into.piecesWritten += part.piecesWritten;
-    into.bridgesMade += part.bridgesMade;
-    into.bridgesLeftOut += part.bridgesLeftOut;
-    into.layersSkipped += part.layersSkipped;
-    into.handlesAdded += part.handlesAdded;
-    into.entitiesCopied += part.entitiesCopied;
-    for (std::size_t k = 0; k < into.bridged.size(); ++k) {
-        into.bridged[k] += part.bridged[k];
-        into.leftAlone[k] += part.leftAlone[k];
-    }
-    // The first of the longest, as one pass meets them.
-    if (part.longestCutAt != 0 && (into.longestCutAt == 0 || part.longestCut > into.longestCut)) {
-        into.longestCut = part.longestCut;
-        into.longestCutAt = part.longestCutAt;
-    }
-    if (part.units >= 0) into.units = part.units;
-    into.linesRead = std::max(into.linesRead, part.linesRead);
-}
 
 // Lines of a buffer read from the middle of a file, as the reader takes them.
 struct LineWalk {
@@ -246,84 +165,6 @@ bool PartedConversion::cutParts() {
 }
 
 namespace {
-
-// Reads one part, with `lastHandle` also writes it. With `ceiling`, a handle
-// above it fails the part, and the new handles are numbered from 1 into slots.
-PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileName, std::uint64_t from,
-                std::uint64_t to, std::uint64_t linesBefore, std::optional<std::uint64_t> lastHandle,
-                std::string buffer = {}, std::optional<std::uint64_t> ceiling = std::nullopt) {
-    PartRun run;
-    RangeSource source(fd, from, to, kSentinel);
-    PairReader reader(source, kPartBuffer);
-    reader.resumeAfter(linesBefore);
-    MemorySink sink;
-    sink.bytes = std::move(buffer);
-    sink.bytes.clear();
-    std::optional<PairWriter> writer;
-    if (lastHandle) {
-        sink.bytes.reserve(3 * (to - from) + kSentinel.size());  // bridged LINEs write more than they read
-        writer.emplace(sink, kPartWriteBuffer);
-    }
-    HandleTracker tracker;
-    SectionPasses passes(reader, writer ? &*writer : nullptr, settings, fileName);
-    if (!lastHandle || ceiling) passes.setTracker(&tracker);
-    if (ceiling) tracker.setCeiling(*ceiling);
-    if (ceiling && writer) writer->keepSlots(&run.slots);
-    passes.setLastHandle(lastHandle.value_or(0));
-    run.ok = passes.runEntities();
-    if (!run.ok) return run;
-    const std::uint64_t read = reader.offset();
-    run.sectionEnds = read != (to - from) + kSentinel.size();
-    run.endsAt = from + read;
-    run.endLines = reader.linesRead();
-    run.newHandles = passes.lastHandle() - lastHandle.value_or(0);
-    run.highest = tracker.highest();
-    run.sectionStarts = tracker.sawSectionStart();
-    run.stats = passes.stats();
-    if (lastHandle) {
-        run.bytes = std::move(sink.bytes);
-        if (!run.sectionEnds) run.bytes.resize(run.bytes.size() - kSentinel.size());
-    }
-    return run;
-}
-
-// Runs `work` on each part index on the workers, a few parts at a time, hands
-// each result to `take` in the parts' order and what that gives to `after` on
-// any worker; no part starts once `more` says no.
-template <typename Work, typename Take, typename After, typename More>
-void inOrderThen(unsigned threads, std::size_t count, More more, Work work, Take take, After after) {
-    using Result = decltype(work(std::size_t{0}));
-    using Taken = decltype(take(std::declval<Result>()));
-    std::size_t next = 0;
-    ThreadArena arena(threads);
-    arena.execute([&] {
-        tbb::parallel_pipeline(
-            threads,
-            tbb::make_filter<void, std::size_t>(tbb::filter_mode::serial_in_order,
-                                                [&](tbb::flow_control& control) -> std::size_t {
-                                                    if (next == count || !more()) {
-                                                        control.stop();
-                                                        return 0;
-                                                    }
-                                                    return next++;
-                                                }) &
-                tbb::make_filter<std::size_t, Result>(tbb::filter_mode::parallel, work) &
-                tbb::make_filter<Result, Taken>(tbb::filter_mode::serial_in_order, take) &
-                tbb::make_filter<Taken, void>(tbb::filter_mode::parallel, after));
-    });
-}
-
-template <typename Work, typename Take, typename More>
-void inOrder(unsigned threads, std::size_t count, More more, Work work, Take take) {
-    using Result = decltype(work(std::size_t{0}));
-    inOrderThen(
-        threads, count, more, work,
-        [&](Result result) {
-            take(std::move(result));
-            return true;
-        },
-        [](bool) {});
-}
 
 // Bytes of a part and where they go in the output.
 struct Placement {
@@ -513,131 +354,6 @@ std::optional<ConversionError> PartedConversion::write(ByteSink& out, int mappab
     if (!tail.runTail()) return tail.error();
     addStats(stats, tail.stats());
     return std::nullopt;
-}
-
-namespace {
-
-// A part's line numbers, counted from its start, counted from the drawing's.
-void countLinesFrom(ConversionStats& stats, std::uint64_t linesBefore) {
-    if (stats.longestCutAt != 0) stats.longestCutAt += linesBefore;
-    stats.linesRead += linesBefore;
-}
-
-// A part written on a guess, and where its bytes go once its handles are numbered.
-struct Placed {
-    std::uint64_t offset = 0, base = 0, size = 0;
-    PartRun run;
-};
-
-}  // namespace
-
-bool PartedConversion::writeTailOnGuess(ByteSink& out, ConversionStats& stats, std::uint64_t& highest) {
-    RangeSource source(fd_, tailFrom_, size_);
-    PairReader reader(source);
-    reader.resumeAfter(tailLines_);
-    PairWriter writer(out);
-    HandleTracker tracker;
-    tracker.setCeiling(guess_->highest);
-    SectionPasses tail(reader, &writer, settings_, fileName_);
-    tail.setTracker(&tracker);
-    if (!tail.runTail()) return false;
-    addStats(stats, tail.stats());
-    highest = std::max(highest, tracker.highest());
-    return true;
-}
-
-// The pipeline of write(), with no count before it: each part is written with
-// its new handles numbered from 1, learns which they are once the parts before
-// it are written, and is copied into the file with their texts written anew.
-// Whatever the count would have found wrong leaves it to the count.
-PartedConversion::OnGuess PartedConversion::writeOnGuess(ByteSink& out, int fd, ConversionStats& stats,
-                                                         const KeepGoing& keepGoing,
-                                                         std::optional<ConversionError>& fault) {
-    const HandleGuess guess = *guess_;
-    if (guess.highest >= std::numeric_limits<std::uint64_t>::max() - guess.newHandles) return OnGuess::Unwritten;
-    stats = ConversionStats{};
-    SectionPasses::SeedWritten seed;
-    std::uint64_t highest = 0;
-    {
-        RangeSource source(fd_, 0, bodyFrom_);
-        PairReader reader(source);
-        PairWriter writer(out);
-        HandleTracker tracker;
-        tracker.setCeiling(guess.highest);
-        SectionPasses head(reader, &writer, settings_, fileName_);
-        head.setTracker(&tracker);
-        head.setLastHandle(guess.highest);
-        if (guess.newHandles > 0) head.setHandleSeed(guess.highest + guess.newHandles);
-        if (!head.runHead()) return OnGuess::Unwritten;
-        addStats(stats, head.stats());
-        seed = head.seedWritten();
-        highest = tracker.highest();
-    }
-    const off_t start = ::lseek(fd, 0, SEEK_CUR);
-    OutputWindows windows(fd, static_cast<std::uint64_t>(start));
-    if (start < 0 || !windows.usable()) return OnGuess::Unwritten;
-    bool whole = true, ended = false, stopped = false;
-    std::atomic<bool> unwritten{false};
-    std::size_t kept = 0;
-    std::uint64_t lines = bodyLines_, at = static_cast<std::uint64_t>(start), base = guess.highest;
-    const auto firstLine = [&](std::size_t k) { return k == 0 ? bodyLines_ : 0; };
-    inOrderThen(
-        threads_, parts_.size(), [&] { return whole && !ended && !stopped && !unwritten; },
-        [&](std::size_t k) {
-            const Part& part = parts_[k];
-            return std::pair{k, runPart(fd_, settings_, fileName_, part.from, part.to, firstLine(k), 0,
-                                        buffers_.take(), guess.highest)};
-        },
-        [&](std::pair<std::size_t, PartRun> result) {
-            auto& [k, run] = result;
-            Placed placed;
-            if (whole && !ended && (!run.ok || run.sectionStarts)) whole = false;
-            if (whole && !ended && !stopped && !unwritten) {
-                parts_[k].newHandles = run.newHandles;
-                parts_[k].linesBefore = lines;
-                highest = std::max(highest, run.highest);
-                kept = k + 1;
-                if (k > 0) countLinesFrom(run.stats, lines);
-                addStats(stats, run.stats);
-                const std::uint64_t read = run.endLines - firstLine(k);
-                if (run.sectionEnds) {
-                    ended = true;
-                    tailFrom_ = run.endsAt;
-                    tailLines_ = lines + read;
-                } else {
-                    lines += read - kSentinelLines;
-                }
-                placed = {at, base, HandleFiller(run.bytes, run.slots, base).size(), {}};
-                base += run.newHandles;
-                if (!windows.reserve(at + placed.size)) unwritten = true;
-                at += placed.size;
-                if (!keepGoing(parts_[k].to, size_)) stopped = true;
-            }
-            placed.run = std::move(run);
-            return placed;
-        },
-        [&](Placed placed) {
-            HandleFiller filler(placed.run.bytes, placed.run.slots, placed.base);
-            const auto fill = [&filler](char* to, std::size_t size) { filler.fill(to, size); };
-            if (placed.size > 0 && !unwritten && !windows.place(placed.offset, placed.size, fill)) unwritten = true;
-            buffers_.give(std::move(placed.run.bytes));
-        });
-    if (stopped) {
-        fault = ConversionError{ErrorKind::Cancelled, fileName_, 0, {}};
-        return OnGuess::Written;
-    }
-    // A failed write too goes back to the count, which reports any fault of the input first.
-    if (!whole || !ended || unwritten || !windows.end(at)) return OnGuess::Unwritten;
-    parts_.resize(kept);
-    parts_.back().to = tailFrom_;
-    if (!writeTailOnGuess(out, stats, highest)) return OnGuess::Unwritten;
-    const HandlePlan plan{highest, base - guess.highest, {}};
-    if (plan.highest > std::numeric_limits<std::uint64_t>::max() - plan.newHandles) return OnGuess::Unwritten;
-    highest_ = plan.highest;
-    if (plan.highest != guess.highest || seed.seeds > 1) return OnGuess::WriteAgain;
-    if (seed.seeds == 1 && !writeSeedAnew(out, seed, plan)) return OnGuess::Unwritten;
-    if (!keepGoing(size_, size_)) fault = ConversionError{ErrorKind::Cancelled, fileName_, 0, {}};
-    return OnGuess::Written;
 }
 
 }  // namespace talvor

@@ -1,0 +1,141 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+
+#include "handle_slots.h"
+#include "handle_tracker.h"
+#include "output_windows.h"
+#include "part_run.h"
+#include "parted_conversion.h"
+#include "section_passes.h"
+
+namespace talvor {
+
+namespace {
+
+// A part's line numbers, counted from its start, counted from the drawing's.
+void countLinesFrom(ConversionStats& stats, std::uint64_t linesBefore) {
+    if (stats.longestCutAt != 0) stats.longestCutAt += linesBefore;
+    stats.linesRead += linesBefore;
+}
+
+// A part written on a guess, and where its bytes go once its handles are numbered.
+struct Placed {
+    std::uint64_t offset = 0, base = 0, size = 0;
+    PartRun run;
+};
+
+}  // namespace
+
+bool PartedConversion::writeTailOnGuess(ByteSink& out, ConversionStats& stats, std::uint64_t& highest) {
+    RangeSource source(fd_, tailFrom_, size_);
+    PairReader reader(source);
+    reader.resumeAfter(tailLines_);
+    PairWriter writer(out);
+    HandleTracker tracker;
+    tracker.setCeiling(guess_->highest);
+    SectionPasses tail(reader, &writer, settings_, fileName_);
+    tail.setTracker(&tracker);
+    if (!tail.runTail()) return false;
+    addStats(stats, tail.stats());
+    highest = std::max(highest, tracker.highest());
+    return true;
+}
+
+// The pipeline of write(), with no count before it: each part is written with
+// its new handles numbered from 1, learns which they are once the parts before
+// it are written, and is copied into the file with their texts written anew.
+// Whatever the count would have found wrong leaves it to the count.
+PartedConversion::OnGuess PartedConversion::writeOnGuess(ByteSink& out, int fd, ConversionStats& stats,
+                                                         const KeepGoing& keepGoing,
+                                                         std::optional<ConversionError>& fault) {
+    const HandleGuess guess = *guess_;
+    if (guess.highest >= std::numeric_limits<std::uint64_t>::max() - guess.newHandles) return OnGuess::Unwritten;
+    stats = ConversionStats{};
+    SectionPasses::SeedWritten seed;
+    std::uint64_t highest = 0;
+    {
+        RangeSource source(fd_, 0, bodyFrom_);
+        PairReader reader(source);
+        PairWriter writer(out);
+        HandleTracker tracker;
+        tracker.setCeiling(guess.highest);
+        SectionPasses head(reader, &writer, settings_, fileName_);
+        head.setTracker(&tracker);
+        head.setLastHandle(guess.highest);
+        if (guess.newHandles > 0) head.setHandleSeed(guess.highest + guess.newHandles);
+        if (!head.runHead()) return OnGuess::Unwritten;
+        addStats(stats, head.stats());
+        seed = head.seedWritten();
+        highest = tracker.highest();
+    }
+    const off_t start = ::lseek(fd, 0, SEEK_CUR);
+    OutputWindows windows(fd, static_cast<std::uint64_t>(start));
+    if (start < 0 || !windows.usable()) return OnGuess::Unwritten;
+    bool whole = true, ended = false, stopped = false;
+    std::atomic<bool> unwritten{false};
+    std::size_t kept = 0;
+    std::uint64_t lines = bodyLines_, at = static_cast<std::uint64_t>(start), base = guess.highest;
+    const auto firstLine = [&](std::size_t k) { return k == 0 ? bodyLines_ : 0; };
+    inOrderThen(
+        threads_, parts_.size(), [&] { return whole && !ended && !stopped && !unwritten; },
+        [&](std::size_t k) {
+            const Part& part = parts_[k];
+            return std::pair{k, runPart(fd_, settings_, fileName_, part.from, part.to, firstLine(k), 0,
+                                        buffers_.take(), guess.highest)};
+        },
+        [&](std::pair<std::size_t, PartRun> result) {
+            auto& [k, run] = result;
+            Placed placed;
+            if (whole && !ended && (!run.ok || run.sectionStarts)) whole = false;
+            if (whole && !ended && !stopped && !unwritten) {
+                parts_[k].newHandles = run.newHandles;
+                parts_[k].linesBefore = lines;
+                highest = std::max(highest, run.highest);
+                kept = k + 1;
+                if (k > 0) countLinesFrom(run.stats, lines);
+                addStats(stats, run.stats);
+                const std::uint64_t read = run.endLines - firstLine(k);
+                if (run.sectionEnds) {
+                    ended = true;
+                    tailFrom_ = run.endsAt;
+                    tailLines_ = lines + read;
+                } else {
+                    lines += read - kSentinelLines;
+                }
+                placed = {at, base, HandleFiller(run.bytes, run.slots, base).size(), {}};
+                base += run.newHandles;
+                if (!windows.reserve(at + placed.size)) unwritten = true;
+                at += placed.size;
+                if (!keepGoing(parts_[k].to, size_)) stopped = true;
+            }
+            placed.run = std::move(run);
+            return placed;
+        },
+        [&](Placed placed) {
+            HandleFiller filler(placed.run.bytes, placed.run.slots, placed.base);
+            const auto fill = [&filler](char* to, std::size_t size) { filler.fill(to, size); };
+            if (placed.size > 0 && !unwritten && !windows.place(placed.offset, placed.size, fill)) unwritten = true;
+            buffers_.give(std::move(placed.run.bytes));
+        });
+    if (stopped) {
+        fault = ConversionError{ErrorKind::Cancelled, fileName_, 0, {}};
+        return OnGuess::Written;
+    }
+    // A failed write too goes back to the count, which reports any fault of the input first.
+    if (!whole || !ended || unwritten || !windows.end(at)) return OnGuess::Unwritten;
+    parts_.resize(kept);
+    parts_.back().to = tailFrom_;
+    if (!writeTailOnGuess(out, stats, highest)) return OnGuess::Unwritten;
+    const HandlePlan plan{highest, base - guess.highest, {}};
+    if (plan.highest > std::numeric_limits<std::uint64_t>::max() - plan.newHandles) return OnGuess::Unwritten;
+    highest_ = plan.highest;
+    if (plan.highest != guess.highest || seed.seeds > 1) return OnGuess::WriteAgain;
+    if (seed.seeds == 1 && !writeSeedAnew(out, seed, plan)) return OnGuess::Unwritten;
+    if (!keepGoing(size_, size_)) fault = ConversionError{ErrorKind::Cancelled, fileName_, 0, {}};
+    return OnGuess::Written;
+}
+
+}  // namespace talvor
