@@ -174,6 +174,22 @@ struct Placement {
 
 }  // namespace
 
+// A part taken in order: its new handles and the lines before it, and where the
+// section's end leaves the tail. True at the section's end.
+bool PartedConversion::notePart(std::size_t k, const PartRun& run, std::uint64_t& lines, std::uint64_t& highest) {
+    parts_[k].newHandles = run.newHandles;
+    parts_[k].linesBefore = lines;
+    highest = std::max(highest, run.highest);
+    const std::uint64_t read = run.endLines - (k == 0 ? bodyLines_ : 0);
+    if (!run.sectionEnds) {
+        lines += read - kSentinelLines;
+        return false;
+    }
+    tailFrom_ = run.endsAt;
+    tailLines_ = lines + read;
+    return true;
+}
+
 bool PartedConversion::scanParts(const KeepGoing& keepGoing) {
     bool whole = true;     // every part up to the section's end read as the single pass reads it
     bool ended = false;    // the section's end was met
@@ -195,18 +211,8 @@ bool PartedConversion::scanParts(const KeepGoing& keepGoing) {
                 whole = false;
                 return;
             }
-            parts_[k].newHandles = run.newHandles;
-            parts_[k].linesBefore = lines;
-            highest_ = std::max(highest_, run.highest);
             kept = k + 1;
-            const std::uint64_t read = run.endLines - firstLine(k);
-            if (run.sectionEnds) {
-                ended = true;
-                tailFrom_ = run.endsAt;
-                tailLines_ = lines + read;
-            } else {
-                lines += read - kSentinelLines;
-            }
+            ended = notePart(k, run, lines, highest_);
             if (!keepGoing(parts_[k].to, 2 * size_)) stopped = true;
         });
     stopped_ = stopped;

@@ -78,6 +78,7 @@ private:
     bool findHead();
     bool sharesBridging() const;
     bool cutParts();
+    bool notePart(std::size_t k, const PartRun& run, std::uint64_t& lines, std::uint64_t& highest);
     bool scanParts(const KeepGoing& keepGoing);
     bool scanTail();
     bool writeTailOnGuess(ByteSink& out, ConversionStats& stats, std::uint64_t& highest);

@@ -91,20 +91,10 @@ PartedConversion::OnGuess PartedConversion::writeOnGuess(ByteSink& out, int fd, 
             Placed placed;
             if (whole && !ended && (!run.ok || run.sectionStarts)) whole = false;
             if (whole && !ended && !stopped && !unwritten) {
-                parts_[k].newHandles = run.newHandles;
-                parts_[k].linesBefore = lines;
-                highest = std::max(highest, run.highest);
-                kept = k + 1;
                 if (k > 0) countLinesFrom(run.stats, lines);
                 addStats(stats, run.stats);
-                const std::uint64_t read = run.endLines - firstLine(k);
-                if (run.sectionEnds) {
-                    ended = true;
-                    tailFrom_ = run.endsAt;
-                    tailLines_ = lines + read;
-                } else {
-                    lines += read - kSentinelLines;
-                }
+                kept = k + 1;
+                ended = notePart(k, run, lines, highest);
                 placed = {at, base, HandleFiller(run.bytes, run.slots, base).size(), {}};
                 base += run.newHandles;
                 if (!windows.reserve(at + placed.size)) unwritten = true;
