@@ -81,6 +81,8 @@ private:
     bool notePart(std::size_t k, const PartRun& run, std::uint64_t& lines, std::uint64_t& highest);
     bool scanParts(const KeepGoing& keepGoing);
     bool scanTail();
+    bool writeHeadOnGuess(ByteSink& out, ConversionStats& stats, SectionPasses::SeedWritten& seed,
+                          std::uint64_t& highest);
     bool writeTailOnGuess(ByteSink& out, ConversionStats& stats, std::uint64_t& highest);
     PartRun writePart(std::size_t k, std::uint64_t lastHandle);
     std::optional<ConversionError> takePart(const PartRun& run, ConversionStats& stats,

@@ -1,3 +1,5 @@
+#include "parted_conversion.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "handle_tracker.h"
 #include "output_windows.h"
 #include "part_run.h"
-#include "parted_conversion.h"
 #include "section_passes.h"
 
 namespace talvor {
@@ -28,6 +29,24 @@ struct Placed {
 };
 
 }  // namespace
+
+bool PartedConversion::writeHeadOnGuess(ByteSink& out, ConversionStats& stats, SectionPasses::SeedWritten& seed,
+                                        std::uint64_t& highest) {
+    RangeSource source(fd_, 0, bodyFrom_);
+    PairReader reader(source);
+    PairWriter writer(out);
+    HandleTracker tracker;
+    tracker.setCeiling(guess_->highest);
+    SectionPasses head(reader, &writer, settings_, fileName_);
+    head.setTracker(&tracker);
+    head.setLastHandle(guess_->highest);
+    if (guess_->newHandles > 0) head.setHandleSeed(guess_->highest + guess_->newHandles);
+    if (!head.runHead()) return false;
+    addStats(stats, head.stats());
+    seed = head.seedWritten();
+    highest = tracker.highest();
+    return true;
+}
 
 bool PartedConversion::writeTailOnGuess(ByteSink& out, ConversionStats& stats, std::uint64_t& highest) {
     RangeSource source(fd_, tailFrom_, size_);
@@ -56,21 +75,7 @@ PartedConversion::OnGuess PartedConversion::writeOnGuess(ByteSink& out, int fd, 
     stats = ConversionStats{};
     SectionPasses::SeedWritten seed;
     std::uint64_t highest = 0;
-    {
-        RangeSource source(fd_, 0, bodyFrom_);
-        PairReader reader(source);
-        PairWriter writer(out);
-        HandleTracker tracker;
-        tracker.setCeiling(guess.highest);
-        SectionPasses head(reader, &writer, settings_, fileName_);
-        head.setTracker(&tracker);
-        head.setLastHandle(guess.highest);
-        if (guess.newHandles > 0) head.setHandleSeed(guess.highest + guess.newHandles);
-        if (!head.runHead()) return OnGuess::Unwritten;
-        addStats(stats, head.stats());
-        seed = head.seedWritten();
-        highest = tracker.highest();
-    }
+    if (!writeHeadOnGuess(out, stats, seed, highest)) return OnGuess::Unwritten;
     const off_t start = ::lseek(fd, 0, SEEK_CUR);
     OutputWindows windows(fd, static_cast<std::uint64_t>(start));
     if (start < 0 || !windows.usable()) return OnGuess::Unwritten;
