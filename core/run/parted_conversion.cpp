@@ -339,24 +339,40 @@ std::optional<ConversionError> PartedConversion::write(ByteSink& out, int mappab
         newHandles += part.newHandles;
     }
     stats = ConversionStats{};
-    {
-        RangeSource source(fd_, 0, bodyFrom_);
-        PairReader reader(source);
-        PairWriter writer(out);
-        SectionPasses head(reader, &writer, settings_, fileName_);
-        head.setLastHandle(highest_);
-        if (newHandles > 0) head.setHandleSeed(highest_ + newHandles);
-        if (!head.runHead()) return head.error();
-        addStats(stats, head.stats());
-    }
+    if (auto fault = writeHead(out, highest_, newHandles, nullptr, stats)) return fault;
     std::optional<ConversionError> fault = mappableFd >= 0 ? writePartsInPlace(out, mappableFd, lastHandles, stats, keepGoing)
                                                            : writePartsInOrder(out, lastHandles, stats, keepGoing);
     if (fault) return fault;
+    return writeTail(out, nullptr, stats);
+}
+
+// The head as the single pass writes it, the new handles after `lastHandle` and the
+// seed kept above `newHandles` of them; `tracker`, where given, sees every pair.
+std::optional<ConversionError> PartedConversion::writeHead(ByteSink& out, std::uint64_t lastHandle,
+                                                           std::uint64_t newHandles, HandleTracker* tracker,
+                                                           ConversionStats& stats,
+                                                           SectionPasses::SeedWritten* seed) {
+    RangeSource source(fd_, 0, bodyFrom_);
+    PairReader reader(source);
+    PairWriter writer(out);
+    SectionPasses head(reader, &writer, settings_, fileName_);
+    head.setTracker(tracker);
+    head.setLastHandle(lastHandle);
+    if (newHandles > 0) head.setHandleSeed(lastHandle + newHandles);
+    if (!head.runHead()) return head.error();
+    addStats(stats, head.stats());
+    if (seed) *seed = head.seedWritten();
+    return std::nullopt;
+}
+
+std::optional<ConversionError> PartedConversion::writeTail(ByteSink& out, HandleTracker* tracker,
+                                                           ConversionStats& stats) {
     RangeSource source(fd_, tailFrom_, size_);
     PairReader reader(source);
     reader.resumeAfter(tailLines_);
     PairWriter writer(out);
     SectionPasses tail(reader, &writer, settings_, fileName_);
+    tail.setTracker(tracker);
     if (!tail.runTail()) return tail.error();
     addStats(stats, tail.stats());
     return std::nullopt;

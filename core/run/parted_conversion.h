@@ -11,6 +11,7 @@
 #include "byte_io.h"
 #include "conversion_error.h"
 #include "conversion_stats.h"
+#include "handle_tracker.h"
 #include "one_pass_conversion.h"
 
 namespace talvor {
@@ -81,9 +82,10 @@ private:
     bool notePart(std::size_t k, const PartRun& run, std::uint64_t& lines, std::uint64_t& highest);
     bool scanParts(const KeepGoing& keepGoing);
     bool scanTail();
-    bool writeHeadOnGuess(ByteSink& out, ConversionStats& stats, SectionPasses::SeedWritten& seed,
-                          std::uint64_t& highest);
-    bool writeTailOnGuess(ByteSink& out, ConversionStats& stats, std::uint64_t& highest);
+    std::optional<ConversionError> writeHead(ByteSink& out, std::uint64_t lastHandle, std::uint64_t newHandles,
+                                             HandleTracker* tracker, ConversionStats& stats,
+                                             SectionPasses::SeedWritten* seed = nullptr);
+    std::optional<ConversionError> writeTail(ByteSink& out, HandleTracker* tracker, ConversionStats& stats);
     PartRun writePart(std::size_t k, std::uint64_t lastHandle);
     std::optional<ConversionError> takePart(const PartRun& run, ConversionStats& stats,
                                             const KeepGoing& keepGoing) const;

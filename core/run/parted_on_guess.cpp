@@ -30,39 +30,6 @@ struct Placed {
 
 }  // namespace
 
-bool PartedConversion::writeHeadOnGuess(ByteSink& out, ConversionStats& stats, SectionPasses::SeedWritten& seed,
-                                        std::uint64_t& highest) {
-    RangeSource source(fd_, 0, bodyFrom_);
-    PairReader reader(source);
-    PairWriter writer(out);
-    HandleTracker tracker;
-    tracker.setCeiling(guess_->highest);
-    SectionPasses head(reader, &writer, settings_, fileName_);
-    head.setTracker(&tracker);
-    head.setLastHandle(guess_->highest);
-    if (guess_->newHandles > 0) head.setHandleSeed(guess_->highest + guess_->newHandles);
-    if (!head.runHead()) return false;
-    addStats(stats, head.stats());
-    seed = head.seedWritten();
-    highest = tracker.highest();
-    return true;
-}
-
-bool PartedConversion::writeTailOnGuess(ByteSink& out, ConversionStats& stats, std::uint64_t& highest) {
-    RangeSource source(fd_, tailFrom_, size_);
-    PairReader reader(source);
-    reader.resumeAfter(tailLines_);
-    PairWriter writer(out);
-    HandleTracker tracker;
-    tracker.setCeiling(guess_->highest);
-    SectionPasses tail(reader, &writer, settings_, fileName_);
-    tail.setTracker(&tracker);
-    if (!tail.runTail()) return false;
-    addStats(stats, tail.stats());
-    highest = std::max(highest, tracker.highest());
-    return true;
-}
-
 // The pipeline of write(), with no count before it: each part is written with
 // its new handles numbered from 1, learns which they are once the parts before
 // it are written, and is copied into the file with their texts written anew.
@@ -74,8 +41,10 @@ PartedConversion::OnGuess PartedConversion::writeOnGuess(ByteSink& out, int fd, 
     if (guess.highest >= std::numeric_limits<std::uint64_t>::max() - guess.newHandles) return OnGuess::Unwritten;
     stats = ConversionStats{};
     SectionPasses::SeedWritten seed;
-    std::uint64_t highest = 0;
-    if (!writeHeadOnGuess(out, stats, seed, highest)) return OnGuess::Unwritten;
+    HandleTracker tracker;
+    tracker.setCeiling(guess.highest);
+    if (writeHead(out, guess.highest, guess.newHandles, &tracker, stats, &seed)) return OnGuess::Unwritten;
+    std::uint64_t highest = tracker.highest();
     const off_t start = ::lseek(fd, 0, SEEK_CUR);
     OutputWindows windows(fd, static_cast<std::uint64_t>(start));
     if (start < 0 || !windows.usable()) return OnGuess::Unwritten;
@@ -123,7 +92,11 @@ PartedConversion::OnGuess PartedConversion::writeOnGuess(ByteSink& out, int fd, 
     if (!whole || !ended || unwritten || !windows.end(at)) return OnGuess::Unwritten;
     parts_.resize(kept);
     parts_.back().to = tailFrom_;
-    if (!writeTailOnGuess(out, stats, highest)) return OnGuess::Unwritten;
+    // The tail read with a tracker of its own, as the count reads it.
+    HandleTracker tailTracker;
+    tailTracker.setCeiling(guess.highest);
+    if (writeTail(out, &tailTracker, stats)) return OnGuess::Unwritten;
+    highest = std::max(highest, tailTracker.highest());
     const HandlePlan plan{highest, base - guess.highest, {}};
     if (plan.highest > std::numeric_limits<std::uint64_t>::max() - plan.newHandles) return OnGuess::Unwritten;
     highest_ = plan.highest;
