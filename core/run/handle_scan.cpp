@@ -1,7 +1,5 @@
 #include "handle_scan.h"
 
-#include <limits>
-
 #include "handle_tracker.h"
 #include "section_passes.h"
 
@@ -18,7 +16,7 @@ std::optional<ConversionError> scanMaxHandle(PairReader& in, const BridgeSetting
     if (!passes.run()) return passes.error();
     plan.highest = tracker.highest();
     plan.newHandles = passes.lastHandle();
-    if (plan.highest > std::numeric_limits<std::uint64_t>::max() - plan.newHandles) {
+    if (!plan.hasRoom()) {
         return ConversionError{ErrorKind::HandleTooLarge, std::string(fileName), 0,
                                "no room above the highest handle for the new segments"};
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +20,8 @@ struct HandlePlan {
     BlockNames blocks;             // with --blocks: the block definitions to bridge
 
     std::uint64_t lastNewHandle() const { return highest + newHandles; }
+    // Whether the new handles fit above the highest in 64 bits.
+    bool hasRoom() const { return highest <= std::numeric_limits<std::uint64_t>::max() - newHandles; }
 };
 
 // Reads the whole input once, counting as the conversion will, so every fault of

@@ -1,7 +1,6 @@
 #include "one_pass_conversion.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "curve_kinds.h"
@@ -67,8 +66,7 @@ bool writeSeedAnew(ByteSink& out, const SectionPasses::SeedWritten& seed, const 
 
 OnePass convertInOnePass(PairReader& in, ByteSink& out, const BridgeSettings& settings, std::string_view fileName,
                          const HandleGuess& guess, HandlePlan& plan, ConversionStats& stats) {
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    if (guess.highest >= kMax - guess.newHandles) return OnePass::Usual;
+    if (!guess.hasRoom()) return OnePass::Usual;
     HandleTracker tracker;
     tracker.setCeiling(guess.highest);
     PairWriter writer(out);
@@ -79,7 +77,7 @@ OnePass convertInOnePass(PairReader& in, ByteSink& out, const BridgeSettings& se
     if (!passes.run()) return OnePass::Usual;
     plan.highest = tracker.highest();
     plan.newHandles = passes.lastHandle() - guess.highest;
-    if (plan.highest > kMax - plan.newHandles) return OnePass::Usual;
+    if (!plan.hasRoom()) return OnePass::Usual;
     const SectionPasses::SeedWritten& seed = passes.seedWritten();
     if (plan.highest != guess.highest || seed.seeds > 1) return OnePass::WriteAgain;
     if (seed.seeds == 1 && !writeSeedAnew(out, seed, plan)) return OnePass::Usual;

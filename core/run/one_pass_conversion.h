@@ -20,6 +20,9 @@ namespace talvor {
 struct HandleGuess {
     std::uint64_t highest = 0;     // the seed less one; 0 where the header has none
     std::uint64_t newHandles = 0;  // what the seed is first written for
+
+    // Room in 64 bits for the new handles and the seed above them.
+    bool hasRoom() const { return HandlePlan{highest, newHandles + 1, {}}.hasRoom(); }
 };
 
 // Reads the head of `source`, `size` bytes (0: not known), up to the ENTITIES

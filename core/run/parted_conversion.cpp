@@ -234,7 +234,7 @@ bool PartedConversion::scanTail() {
     std::uint64_t newHandles = 0;
     for (const Part& part : parts_) newHandles += part.newHandles;
     // No room above the highest handle: the single pass says so.
-    return highest_ <= std::numeric_limits<std::uint64_t>::max() - newHandles;
+    return HandlePlan{highest_, newHandles, {}}.hasRoom();
 }
 
 // On two threads, finding the parts and copying through them cost the system

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 
 #include "handle_slots.h"
 #include "handle_tracker.h"
@@ -38,7 +37,7 @@ PartedConversion::OnGuess PartedConversion::writeOnGuess(ByteSink& out, int fd, 
                                                          const KeepGoing& keepGoing,
                                                          std::optional<ConversionError>& fault) {
     const HandleGuess guess = *guess_;
-    if (guess.highest >= std::numeric_limits<std::uint64_t>::max() - guess.newHandles) return OnGuess::Unwritten;
+    if (!guess.hasRoom()) return OnGuess::Unwritten;
     stats = ConversionStats{};
     SectionPasses::SeedWritten seed;
     HandleTracker tracker;
@@ -98,7 +97,7 @@ PartedConversion::OnGuess PartedConversion::writeOnGuess(ByteSink& out, int fd, 
     if (writeTail(out, &tailTracker, stats)) return OnGuess::Unwritten;
     highest = std::max(highest, tailTracker.highest());
     const HandlePlan plan{highest, base - guess.highest, {}};
-    if (plan.highest > std::numeric_limits<std::uint64_t>::max() - plan.newHandles) return OnGuess::Unwritten;
+    if (!plan.hasRoom()) return OnGuess::Unwritten;
     highest_ = plan.highest;
     if (plan.highest != guess.highest || seed.seeds > 1) return OnGuess::WriteAgain;
     if (seed.seeds == 1 && !writeSeedAnew(out, seed, plan)) return OnGuess::Unwritten;
