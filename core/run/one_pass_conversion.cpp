@@ -58,9 +58,9 @@ bool writeSeedAnew(ByteSink& out, const SectionPasses::SeedWritten& seed, const 
     std::uint64_t value = 0;
     parseHandle(seed.input, value);
     char text[kNumberTextSize];
-    const std::string_view due = plan.newHandles == 0 || value > plan.lastNewHandle()
-                                     ? std::string_view(seed.input)
-                                     : std::string_view(text, formatHandle(plan.lastNewHandle() + 1, text));
+    // The usual passes keep the seed above the new handles only where there are any.
+    const auto lastNew = plan.newHandles > 0 ? std::optional(plan.lastNewHandle()) : std::nullopt;
+    const std::string_view due = handleSeedText(seed.input, value, lastNew, text);
     return due == seed.written || out.rewrite(seed.offset, seed.written.size(), due);
 }
 

@@ -92,6 +92,12 @@ void SectionPasses::skipPairs(const GroupStops& stops) {
     if (tracker_->addStops(seen)) in_.skipPairs(seen, out_);
 }
 
+std::string_view handleSeedText(std::string_view text, std::uint64_t seed, std::optional<std::uint64_t> lastNewHandle,
+                                char* buffer) {
+    if (!lastNewHandle || seed > *lastNewHandle) return text;
+    return {buffer, formatHandle(*lastNewHandle + 1, buffer)};
+}
+
 // Notes the header variables the run needs and keeps the handle seed above every
 // handle in the file, the new ones included.
 void SectionPasses::headPair() {
@@ -111,8 +117,7 @@ void SectionPasses::headPair() {
         return;
     }
     char text[kNumberTextSize];
-    const bool anew = seed_ && seed <= *seed_;
-    const std::string_view value = anew ? std::string_view(text, formatHandle(*seed_ + 1, text)) : pair_.value;
+    const std::string_view value = handleSeedText(pair_.value, seed, seed_, text);
     in_.flushCopies();
     seedWritten_.seeds += 1;
     seedWritten_.offset = out_->offset() + pair_.code.size() + 2;

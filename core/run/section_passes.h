@@ -20,6 +20,12 @@
 
 namespace talvor {
 
+// The header's handle seed as a writing pass writes it: `text` (the input's,
+// `seed` read from it) as it is, or, where it is not above the last new handle
+// there is, one above that, laid out in `buffer`.
+std::string_view handleSeedText(std::string_view text, std::uint64_t seed, std::optional<std::uint64_t> lastNewHandle,
+                                char* buffer);
+
 // The three passes over one input: the head up to the ENTITIES section's name,
 // the entity loop that bridges each LINE, the tail up to the end-of-file marker.
 // Without a writer the passes only count, and a tracker sees every pair read.
