@@ -11,23 +11,18 @@
 
 namespace talvor {
 
-namespace {
-
-// Whether the entities the ENTITIES section's first bytes start include any of the chosen kinds.
-bool bridgesAny(PairReader& reader, const BridgeSettings& settings) {
-    constexpr std::uint64_t kSample = 64 << 10;
-    const std::uint64_t end = reader.offset() + kSample;
+EntitySample sampleEntities(PairReader& reader, const BridgeSettings& settings, std::uint64_t bytes) {
+    const std::uint64_t end = reader.offset() + bytes;
+    EntitySample sample;
     GroupPair pair;
     while (reader.offset() < end && reader.next(pair) == PairReader::Status::Pair) {
         if (!parseSmallInteger(pair.code, pair.group) || pair.group != 0) continue;
-        if (isSectionEnd(pair)) return false;
+        ++sample.entities;
         const std::optional<CurveKind> kind = curveKindNamed(pair.value);
-        if (kind && settings.kinds.has(*kind)) return true;
+        if (kind && settings.kinds.has(*kind)) ++sample.chosen;
     }
-    return false;
+    return sample;
 }
-
-}  // namespace
 
 std::optional<HandleGuess> guessHandles(ByteSource& source, const BridgeSettings& settings, std::uint64_t size) {
     PairReader reader(source);
@@ -42,8 +37,8 @@ std::optional<HandleGuess> guessHandles(ByteSource& source, const BridgeSettings
             if (pair.group == 2 && valueIs(pair.value, "ENTITIES")) {
                 // A new handle for every so many bytes, as a drawing of LINEs each bridged once has.
                 constexpr std::uint64_t kBytesForNewHandle = 160;
-                const std::uint64_t newHandles =
-                    bridgesAny(reader, settings) ? std::max<std::uint64_t>(1, size / kBytesForNewHandle) : 0;
+                const bool bridges = sampleEntities(reader, settings, kEntitySample).chosen > 0;
+                const std::uint64_t newHandles = bridges ? std::max<std::uint64_t>(1, size / kBytesForNewHandle) : 0;
                 return HandleGuess{seed && *seed > 0 ? *seed - 1 : 0, newHandles};
             }
             inHeader = pair.group == 2 && valueIs(pair.value, "HEADER");

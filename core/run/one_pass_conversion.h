@@ -25,6 +25,14 @@ struct HandleGuess {
     bool hasRoom() const { return HandlePlan{highest, newHandles + 1, {}}.hasRoom(); }
 };
 
+// What the pairs of `bytes` from where `reader` is start: entities, and those of a chosen kind.
+struct EntitySample {
+    std::size_t entities = 0, chosen = 0;
+};
+EntitySample sampleEntities(PairReader& reader, const BridgeSettings& settings, std::uint64_t bytes);
+// How much of the entities a run looks at to tell what they are.
+inline constexpr std::uint64_t kEntitySample = std::uint64_t{64} << 10;
+
 // Reads the head of `source`, `size` bytes (0: not known), up to the ENTITIES
 // section for the seed, and the section's first entities for whether any will
 // be bridged; nullopt where the head is no whole one, for the usual passes to

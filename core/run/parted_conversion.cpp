@@ -9,7 +9,6 @@
 #include <limits>
 #include <thread>
 
-#include "curve_kinds.h"
 #include "handle_tracker.h"
 #include "output_windows.h"
 #include "part_run.h"
@@ -25,8 +24,6 @@ namespace {
 constexpr unsigned kMostThreads = 16;
 // How much of a stretch is read first to find where its first entity starts.
 constexpr std::size_t kCutGlimpse = std::size_t{4} << 10;
-// How much of the entities two threads look at to tell whether parts pay.
-constexpr std::size_t kBridgingSample = std::size_t{64} << 10;
 
 // Lines of a buffer read from the middle of a file, as the reader takes them.
 struct LineWalk {
@@ -243,18 +240,11 @@ bool PartedConversion::scanTail() {
 // section's first bytes start.
 bool PartedConversion::sharesBridging() const {
     if (threads_ > 2) return true;
-    RangeSource source(fd_, bodyFrom_, std::min(size_, bodyFrom_ + kBridgingSample));
+    RangeSource source(fd_, bodyFrom_, std::min(size_, bodyFrom_ + kEntitySample));
     PairReader reader(source, kPartBuffer);
     reader.resumeAfter(bodyLines_);
-    GroupPair pair;
-    std::size_t entities = 0, chosen = 0;
-    while (reader.next(pair) == PairReader::Status::Pair) {
-        if (!parseSmallInteger(pair.code, pair.group) || pair.group != 0) continue;
-        ++entities;
-        const std::optional<CurveKind> kind = curveKindNamed(pair.value);
-        if (kind && settings_.kinds.has(*kind)) ++chosen;
-    }
-    return chosen > 0 && 4 * chosen >= entities;
+    const EntitySample sample = sampleEntities(reader, settings_, kEntitySample);
+    return sample.chosen > 0 && 4 * sample.chosen >= sample.entities;
 }
 
 bool PartedConversion::prepare() {
