@@ -115,9 +115,7 @@ public:
         return true;
     }
     bool rewrite(std::uint64_t offset, std::size_t size, std::string_view text) override {
-        if (offset > bytes.size() || size > bytes.size() - offset) return false;
-        bytes.replace(static_cast<std::size_t>(offset), size, text);
-        return true;
+        return rewriteBytes(bytes, offset, size, text);
     }
     std::string bytes;
 

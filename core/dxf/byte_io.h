@@ -50,6 +50,13 @@ public:
     bool write(const char*, std::size_t) override { return true; }
 };
 
+// ByteSink::rewrite() for bytes held in a string.
+inline bool rewriteBytes(std::string& bytes, std::uint64_t offset, std::size_t size, std::string_view text) {
+    if (offset > bytes.size() || size > bytes.size() - offset) return false;
+    bytes.replace(static_cast<std::size_t>(offset), size, text);
+    return true;
+}
+
 class MemorySink final : public ByteSink {
 public:
     bool write(const char* data, std::size_t size) override {
@@ -57,9 +64,7 @@ public:
         return true;
     }
     bool rewrite(std::uint64_t offset, std::size_t size, std::string_view text) override {
-        if (offset > bytes.size() || size > bytes.size() - offset) return false;
-        bytes.replace(static_cast<std::size_t>(offset), size, text);
-        return true;
+        return rewriteBytes(bytes, offset, size, text);
     }
     std::string bytes;
 };

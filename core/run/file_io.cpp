@@ -122,8 +122,7 @@ bool FdSink::write(const char* data, std::size_t size) {
         const ssize_t n = ::write(fd_, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error_ = systemErrorText();
-            return false;
+            return fail();
         }
         data += n;
         size -= static_cast<std::size_t>(n);
