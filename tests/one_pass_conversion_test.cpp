@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "conversion.h"
 #include "conversion_run.h"
 #include "dxf_builder.h"
 #include "file_io.h"
+#include "test_files.h"
 
 namespace talvor {
 namespace {
@@ -137,12 +136,7 @@ TEST(OnePassConversion, GuessesFromTheHeadersSeedAndTheFirstEntities) {
     }
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::readFile;
 
 // A run into a file, which writes in one pass where it can, against the two passes in memory,
 // on the drawings of the test suite, the fuzzer's seeds and other programs' drawings.

@@ -8,32 +8,15 @@
 #include <thread>
 #include <vector>
 
+#include "test_files.h"
+
 namespace talvor {
 namespace {
 
-// An unnamed file in memory, as the output's temporary file is on disk.
-class Memfd {
-public:
-    Memfd() : fd_(::memfd_create("output-windows-test", 0)) {}
-    ~Memfd() { ::close(fd_); }
-    int fd() const { return fd_; }
-    std::string bytes() const {
-        std::string all;
-        char buffer[65536];
-        for (off_t at = 0;;) {
-            const ssize_t got = ::pread(fd_, buffer, sizeof buffer, at);
-            if (got <= 0) return all;
-            all.append(buffer, static_cast<std::size_t>(got));
-            at += got;
-        }
-    }
-
-private:
-    int fd_;
-};
+using test::MemoryFile;
 
 TEST(OutputWindows, PartsPlacedOnManyThreadsInAnyOrderMakeTheFile) {
-    Memfd file;
+    MemoryFile file;
     ASSERT_EQ(::write(file.fd(), "head|", 5), 5);
     std::vector<std::string> parts;
     std::string expected = "head|";
@@ -62,7 +45,7 @@ TEST(OutputWindows, PartsPlacedOnManyThreadsInAnyOrderMakeTheFile) {
 // earlier one's mapping.
 TEST(OutputWindows, OneThreadPlacesManyPartsIntoOneFileAfterAnother) {
     for (int round = 0; round < 3; ++round) {
-        Memfd file;
+        MemoryFile file;
         OutputWindows windows(file.fd(), 0);
         ASSERT_TRUE(windows.usable());
         std::string expected;
@@ -85,7 +68,7 @@ TEST(OutputWindows, OneThreadPlacesManyPartsIntoOneFileAfterAnother) {
 // A page the file system refuses (here: past the file's end) fails the copy
 // with a reason, and the run goes on to report it.
 TEST(OutputWindows, AnUnwritablePageFailsThePlaceNotTheProgram) {
-    Memfd file;
+    MemoryFile file;
     OutputWindows windows(file.fd(), 0);
     EXPECT_FALSE(windows.place(3 * 4096 + 10, std::string(5000, 'x')));
     EXPECT_NE(windows.errorText().find("disk full"), std::string::npos) << windows.errorText();

@@ -1,30 +1,25 @@
 #include "conversion_run.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <thread>
 
 #include "dxf_builder.h"
 #include "file_io.h"
 #include "parted_conversion.h"
+#include "test_files.h"
 
 namespace talvor {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::MemoryFile;
+using test::readFile;
 
 struct Outcome {
     std::optional<ConversionError> error;
@@ -173,20 +168,6 @@ TEST_F(PartedConversionTest, WritesTheBytesOfOnePassAtEveryCut) {
     }
 }
 
-// An unnamed file in memory holding `bytes`.
-struct MemoryFile {
-    explicit MemoryFile(std::string_view bytes = {}) : fd(::memfd_create("parted-test", 0)) {
-        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    ~MemoryFile() { ::close(fd); }
-    std::string bytes() const {
-        std::string all(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)), '\0');
-        EXPECT_EQ(::pread(fd, all.data(), all.size(), 0), static_cast<ssize_t>(all.size()));
-        return all;
-    }
-    int fd;
-};
-
 // On the header's seed: written at once; written again once the parts are counted
 // where the seed is kept high; left to the count where a handle lies above the seed.
 TEST(PartedConversion, WritesOnTheSeedOrSaysWhyNot) {
@@ -214,15 +195,16 @@ TEST(PartedConversion, WritesOnTheSeedOrSaysWhyNot) {
         const test::Converted twice = test::convert(c.input);
         ASSERT_FALSE(twice.error.has_value());
         MemoryFile input(c.input);
+        ASSERT_GE(input.fd(), 0);
         const BridgeSettings settings;  // held by reference
-        PartedConversion parts(input.fd, c.input.size(), settings, "in.dxf", 3, 256);
+        PartedConversion parts(input.fd(), c.input.size(), settings, "in.dxf", 3, 256);
         ASSERT_TRUE(parts.prepare());
         ASSERT_TRUE(parts.hasGuess());
         MemoryFile output;
-        FdSink sink(output.fd);
+        FdSink sink(output.fd());
         ConversionStats stats;
         std::optional<ConversionError> fault;
-        ASSERT_EQ(parts.writeOnGuess(sink, output.fd, stats, always, fault), c.outcome);
+        ASSERT_EQ(parts.writeOnGuess(sink, output.fd(), stats, always, fault), c.outcome);
         EXPECT_FALSE(fault.has_value());
         if (c.outcome == OnGuess::Written) {
             EXPECT_TRUE(output.bytes() == twice.output);
@@ -232,8 +214,8 @@ TEST(PartedConversion, WritesOnTheSeedOrSaysWhyNot) {
         }
         if (c.outcome == OnGuess::WriteAgain) {
             MemoryFile again;
-            FdSink againSink(again.fd);
-            EXPECT_FALSE(parts.write(againSink, again.fd, stats, always).has_value());
+            FdSink againSink(again.fd());
+            EXPECT_FALSE(parts.write(againSink, again.fd(), stats, always).has_value());
             EXPECT_TRUE(again.bytes() == twice.output);
         }
         EXPECT_GT(parts.parts(), 3u);
