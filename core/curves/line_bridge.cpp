@@ -1,6 +1,7 @@
 #include "line_bridge.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "number_text.h"
@@ -197,9 +198,14 @@ void writeZ(RecordCopy& copy, std::size_t i, const LineEntity& line, const LineP
 }
 
 // An end of the line itself keeps its text where that is the text its value
-// would be written as anyway: the same bytes, without formatting them again.
-void writeEnd(RecordCopy& copy, const GroupPair& pair, const LineEntity& line, const LinePoint& at, double value) {
-    const bool own = at.kind != LinePoint::Kind::Along && !line.pointRepeated;
+// would be written as anyway: the same bytes, without formatting them again. So
+// does a point along the line whose coordinate is the source's own, as along a
+// level or an upright line.
+void writeEnd(RecordCopy& copy, const GroupPair& pair, const LineEntity& line, const LinePoint& at, double value,
+              double source) {
+    const bool own = !line.pointRepeated &&
+                     (at.kind != LinePoint::Kind::Along ||
+                      std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(source));
     if (own && isShortestText(pair.value)) {
         copy.out().pair(pair.group, pair.value);
     } else {
@@ -238,11 +244,11 @@ void writeSegment(PairWriter& out, const EntityRecord& record, const LineEntity&
                     handleWritten = true;
                 }
                 break;
-            case 10: writeEnd(copy, pair, line, segment.from, from.x); break;
-            case 20: writeEnd(copy, pair, line, segment.from, from.y); break;
+            case 10: writeEnd(copy, pair, line, segment.from, from.x, line.x1); break;
+            case 20: writeEnd(copy, pair, line, segment.from, from.y, line.y1); break;
             case 30: writeZ(copy, i, line, segment.from, from.z); break;
-            case 11: writeEnd(copy, pair, line, segment.to, to.x); break;
-            case 21: writeEnd(copy, pair, line, segment.to, to.y); break;
+            case 11: writeEnd(copy, pair, line, segment.to, to.x, line.x2); break;
+            case 21: writeEnd(copy, pair, line, segment.to, to.y, line.y2); break;
             case 31: writeZ(copy, i, line, segment.to, to.z); break;
             default:
                 if (!first && isOwnedGroupStart(pair)) {

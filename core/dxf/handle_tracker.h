@@ -15,7 +15,16 @@ namespace talvor {
 class HandleTracker {
 public:
     // False when a handle does not fit 64 bits.
-    bool see(const GroupPair& pair) {
+    [[gnu::always_inline]] bool see(const GroupPair& pair) {
+        // Nearly every pair leaves the tracker as it is: only a handle, a marker
+        // (group 0), a header variable's name (9) or the pair after a seed's name
+        // or a section's start is looked at.
+        if (!(seedNext_ || sectionNameNext_) && pair.group != 0 && pair.group != 9 && !isHandleGroup(pair.group)) {
+            return true;
+        }
+        return seeSlowly(pair);
+    }
+    bool seeSlowly(const GroupPair& pair) {
         const bool seed = seedNext_;
         seedNext_ = inHeader_ && isHandleSeedName(pair);
         if (sectionNameNext_) inHeader_ = pair.group == 2 && valueIs(pair.value, "HEADER");

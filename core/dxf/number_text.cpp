@@ -102,26 +102,53 @@ HandleParse parseHandle(std::string_view text, std::uint64_t& value) {
 
 namespace {
 
-// The decimal digits of v, written backwards so that they end at `end`; returns
-// where they start. Two digits a step.
+// Eight decimal digits of v < 10^8 as eight characters, the first in the lowest
+// byte: halved into fours, the fours into twos, the twos into ones, every lane of
+// a step at once (the multipliers divide exactly by 100 below 10^4 and by 10
+// below 100).
+std::uint64_t eightDigits(std::uint64_t v) {
+    const std::uint64_t fours = (v / 10000) | ((v % 10000) << 32);
+    const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Full;
+    const std::uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
+    const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Full;
+    return (tens | ((twos - tens * 10) << 8)) + 0x3030303030303030ull;
+}
+
+constexpr std::uint64_t kPowersOfTen[] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+
+int decimalDigits(std::uint64_t v) {
+    const int t = ((64 - std::countl_zero(v | 1)) * 1233) >> 12;  // log10(2) is about 1233 / 4096
+    return t + 1 - (v < kPowersOfTen[t] ? 1 : 0);
+}
+
+// The decimal digits of v, ending at `end`, with room for 24 bytes before it;
+// returns where they start.
+constexpr std::size_t kDigitsRoom = 24;
 char* digitsEndingAt(std::uint64_t v, char* end) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    while (v >= 100) {
-        const auto pair = static_cast<std::size_t>(v % 100) * 2;
-        v /= 100;
-        *--end = kPairs[pair + 1];
-        *--end = kPairs[pair];
-    }
-    if (v >= 10) {
-        *--end = kPairs[v * 2 + 1];
-        *--end = kPairs[v * 2];
-    } else {
-        *--end = static_cast<char>('0' + v);
-    }
-    return end;
+    constexpr std::uint64_t kEight = 100000000;
+    const std::uint64_t words[] = {eightDigits(v / kEight / kEight), eightDigits(v / kEight % kEight),
+                                   eightDigits(v % kEight)};
+    std::memcpy(end - kDigitsRoom, words, sizeof words);
+    return end - decimalDigits(v);
 }
 
 // The length of d.ddde+XX for `significant` digits and a decimal exponent.
@@ -140,12 +167,12 @@ std::size_t layOut(bool negative, std::uint64_t significand, int exponent, bool 
         significand /= 10;
         ++exponent;
     }
-    // The digits end halfway, so that a block of kBlock bytes copied from any of
-    // them stays inside; the output has room for such blocks too.
+    // A block of kBlock bytes copied from any of the digits stays inside the
+    // buffer; the output has room for such blocks too.
     constexpr std::size_t kBlock = 20;
-    char buffer[2 * kBlock] = {};
-    const char* digits = digitsEndingAt(significand, buffer + kBlock);
-    const auto n = static_cast<int>(buffer + kBlock - digits);
+    char buffer[kDigitsRoom + kBlock] = {};
+    const char* digits = digitsEndingAt(significand, buffer + kDigitsRoom);
+    const auto n = static_cast<int>(buffer + kDigitsRoom - digits);
     const int scientific = n - 1 + exponent;
     const auto scientificSize = static_cast<int>(scientificLength(static_cast<std::size_t>(n), scientific));
     const int fixedSize = exponent >= 0 ? n + exponent : n + exponent > 0 ? n + 1 : 2 - exponent;
