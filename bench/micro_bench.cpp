@@ -9,6 +9,7 @@
 #include "line_bridge.h"
 #include "number_text.h"
 #include "pair_stream.h"
+#include "segment_layout.h"
 
 namespace {
 
@@ -91,10 +92,12 @@ void BM_LineSegments(benchmark::State& state) {
     DiscardSink sink;
     PairWriter writer(sink);
     std::uint64_t handle = 0x100;
+    SegmentLayout layout;
     for (auto _ : state) {
         const SegmentPlan plan = planSegments(line.length, settings);
         const LineTrig trig = lineTrig(line, plan);
-        for (int i = 0; i < plan.count; ++i) writeSegment(writer, record, line, trig, plan.segments[i], i == 0, ++handle);
+        layout.plan(record, line);
+        for (int i = 0; i < plan.count; ++i) layout.write(writer, trig, plan.segments[i], i == 0, ++handle);
     }
     writer.flush();
     benchmark::DoNotOptimize(sink.bytes);

@@ -1,11 +1,9 @@
 #include "line_bridge.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "number_text.h"
-#include "record_copy.h"
 
 namespace talvor {
 
@@ -144,122 +142,9 @@ SegmentPlan planSegments(double length, const BridgeSettings& settings) {
     return plan;
 }
 
-namespace {
-
-struct Point {
-    double x, y, z;
-};
-
-Point pointAt(const LineEntity& line, const LineTrig& trig, const LinePoint& point) {
-    switch (point.kind) {
-        case LinePoint::Kind::Start: return {line.x1, line.y1, line.z1};
-        case LinePoint::Kind::End: return {line.x2, line.y2, line.z2};
-        case LinePoint::Kind::Along: break;
-    }
-    // Z follows the line's slope; lengths are measured in the XY plane.
-    const double along = point.factor / point.divisor;
-    return {line.x1 + (point.factor * trig.cos) / point.divisor, line.y1 + (point.factor * trig.sin) / point.divisor,
-            line.z1 + (line.z2 - line.z1) * along / line.length};
-}
-
-// A point along the line is computed and seldom a short decimal; the line's own
-// ends usually are.
-void writeNumber(PairWriter& out, int group, double value, LinePoint::Kind at = LinePoint::Kind::Start) {
-    char text[kNumberTextSize];
-    const std::size_t size = at == LinePoint::Kind::Along ? formatComputedNumber(value, text) : formatNumber(value, text);
-    out.pair(group, std::string_view(text, size));
-}
-
-// End points the source lacks: every segment has both.
-void writeMissingPoints(PairWriter& out, const LineEntity& line, const Point& from, const Point& to) {
-    if (!(line.pointGroups & LineEntity::kStartX)) writeNumber(out, 10, from.x);
-    if (!(line.pointGroups & LineEntity::kStartY)) writeNumber(out, 20, from.y);
-    if (!(line.pointGroups & LineEntity::kEndX)) writeNumber(out, 11, to.x);
-    if (!(line.pointGroups & LineEntity::kEndY)) writeNumber(out, 21, to.y);
-}
-
-}  // namespace
-
 LineTrig lineTrig(const LineEntity& line, const SegmentPlan& plan) {
     if (plan.bridges == 0) return {};
     return {std::cos(line.angle), std::sin(line.angle)};
-}
-
-namespace {
-
-// A Z that is the source's own value (at the line's end, or all along a level line)
-// keeps the source's text, so a flat line keeps its "0.0".
-void writeZ(RecordCopy& copy, std::size_t i, const LineEntity& line, const LinePoint& at, double z) {
-    if (at.kind != LinePoint::Kind::Along || line.z1 == line.z2) {
-        copy.pair(i);
-    } else {
-        writeNumber(copy.out(), copy.group(i), z, at.kind);
-    }
-}
-
-// An end of the line itself keeps its text where that is the text its value
-// would be written as anyway: the same bytes, without formatting them again. So
-// does a point along the line whose coordinate is the source's own, as along a
-// level or an upright line.
-void writeEnd(RecordCopy& copy, const GroupPair& pair, const LineEntity& line, const LinePoint& at, double value,
-              double source) {
-    const bool own = !line.pointRepeated &&
-                     (at.kind != LinePoint::Kind::Along ||
-                      std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(source));
-    if (own && isShortestText(pair.value)) {
-        copy.out().pair(pair.group, pair.value);
-    } else {
-        writeNumber(copy.out(), pair.group, value, at.kind);
-    }
-}
-
-}  // namespace
-
-void writeSegment(PairWriter& out, const EntityRecord& record, const LineEntity& line, const LineTrig& trig,
-                  const Segment& segment, bool first, std::uint64_t handle) {
-    const Point from = pointAt(line, trig, segment.from);
-    const Point to = pointAt(line, trig, segment.to);
-    RecordCopy copy(out, record);
-    bool missingWritten = line.pointGroups == LineEntity::kAllPoints;
-    bool skipping = false;
-    bool handleWritten = false;
-    for (std::size_t i = 0; i < record.size(); ++i) {
-        const GroupPair pair = record[i];
-        if (skipping) {
-            skipping = !(pair.group == 102 && valueIs(pair.value, "}"));
-            continue;
-        }
-        // Extended data comes last in an entity; points the source lacked go before it.
-        if (pair.group >= 1000 && !missingWritten) {
-            writeMissingPoints(copy.out(), line, from, to);
-            missingWritten = true;
-        }
-        switch (pair.group) {
-            case 5:
-                if (first) {
-                    copy.pair(i);
-                } else if (!handleWritten) {
-                    // A second handle group would give two segments one handle.
-                    copy.out().handlePair(5, handle);
-                    handleWritten = true;
-                }
-                break;
-            case 10: writeEnd(copy, pair, line, segment.from, from.x, line.x1); break;
-            case 20: writeEnd(copy, pair, line, segment.from, from.y, line.y1); break;
-            case 30: writeZ(copy, i, line, segment.from, from.z); break;
-            case 11: writeEnd(copy, pair, line, segment.to, to.x, line.x2); break;
-            case 21: writeEnd(copy, pair, line, segment.to, to.y, line.y2); break;
-            case 31: writeZ(copy, i, line, segment.to, to.z); break;
-            default:
-                if (!first && isOwnedGroupStart(pair)) {
-                    skipping = true;
-                    break;
-                }
-                copy.pair(i);
-        }
-    }
-    if (!missingWritten) writeMissingPoints(copy.out(), line, from, to);
-    copy.flush();
 }
 
 }  // namespace talvor

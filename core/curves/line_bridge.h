@@ -79,11 +79,4 @@ struct LineTrig {
 // Computed only when the plan has inner points: lines without bridges need no trigonometry.
 LineTrig lineTrig(const LineEntity& line, const SegmentPlan& plan);
 
-// One segment: the source's record with its end points replaced. The first
-// segment keeps the source's handle, so references to the LINE still hold, and
-// its reactors and extension dictionary, which belong to one entity only; the
-// others get `handle` where the record has one.
-void writeSegment(PairWriter& out, const EntityRecord& record, const LineEntity& line, const LineTrig& trig,
-                  const Segment& segment, bool first, std::uint64_t handle);
-
 }  // namespace talvor

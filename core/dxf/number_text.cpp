@@ -271,28 +271,39 @@ std::size_t formatComputedNumber(double value, char* out) {
 }
 
 bool isShortestText(std::string_view text) {
-    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
-    const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (whole.empty() || (whole.size() > 1 && whole.front() == '0')) return false;
-    if (point != std::string_view::npos && (fraction.empty() || fraction.back() == '0')) return false;
-    if (!std::all_of(whole.begin(), whole.end(), isDigit) || !std::all_of(fraction.begin(), fraction.end(), isDigit)) {
-        return false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (p != end && *p == '-') ++p;
+    const char* const whole = p;
+    while (p != end && isDigit(*p)) ++p;
+    const auto wholeSize = static_cast<std::size_t>(p - whole);
+    if (wholeSize == 0 || (wholeSize > 1 && *whole == '0')) return false;
+    const char* fraction = end;
+    if (p != end) {
+        if (*p != '.') return false;
+        fraction = ++p;
+        while (p != end && isDigit(*p)) ++p;
+        if (p != end || fraction == end || end[-1] == '0') return false;
     }
-    if (whole == "0" && fraction.empty()) return true;
+    const auto fractionSize = static_cast<std::size_t>(end - fraction);
+    const bool zero = wholeSize == 1 && *whole == '0';
+    if (zero && fractionSize == 0) return true;
     // The significant digits, from the first that is not 0 to the last that is not.
     int exponent = 0;
     std::size_t significant = 0;
-    if (whole != "0") {
-        exponent = static_cast<int>(whole.size()) - 1;
-        significant = fraction.empty() ? whole.find_last_not_of('0') + 1 : whole.size() + fraction.size();
+    if (!zero) {
+        exponent = static_cast<int>(wholeSize) - 1;
+        significant = wholeSize + fractionSize;
+        if (fractionSize == 0) {
+            while (whole[significant - 1] == '0') --significant;
+        }
     } else {
-        const std::size_t first = fraction.find_first_not_of('0');
-        exponent = -static_cast<int>(first) - 1;
-        significant = fraction.size() - first;
+        const char* first = fraction;
+        while (*first == '0') ++first;
+        exponent = -static_cast<int>(first - fraction) - 1;
+        significant = static_cast<std::size_t>(end - first);
     }
-    return significant <= 15 && text.size() <= scientificLength(significant, exponent);
+    return significant <= 15 && static_cast<std::size_t>(end - whole) <= scientificLength(significant, exponent);
 }
 
 std::size_t formatHandle(std::uint64_t value, char* out) {

@@ -269,8 +269,6 @@ std::size_t PairWriter::formatLongGroupCode(int group, char* out) {
     return static_cast<std::size_t>(end - out);
 }
 
-void PairWriter::raw(const char* data, std::size_t size) { put(data, size); }
-
 void PairWriter::handlePair(int group, std::uint64_t handle) {
     char code[12];
     char text[kNumberTextSize];

@@ -154,7 +154,14 @@ public:
         lineSlowly(text);
     }
     // Bytes that already hold whole lines ending in CR LF.
-    void raw(const char* data, std::size_t size);
+    void raw(const char* data, std::size_t size) {
+        if (size <= capacity_ - used_) {
+            std::memcpy(buffer_.get() + used_, data, size);
+            used_ += size;
+            return;
+        }
+        put(data, size);
+    }
     void pair(std::string_view code, std::string_view value) {
         line(code);
         line(value);

@@ -501,6 +501,7 @@ void SectionPasses::writeLinePieces(const std::vector<Stretch>& pieces) {
     in_.flushCopies();
     computeAngle(line_);
     const LineTrig trig{std::cos(line_.angle), std::sin(line_.angle)};
+    layout_.plan(record_, line_);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (out_->failed()) return;  // the run has failed: no use writing on
         const Stretch& piece = pieces[i];
@@ -509,7 +510,7 @@ void SectionPasses::writeLinePieces(const std::vector<Stretch>& pieces) {
                                                : LinePoint{LinePoint::Kind::Along, piece.from};
         const LinePoint to = piece.to >= line_.length ? LinePoint{LinePoint::Kind::End}
                                                       : LinePoint{LinePoint::Kind::Along, piece.to};
-        writeSegment(*out_, record_, line_, trig, {from, to}, i == 0, nextHandle_ + i);
+        layout_.write(*out_, trig, {from, to}, i == 0, nextHandle_ + i);
     }
 }
 
@@ -522,9 +523,10 @@ void SectionPasses::writeLine(const SegmentPlan& plan) {
     in_.flushCopies();
     computeAngle(line_);
     const LineTrig trig = lineTrig(line_, plan);
+    layout_.plan(record_, line_);
     for (int i = 0; i < plan.count; ++i) {
-        writeSegment(*out_, record_, line_, trig, plan.segments[static_cast<std::size_t>(i)], i == 0,
-                     nextHandle_ + static_cast<std::uint64_t>(i));
+        layout_.write(*out_, trig, plan.segments[static_cast<std::size_t>(i)], i == 0,
+                      nextHandle_ + static_cast<std::uint64_t>(i));
     }
 }
 

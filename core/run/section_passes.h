@@ -17,6 +17,7 @@
 #include "handle_tracker.h"
 #include "line_bridge.h"
 #include "pair_stream.h"
+#include "segment_layout.h"
 
 namespace talvor {
 
@@ -135,6 +136,7 @@ private:
 
     GroupPair pair_;
     LineEntity line_;
+    SegmentLayout layout_;  // how the LINE being written goes out as each segment
     EntityRecord record_;
     // A coordinate that is not a number faults only a LINE of model space: paper
     // space is copied as it is.

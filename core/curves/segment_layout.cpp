@@ -1,0 +1,188 @@
+#include "segment_layout.h"
+
+#include <bit>
+
+#include "number_text.h"
+#include "record_copy.h"
+
+namespace talvor {
+
+namespace {
+
+struct Point {
+    double x, y, z;
+};
+
+Point pointAt(const LineEntity& line, const LineTrig& trig, const LinePoint& point) {
+    switch (point.kind) {
+        case LinePoint::Kind::Start: return {line.x1, line.y1, line.z1};
+        case LinePoint::Kind::End: return {line.x2, line.y2, line.z2};
+        case LinePoint::Kind::Along: break;
+    }
+    // Z follows the line's slope; lengths are measured in the XY plane.
+    const double along = point.factor / point.divisor;
+    return {line.x1 + (point.factor * trig.cos) / point.divisor, line.y1 + (point.factor * trig.sin) / point.divisor,
+            line.z1 + (line.z2 - line.z1) * along / line.length};
+}
+
+// A point along the line is computed and seldom a short decimal; the line's own
+// ends usually are.
+void writeNumber(PairWriter& out, int group, double value, LinePoint::Kind at = LinePoint::Kind::Start) {
+    char text[kNumberTextSize];
+    const std::size_t size = at == LinePoint::Kind::Along ? formatComputedNumber(value, text) : formatNumber(value, text);
+    out.pair(group, std::string_view(text, size));
+}
+
+// End points the source lacks: every segment has both.
+void writeMissingPoints(PairWriter& out, const LineEntity& line, const Point& from, const Point& to) {
+    if (!(line.pointGroups & LineEntity::kStartX)) writeNumber(out, 10, from.x);
+    if (!(line.pointGroups & LineEntity::kStartY)) writeNumber(out, 20, from.y);
+    if (!(line.pointGroups & LineEntity::kEndX)) writeNumber(out, 11, to.x);
+    if (!(line.pointGroups & LineEntity::kEndY)) writeNumber(out, 21, to.y);
+}
+
+// Pair i as it was read: its bytes where its code is written the usual way.
+void copyPair(PairWriter& out, const EntityRecord& record, std::size_t i) {
+    if (record.canonical(i)) {
+        const std::string_view bytes = record.pairBytes(i);
+        out.raw(bytes.data(), bytes.size());
+    } else {
+        const GroupPair pair = record[i];
+        out.pair(pair.group, pair.value);
+    }
+}
+
+// An end of the line itself keeps its text where that is the text its value
+// would be written as anyway: the same bytes, without formatting them again. So
+// does a point along the line whose coordinate is the source's own, as along a
+// level line.
+void writeEnd(PairWriter& out, const EntityRecord& record, std::size_t i, bool shortest, const LinePoint& at,
+              double value, double source) {
+    const bool own = at.kind != LinePoint::Kind::Along ||
+                     std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(source);
+    if (own && shortest) {
+        copyPair(out, record, i);
+    } else {
+        writeNumber(out, record.group(i), value, at.kind);
+    }
+}
+
+// A Z that is the source's own value keeps the source's text, so a sloped
+// line's ends keep theirs.
+void writeZ(PairWriter& out, const EntityRecord& record, std::size_t i, const LinePoint& at, double z) {
+    if (at.kind != LinePoint::Kind::Along) {
+        copyPair(out, record, i);
+    } else {
+        writeNumber(out, record.group(i), z, at.kind);
+    }
+}
+
+}  // namespace
+
+// Pair i as it goes out: its bytes as they are, or written anew where its code
+// is not written the usual way, or one of the line's coordinates.
+SegmentLayout::Step SegmentLayout::stepFor(std::size_t i) const {
+    const auto index = static_cast<std::uint32_t>(i);
+    const GroupPair pair = (*record_)[i];
+    const bool level = line_->z1 == line_->z2;
+    Op op = Op::Bytes;
+    switch (pair.group) {
+        case 10: op = Op::StartX; break;
+        case 20: op = Op::StartY; break;
+        case 30: op = level ? Op::Bytes : Op::StartZ; break;
+        case 11: op = Op::EndX; break;
+        case 21: op = Op::EndY; break;
+        case 31: op = level ? Op::Bytes : Op::EndZ; break;
+        default: break;
+    }
+    if (op != Op::Bytes) {
+        // Only the last of repeated groups holds the value: an earlier one's text is not its own.
+        return {op, !line_->pointRepeated && isShortestText(pair.value), index, 0};
+    }
+    if (!record_->canonical(i)) return {Op::Pair, false, index, 0};
+    const std::string_view bytes = record_->pairBytes(i);
+    return {Op::Bytes, false, static_cast<std::uint32_t>(bytes.data() - record_->bytes().data()),
+            static_cast<std::uint32_t>(bytes.size())};
+}
+
+// Bytes that follow the bytes before them join them.
+void SegmentLayout::add(Steps& steps, const Step& step) {
+    if (step.op == Op::Bytes && !steps.empty() && steps.back().op == Op::Bytes &&
+        steps.back().at + steps.back().size == step.at) {
+        steps.back().size += step.size;
+    } else {
+        steps.push_back(step);
+    }
+}
+
+void SegmentLayout::plan(const EntityRecord& record, const LineEntity& line) {
+    record_ = &record;
+    line_ = &line;
+    first_.clear();
+    later_.clear();
+    const auto missing = [](Steps& steps) { steps.push_back({Op::MissingPoints, false, 0, 0}); };
+    bool firstHasPoints = line.pointGroups == LineEntity::kAllPoints;
+    bool laterHasPoints = firstHasPoints;
+    bool laterSkips = false;  // within the owners' groups, which a later segment leaves out
+    bool laterHasHandle = false;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        const GroupPair pair = record[i];
+        bool later = !laterSkips;
+        if (laterSkips) laterSkips = !(pair.group == 102 && valueIs(pair.value, "}"));
+        // Extended data comes last in an entity; points the source lacked go before it.
+        if (pair.group >= 1000 && !firstHasPoints) {
+            missing(first_);
+            firstHasPoints = true;
+        }
+        if (later && pair.group >= 1000 && !laterHasPoints) {
+            missing(later_);
+            laterHasPoints = true;
+        }
+        if (later && isOwnedGroupStart(pair)) {
+            laterSkips = true;
+            later = false;
+        }
+        const Step step = stepFor(i);
+        add(first_, step);
+        if (!later) continue;
+        if (pair.group != 5) {
+            add(later_, step);
+        } else if (!laterHasHandle) {
+            // A second handle group would give two segments one handle.
+            later_.push_back({Op::NewHandle, false, 0, 0});
+            laterHasHandle = true;
+        }
+    }
+    if (!firstHasPoints) missing(first_);
+    if (!laterHasPoints) missing(later_);
+}
+
+void SegmentLayout::write(PairWriter& out, const LineTrig& trig, const Segment& segment, bool first,
+                          std::uint64_t handle) const {
+    run(out, first ? first_ : later_, trig, segment, handle);
+}
+
+void SegmentLayout::run(PairWriter& out, const Steps& steps, const LineTrig& trig, const Segment& segment,
+                        std::uint64_t handle) const {
+    const EntityRecord& record = *record_;
+    const LineEntity& line = *line_;
+    const Point from = pointAt(line, trig, segment.from);
+    const Point to = pointAt(line, trig, segment.to);
+    const char* bytes = record.bytes().data();
+    for (const Step& step : steps) {
+        switch (step.op) {
+            case Op::Bytes: out.raw(bytes + step.at, step.size); break;
+            case Op::Pair: copyPair(out, record, step.at); break;
+            case Op::NewHandle: out.handlePair(5, handle); break;
+            case Op::StartX: writeEnd(out, record, step.at, step.shortest, segment.from, from.x, line.x1); break;
+            case Op::StartY: writeEnd(out, record, step.at, step.shortest, segment.from, from.y, line.y1); break;
+            case Op::StartZ: writeZ(out, record, step.at, segment.from, from.z); break;
+            case Op::EndX: writeEnd(out, record, step.at, step.shortest, segment.to, to.x, line.x2); break;
+            case Op::EndY: writeEnd(out, record, step.at, step.shortest, segment.to, to.y, line.y2); break;
+            case Op::EndZ: writeZ(out, record, step.at, segment.to, to.z); break;
+            case Op::MissingPoints: writeMissingPoints(out, line, from, to); break;
+        }
+    }
+}
+
+}  // namespace talvor
