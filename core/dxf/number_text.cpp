@@ -106,8 +106,8 @@ namespace {
 // byte: halved into fours, the fours into twos, the twos into ones, every lane of
 // a step at once (the multipliers divide exactly by 100 below 10^4 and by 10
 // below 100).
-std::uint64_t eightDigits(std::uint64_t v) {
-    const std::uint64_t fours = (v / 10000) | ((v % 10000) << 32);
+std::uint64_t eightDigits(std::uint32_t v) {
+    const std::uint64_t fours = (v / 10000) | (std::uint64_t{v % 10000} << 32);
     const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Full;
     const std::uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
     const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Full;
@@ -145,8 +145,9 @@ int decimalDigits(std::uint64_t v) {
 constexpr std::size_t kDigitsRoom = 24;
 char* digitsEndingAt(std::uint64_t v, char* end) {
     constexpr std::uint64_t kEight = 100000000;
-    const std::uint64_t words[] = {eightDigits(v / kEight / kEight), eightDigits(v / kEight % kEight),
-                                   eightDigits(v % kEight)};
+    const std::uint64_t words[] = {eightDigits(static_cast<std::uint32_t>(v / kEight / kEight)),
+                                   eightDigits(static_cast<std::uint32_t>(v / kEight % kEight)),
+                                   eightDigits(static_cast<std::uint32_t>(v % kEight))};
     std::memcpy(end - kDigitsRoom, words, sizeof words);
     return end - decimalDigits(v);
 }
@@ -173,10 +174,6 @@ std::size_t layOut(bool negative, std::uint64_t significand, int exponent, bool 
     char buffer[kDigitsRoom + kBlock] = {};
     const char* digits = digitsEndingAt(significand, buffer + kDigitsRoom);
     const auto n = static_cast<int>(buffer + kDigitsRoom - digits);
-    const int scientific = n - 1 + exponent;
-    const auto scientificSize = static_cast<int>(scientificLength(static_cast<std::size_t>(n), scientific));
-    const int fixedSize = exponent >= 0 ? n + exponent : n + exponent > 0 ? n + 1 : 2 - exponent;
-    if (exponent > 0 && fixedSize <= scientificSize && !exact) return 0;
     char* at = out;
     if (negative) *at++ = '-';
     // Fixed-size copies, without a library call each; what lands past `count` is
@@ -185,6 +182,17 @@ std::size_t layOut(bool negative, std::uint64_t significand, int exponent, bool 
         std::memcpy(at, from, kBlock);
         at += count;
     };
+    // The common case, a point among the digits: fixed notation is the shorter.
+    if (exponent < 0 && n + exponent > 0) {
+        copy(digits, n + exponent);
+        *at++ = '.';
+        copy(digits + n + exponent, -exponent);
+        return static_cast<std::size_t>(at - out);
+    }
+    const int scientific = n - 1 + exponent;
+    const auto scientificSize = static_cast<int>(scientificLength(static_cast<std::size_t>(n), scientific));
+    const int fixedSize = exponent >= 0 ? n + exponent : n + exponent > 0 ? n + 1 : 2 - exponent;
+    if (exponent > 0 && fixedSize <= scientificSize && !exact) return 0;
     const auto zeros = [&](int count) {
         std::memset(at, '0', kBlock);
         at += count;
@@ -204,10 +212,6 @@ std::size_t layOut(bool negative, std::uint64_t significand, int exponent, bool 
     } else if (exponent >= 0) {
         copy(digits, n);
         zeros(exponent);
-    } else if (n + exponent > 0) {
-        copy(digits, n + exponent);
-        *at++ = '.';
-        copy(digits + n + exponent, -exponent);
     } else {
         *at++ = '0';
         *at++ = '.';
