@@ -5,6 +5,7 @@
 
 #include "number_text.h"
 #include "pair_stream.h"
+#include "short_copy.h"
 
 namespace talvor {
 
@@ -43,7 +44,7 @@ void EntityRecord::keep(const GroupPair& pair, std::size_t size) {
     const char* code = pair.code.data();
     // Two lines read with CR LF ends lie side by side: one copy takes both.
     if (pair.value.data() == code + codeSize + 2 && code[codeSize] == '\r' && code[codeSize + 1] == '\n') {
-        std::memcpy(to, code, size - 2);
+        copyShort(to, code, size - 2);
     } else {
         std::memcpy(to, code, codeSize);
         to[codeSize] = '\r';

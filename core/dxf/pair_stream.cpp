@@ -269,13 +269,19 @@ std::size_t PairWriter::formatLongGroupCode(int group, char* out) {
     return static_cast<std::size_t>(end - out);
 }
 
-void PairWriter::handlePair(int group, std::uint64_t handle) {
+void PairWriter::pairSlowly(int group, std::string_view value) {
     char code[12];
+    const std::size_t size = formatGroupCode(group, code);
+    put(code, size);
+    put("\r\n", 2);
+    line(value);
+}
+
+void PairWriter::handlePair(int group, std::uint64_t handle) {
     char text[kNumberTextSize];
-    const std::size_t codeSize = formatGroupCode(group, code);
     const std::size_t size = formatHandle(handle, text);
-    if (slots_) slots_->push_back({offset() + codeSize + 2, handle, size});
-    pair(std::string_view(code, codeSize), std::string_view(text, size));
+    pair(group, std::string_view(text, size));
+    if (slots_) slots_->push_back({offset() - size - 2, handle, size});
 }
 
 bool PairWriter::flush() {

@@ -14,6 +14,7 @@
 #include "byte_io.h"
 #include "conversion_error.h"
 #include "group_pair.h"
+#include "short_copy.h"
 
 namespace talvor {
 
@@ -145,7 +146,7 @@ public:
     void line(std::string_view text) {
         if (text.size() + 2 <= capacity_ - used_) {
             char* at = buffer_.get() + used_;
-            std::memcpy(at, text.data(), text.size());
+            copyShort(at, text.data(), text.size());
             at[text.size()] = '\r';
             at[text.size() + 1] = '\n';
             used_ += text.size() + 2;
@@ -156,7 +157,7 @@ public:
     // Bytes that already hold whole lines ending in CR LF.
     void raw(const char* data, std::size_t size) {
         if (size <= capacity_ - used_) {
-            std::memcpy(buffer_.get() + used_, data, size);
+            copyShort(buffer_.get() + used_, data, size);
             used_ += size;
             return;
         }
@@ -169,8 +170,16 @@ public:
     void pair(const GroupPair& p) { pair(p.code, p.value); }
     // A pair whose code is written the usual way, right-aligned in three columns.
     void pair(int group, std::string_view value) {
-        char text[12];
-        pair(std::string_view(text, formatGroupCode(group, text)), value);
+        if (group >= 0 && group < 1000 && kCodeLine <= capacity_ - used_) {
+            char* at = buffer_.get() + used_;
+            formatGroupCode(group, at);
+            at[3] = '\r';
+            at[4] = '\n';
+            used_ += kCodeLine;
+            line(value);
+            return;
+        }
+        pairSlowly(group, value);
     }
     static std::size_t formatGroupCode(int group, char* out) {
         if (group >= 0 && group < 1000) {
@@ -193,8 +202,10 @@ public:
     std::string errorText() const { return sink_.errorText(); }
 
 private:
+    static constexpr std::size_t kCodeLine = 5;  // three columns and CR LF
     static std::size_t formatLongGroupCode(int group, char* out);
     void lineSlowly(std::string_view text);
+    void pairSlowly(int group, std::string_view value);
     void put(const char* data, std::size_t size);
 
     ByteSink& sink_;
