@@ -1,14 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "group_pair.h"
+#include "number_text.h"
+#include "short_copy.h"
 
 namespace talvor {
+
+// Whether a code of another length than three, or of a group beyond them, is written as its group usually is.
+bool isCanonicalLongCode(std::string_view code, int group);
 
 // The pairs of one entity, kept until the entity is whole: whether it is cut
 // geometry (paper space is not) is known only at its end. The pairs are kept as
@@ -70,7 +76,7 @@ private:
         std::uint32_t code, codeLength, value, valueLength;
         bool canonical;
     };
-    void keep(const GroupPair& pair, std::size_t size);
+    [[gnu::always_inline]] void keep(const GroupPair& pair, std::size_t size);
     void grow(std::size_t size);
 
     Keeps keeps_;
@@ -79,5 +85,41 @@ private:
     std::size_t capacity_ = 0;
     std::vector<Entry> entries_;
 };
+
+// The code as a writer of the usual form puts it: right-aligned in three columns.
+inline bool isCanonicalCode(std::string_view code, int group) {
+    // Three columns, the common case: blanks, then digits without a leading 0.
+    if (code.size() == 3 && group >= 0 && group < 1000) {
+        const char a = code[0], b = code[1], c = code[2];
+        if (!isDigit(c)) return false;
+        if (a == ' ') return b == ' ' || (isDigit(b) && b != '0');
+        return isDigit(a) && a != '0' && isDigit(b);
+    }
+    return isCanonicalLongCode(code, group);
+}
+
+inline void EntityRecord::keep(const GroupPair& pair, std::size_t size) {
+    const std::size_t codeSize = pair.code.size();
+    const std::size_t at = used_;
+    if (at + size > capacity_) grow(at + size);
+    used_ += size;
+    char* to = bytes_.get() + at;
+    const char* code = pair.code.data();
+    // Two lines read with CR LF ends lie side by side: one copy takes both.
+    if (pair.value.data() == code + codeSize + 2 && code[codeSize] == '\r' && code[codeSize + 1] == '\n') {
+        copyShort(to, code, size - 2);
+    } else {
+        std::memcpy(to, code, codeSize);
+        to[codeSize] = '\r';
+        to[codeSize + 1] = '\n';
+        std::memcpy(to + codeSize + 2, pair.value.data(), pair.value.size());
+    }
+    to[size - 2] = '\r';
+    to[size - 1] = '\n';
+    const auto offset = static_cast<std::uint32_t>(at);
+    const auto codeLength = static_cast<std::uint32_t>(codeSize);
+    entries_.push_back({pair.group, offset, codeLength, offset + codeLength + 2,
+                        static_cast<std::uint32_t>(pair.value.size()), isCanonicalCode(pair.code, pair.group)});
+}
 
 }  // namespace talvor

@@ -378,7 +378,12 @@ bool SectionPasses::noteHoleEdges(const std::vector<Vec2>& outline) {
 
 bool SectionPasses::keepGroup(std::uint64_t startLine) {
     noteLayer();
-    if (record_.add(pair_)) return true;
+    if (record_.add(pair_)) [[likely]]
+        return true;
+    return failTooLarge(startLine);
+}
+
+bool SectionPasses::failTooLarge(std::uint64_t startLine) {
     return failAt(ErrorKind::EntityTooLarge, startLine,
                   "it is longer than " + std::to_string(EntityRecord::kMaxBytes) + " bytes");
 }

@@ -121,6 +121,7 @@ private:
     [[gnu::cold, gnu::noinline]] bool fail(ErrorKind kind, std::string detail = {});
     [[gnu::cold, gnu::noinline]] bool failWriting();
     [[gnu::cold, gnu::noinline]] bool failReading(PairReader::Status status, ErrorKind endsEarly);
+    [[gnu::cold, gnu::noinline]] bool failTooLarge(std::uint64_t startLine);
     [[gnu::cold, gnu::noinline]] bool failAt(ErrorKind kind, std::uint64_t line, std::string detail = {});
     [[gnu::cold, gnu::noinline]] bool failCode();
 
