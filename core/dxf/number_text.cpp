@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace talvor {
 namespace {
@@ -164,6 +165,14 @@ std::size_t scientificLength(std::size_t significant, int exponent) {
 // the value's: otherwise to_chars writes the double's exact digits there, which
 // are as short and closer, and 0 is returned.
 std::size_t layOut(bool negative, std::uint64_t significand, int exponent, bool exact, char* out) {
+    // Trailing zeros taken off eight, four, two and one at a time: a short decimal
+    // scaled up to fifteen digits has a dozen.
+    for (const auto& [power, digits] : {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}}) {
+        if (significand % power == 0) {
+            significand /= power;
+            exponent += digits;
+        }
+    }
     while (significand % 10 == 0) {
         significand /= 10;
         ++exponent;
