@@ -208,5 +208,58 @@ TEST(LineBridging, CodesWrittenAnyWayAreRead) {
     EXPECT_EQ(result.stats.bridgesMade, 1u);
 }
 
+// Records as only odd writers make them: a point group given twice (the last
+// one holds), a sloped line without a handle.
+TEST(LineBridging, OddRecordsGiveEverySegmentItsOwnGroups) {
+    using Groups = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* name;
+        std::string entity;
+        Groups second;  // the second segment's groups
+    } cases[] = {
+        {"a point given twice", Dxf().pair(0, "LINE").pair(10, "5").pair(20, "0").pair(10, "0.0").pair(11, "150")
+                                    .pair(21, "0.0").text(),
+         {{"  0", "LINE"}, {" 10", "77.5"}, {" 20", "0"}, {" 10", "77.5"}, {" 11", "150"}, {" 21", "0"}}},
+        {"a sloped line without a handle", Dxf().pair(0, "LINE").pair(10, "0").pair(20, "0").pair(30, "1.5")
+                                               .pair(11, "150").pair(21, "0").pair(31, "16.5").text(),
+         {{"  0", "LINE"}, {" 10", "77.5"}, {" 20", "0"}, {" 30", "9.25"}, {" 11", "150"}, {" 21", "0"},
+          {" 31", "16.5"}}},
+    };
+    for (const auto& c : cases) {
+        const auto result = convert(drawingWith(c.entity));
+        ASSERT_FALSE(result.error) << c.name << ": " << result.error->text();
+        const auto records = lineRecords(result.output);
+        ASSERT_EQ(records.size(), 2u) << c.name;
+        EXPECT_EQ(records[1].groups, c.second) << c.name;
+    }
+}
+
+// A writer that leaves the reactors' group open: the pieces after the first
+// leave out its handles only, not the layer and the end point after them.
+TEST(LineBridging, AnOwnersGroupLeftOpenEndsAtItsLastHandle) {
+    const std::string open = "102\r\n{ACAD_REACTORS\r\n330\r\n40\r\n";
+    const std::string arc = "  0\r\nARC\r\n" + open + "  8\r\nCUT\r\n 10\r\n0\r\n 20\r\n0\r\n 40\r\n100\r\n"
+                            " 50\r\n0\r\n 51\r\n180\r\n";
+    const std::string line = "  0\r\nLINE\r\n" + open + "  8\r\nCUT\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n150\r\n"
+                             " 21\r\n7\r\n";
+    BridgeSettings settings;
+    settings.kinds = CurveKinds::all();
+    const auto result = convert(drawingWith(arc + line), settings);
+    ASSERT_FALSE(result.error) << result.error->text();
+    const auto lines = test::crlfLines(result.output);
+    std::vector<std::string> layers;
+    int reactors = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] == "  8") layers.push_back(lines[i + 1]);
+        if (lines[i + 1] == "{ACAD_REACTORS") ++reactors;
+    }
+    EXPECT_EQ(result.stats.bridgesMade, 3u);  // two on the arc, one on the line
+    EXPECT_EQ(layers, std::vector<std::string>(5, "CUT"));
+    EXPECT_EQ(reactors, 2);  // the first piece of each
+    const auto records = lineRecords(result.output);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].value(21), "7");
+}
+
 }  // namespace
 }  // namespace talvor

@@ -127,8 +127,13 @@ void SegmentLayout::plan(const EntityRecord& record, const LineEntity& line) {
     bool laterHasHandle = false;
     for (std::size_t i = 0; i < record.size(); ++i) {
         const GroupPair pair = record[i];
-        bool later = !laterSkips;
-        if (laterSkips) laterSkips = !(pair.group == 102 && valueIs(pair.value, "}"));
+        // A later segment leaves out the owners' handles and their group's close;
+        // any other pair ends a group its writer left open.
+        bool later = true;
+        if (laterSkips) {
+            later = !isOwnerHandle(pair.group) && !isGroupClose(pair);
+            laterSkips = isOwnerHandle(pair.group);
+        }
         // Extended data comes last in an entity; points the source lacked go before it.
         if (pair.group >= 1000 && !firstHasPoints) {
             missing(first_);

@@ -52,9 +52,16 @@ private:
     std::string_view run_;
 };
 
-// The index of the "}" that closes the application group opened at `i`.
+// What such a group holds: the handles of the reactors (330) or of the dictionary (360).
+inline bool isOwnerHandle(int group) { return group == 330 || group == 360; }
+inline bool isGroupClose(const GroupPair& pair) { return pair.group == 102 && valueIs(pair.value, "}"); }
+
+// The index of the last pair of the owners' group opened at `i`: the "}" that
+// closes it, or its last handle where a writer left it open, so that what
+// follows is not taken for a part of it.
 inline std::size_t ownedGroupEnd(const EntityRecord& record, std::size_t i, std::size_t end) {
-    while (i + 1 < end && !(record[i].group == 102 && valueIs(record[i].value, "}"))) ++i;
+    while (i + 1 < end && isOwnerHandle(record.group(i + 1))) ++i;
+    if (i + 1 < end && isGroupClose(record[i + 1])) ++i;
     return i;
 }
 
