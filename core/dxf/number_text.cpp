@@ -146,7 +146,8 @@ int decimalDigits(std::uint64_t v) {
 constexpr std::size_t kDigitsRoom = 24;
 char* digitsEndingAt(std::uint64_t v, char* end) {
     constexpr std::uint64_t kEight = 100000000;
-    const std::uint64_t words[] = {eightDigits(static_cast<std::uint32_t>(v / kEight / kEight)),
+    const std::uint64_t top = v / kEight / kEight;
+    const std::uint64_t words[] = {top < 10 ? std::uint64_t{'0' + top} << 56 : eightDigits(static_cast<std::uint32_t>(top)),
                                    eightDigits(static_cast<std::uint32_t>(v / kEight % kEight)),
                                    eightDigits(static_cast<std::uint32_t>(v % kEight))};
     std::memcpy(end - kDigitsRoom, words, sizeof words);
