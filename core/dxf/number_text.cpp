@@ -80,23 +80,36 @@ std::optional<double> parseNumber(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// The value of each hexadecimal digit, either case; 16 for every other byte.
+struct HexDigits {
+    std::uint8_t value[256] = {};
+    constexpr HexDigits() {
+        for (int c = 0; c < 256; ++c) {
+            value[c] = c >= '0' && c <= '9'   ? static_cast<std::uint8_t>(c - '0')
+                       : c >= 'A' && c <= 'F' ? static_cast<std::uint8_t>(c - 'A' + 10)
+                       : c >= 'a' && c <= 'f' ? static_cast<std::uint8_t>(c - 'a' + 10)
+                                              : 16;
+        }
+    }
+};
+constexpr HexDigits kHexDigits;
+
+}  // namespace
+
 HandleParse parseHandle(std::string_view text, std::uint64_t& value) {
     text = trimBlanks(text);
     if (text.empty()) return HandleParse::NotHandle;
     std::uint64_t v = 0;
-    bool tooLarge = false;
+    std::uint64_t lost = 0;  // the digits shifted out at the top
     for (char c : text) {
-        unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
-        if (digit > 9) {
-            // 'A'..'F' and 'a'..'f' alike.
-            digit = (static_cast<unsigned char>(c) | 0x20u) - unsigned{'a'};
-            if (digit > 5) return HandleParse::NotHandle;
-            digit += 10;
-        }
-        tooLarge = tooLarge || (v >> 60) != 0;
+        const unsigned digit = kHexDigits.value[static_cast<unsigned char>(c)];
+        if (digit > 15) return HandleParse::NotHandle;
+        lost |= v >> 60;
         v = (v << 4) | digit;
     }
-    if (tooLarge) return HandleParse::TooLarge;
+    if (lost != 0) return HandleParse::TooLarge;
     value = v;
     return HandleParse::Ok;
 }
