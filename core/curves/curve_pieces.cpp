@@ -1,6 +1,9 @@
 #include "curve_pieces.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "number_text.h"
 #include "record_copy.h"
@@ -36,6 +39,30 @@ struct Owner {
     std::uint64_t fresh = 0;
     bool none() const { return fresh == 0 && source.empty(); }
 };
+
+// The text of the last value it was given: a value the same as the one before
+// it (a clamped spline's end knots, equal weights, a rounded outline's corner
+// bulges) takes its text again rather than being formatted anew.
+class LastNumber {
+public:
+    std::string_view text(double value) {
+        if (size_ == 0 || std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(value_)) {
+            size_ = formatNumber(value, text_);
+            value_ = value;
+        }
+        return {text_, size_};
+    }
+
+private:
+    double value_ = 0;
+    std::size_t size_ = 0;
+    char text_[kNumberTextSize];
+};
+
+void writeNumberPairs(PairWriter& out, int group, const std::vector<double>& values) {
+    LastNumber last;
+    for (double value : values) out.pair(group, last.text(value));
+}
 
 void writeOwner(RecordCopy& copy, const Owner& owner) {
     if (owner.fresh != 0) copy.out().handlePair(330, owner.fresh);
@@ -132,6 +159,7 @@ void writeLwPolylinePieces(RecordCopy& copy, const EntityRecord& record, const B
         const std::vector<PathVertex> vertices = path.piece(plan.pieces[k]);
         const EntityHandle handle = takeHandle(record, 0, record.size(), k == 0, lastHandle);
         bool verticesWritten = false;
+        LastNumber startWidth, endWidth, bulge;
         copyRecord(copy, record, 0, record.size(), handle, [&](std::size_t, const GroupPair& pair) {
             switch (pair.group) {
                 case 90: copy.out().pair(90, std::to_string(vertices.size())); return true;
@@ -142,10 +170,10 @@ void writeLwPolylinePieces(RecordCopy& copy, const EntityRecord& record, const B
                         writeNumberPair(copy.out(), 10, v.point.x);
                         writeNumberPair(copy.out(), 20, v.point.y);
                         if (widths) {
-                            writeNumberPair(copy.out(), 40, v.startWidth);
-                            writeNumberPair(copy.out(), 41, v.endWidth);
+                            copy.out().pair(40, startWidth.text(v.startWidth));
+                            copy.out().pair(41, endWidth.text(v.endWidth));
                         }
-                        if (v.bulge != 0) writeNumberPair(copy.out(), 42, v.bulge);
+                        if (v.bulge != 0) copy.out().pair(42, bulge.text(v.bulge));
                     }
                     verticesWritten = true;
                     return true;
@@ -262,10 +290,8 @@ void writeSpline(RecordCopy& copy, const EntityRecord& record, const NurbsData& 
             case 74: copy.out().pair(74, "0"); return true;
             case 40:
                 if (knotsWritten) return true;
-                for (double knot : data.knots) writeNumberPair(copy.out(), 40, knot);
-                if (rational) {
-                    for (double weight : data.weights) writeNumberPair(copy.out(), 41, weight);
-                }
+                writeNumberPairs(copy.out(), 40, data.knots);
+                if (rational) writeNumberPairs(copy.out(), 41, data.weights);
                 knotsWritten = true;
                 return true;
             case 10:
