@@ -19,8 +19,8 @@ public:
         // Nearly every pair leaves the tracker as it is: only a handle, a marker
         // (group 0), a header variable's name (9) or the pair after a seed's name
         // or a section's start is looked at.
-        if (!(seedNext_ || sectionNameNext_) && pair.group != 0 && pair.group != 9 && !isHandleGroup(pair.group)) {
-            return true;
+        if (!(seedNext_ || sectionNameNext_) && pair.group != 0 && pair.group != 9) {
+            return !isHandleGroup(pair.group) || take(pair.value);
         }
         return seeSlowly(pair);
     }

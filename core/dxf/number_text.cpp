@@ -64,6 +64,8 @@ constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
 }  // namespace
 
 std::optional<double> parseNumber(std::string_view text) {
+    // The Z of nearly every 2-D drawing.
+    if (text.size() == 3 && std::memcmp(text.data(), "0.0", 3) == 0) return 0.0;
     if (double plain = 0; parsePlainDecimal(text, plain)) return plain;
     text = trimBlanks(text);
     std::string_view body = text;
