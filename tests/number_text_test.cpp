@@ -184,6 +184,9 @@ TEST(IsShortestText, OnlyWhatTheFormatterWrites) {
     EXPECT_FALSE(isShortestText("0.0001"));   // "1e-04"
     for (const char* text : {"", "-", ".5", "5.", "05", "1.50", "+1", " 1", "1 ", "1e5", "0.1000000000000000055511151231257827"}) {
         EXPECT_FALSE(isShortestText(text)) << text;
+        bool noted = true;
+        parseNumber(text, noted);
+        EXPECT_FALSE(noted) << text;
     }
     std::mt19937_64 random(13);
     std::uniform_int_distribution<int> digit(0, 9), wholeSize(0, 9), fractionSize(0, 12), coin(0, 3);
@@ -198,6 +201,11 @@ TEST(IsShortestText, OnlyWhatTheFormatterWrites) {
         if (coin(random) != 0) text += "." + digits(fractionSize(random));
         const auto value = parseNumber(text);
         const bool same = value && formatted(*value) == text;
+        // Reading a number notes the same, and reads the same value.
+        bool noted = false;
+        const auto again = parseNumber(text, noted);
+        ASSERT_EQ(noted, isShortestText(text)) << text;
+        ASSERT_EQ(again, value) << text;
         if (isShortestText(text)) {
             ASSERT_TRUE(same) << text;
             continue;

@@ -16,20 +16,27 @@ bool takeNumber(double& target, std::string_view text) {
     return true;
 }
 
-void notePointGroup(LineEntity& line, unsigned group) {
+// An end point's coordinate, and whether its text is the one its value is written as.
+bool takePoint(LineEntity& line, unsigned group, double& target, std::string_view text) {
     if (line.pointGroups & group) line.pointRepeated = true;
     line.pointGroups |= group;
+    bool shortest = false;
+    const auto number = parseNumber(text, shortest);
+    if (!number) return false;
+    target = *number;
+    line.shortestTexts = shortest ? line.shortestTexts | group : line.shortestTexts & ~group;
+    return true;
 }
 
 }  // namespace
 
 bool takeLineGroup(LineEntity& line, const GroupPair& pair) {
     switch (pair.group) {
-        case 10: notePointGroup(line, LineEntity::kStartX); return takeNumber(line.x1, pair.value);
-        case 20: notePointGroup(line, LineEntity::kStartY); return takeNumber(line.y1, pair.value);
+        case 10: return takePoint(line, LineEntity::kStartX, line.x1, pair.value);
+        case 20: return takePoint(line, LineEntity::kStartY, line.y1, pair.value);
         case 30: return takeNumber(line.z1, pair.value);
-        case 11: notePointGroup(line, LineEntity::kEndX); return takeNumber(line.x2, pair.value);
-        case 21: notePointGroup(line, LineEntity::kEndY); return takeNumber(line.y2, pair.value);
+        case 11: return takePoint(line, LineEntity::kEndX, line.x2, pair.value);
+        case 21: return takePoint(line, LineEntity::kEndY, line.y2, pair.value);
         case 31: return takeNumber(line.z2, pair.value);
         case 5: line.hasHandle = true; return true;
         case 67: line.paperSpace = isPaperSpaceFlag(pair); return true;

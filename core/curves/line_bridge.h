@@ -24,6 +24,7 @@ struct LineEntity {
     bool paperSpace = false;  // group 67 = 1: a title block or border, not cut geometry
     unsigned pointGroups = 0;  // which of 10, 20, 11, 21 the record has (kStartX, ...)
     bool pointRepeated = false;  // one of them more than once: only the last one's text is the value
+    unsigned shortestTexts = 0;  // which of them are written as the formatter writes their value
 
     static constexpr unsigned kStartX = 1, kStartY = 2, kEndX = 4, kEndY = 8, kAllPoints = 15;
 

@@ -83,21 +83,22 @@ void writeZ(PairWriter& out, const EntityRecord& record, std::size_t i, const Li
 // is not written the usual way, or one of the line's coordinates.
 SegmentLayout::Step SegmentLayout::stepFor(std::size_t i) const {
     const auto index = static_cast<std::uint32_t>(i);
-    const GroupPair pair = (*record_)[i];
+    const int group = record_->group(i);
     const bool level = line_->z1 == line_->z2;
     Op op = Op::Bytes;
-    switch (pair.group) {
-        case 10: op = Op::StartX; break;
-        case 20: op = Op::StartY; break;
+    unsigned point = 0;
+    switch (group) {
+        case 10: op = Op::StartX, point = LineEntity::kStartX; break;
+        case 20: op = Op::StartY, point = LineEntity::kStartY; break;
         case 30: op = level ? Op::Bytes : Op::StartZ; break;
-        case 11: op = Op::EndX; break;
-        case 21: op = Op::EndY; break;
+        case 11: op = Op::EndX, point = LineEntity::kEndX; break;
+        case 21: op = Op::EndY, point = LineEntity::kEndY; break;
         case 31: op = level ? Op::Bytes : Op::EndZ; break;
         default: break;
     }
     if (op != Op::Bytes) {
         // Only the last of repeated groups holds the value: an earlier one's text is not its own.
-        return {op, !line_->pointRepeated && isShortestText(pair.value), index, 0};
+        return {op, !line_->pointRepeated && (line_->shortestTexts & point) != 0, index, 0};
     }
     if (!record_->canonical(i)) return {Op::Pair, false, index, 0};
     const std::string_view bytes = record_->pairBytes(i);

@@ -33,7 +33,8 @@ constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
 // correctly rounded double, since both operands are exact and the division
 // rounds once. Nearly every coordinate is one, so it is tried before anything
 // else. False when the text needs the general reader.
-[[gnu::always_inline]] inline bool parsePlainDecimal(std::string_view text, double& value) {
+[[gnu::always_inline]] inline bool parsePlainDecimal(std::string_view text, double& value,
+                                                     const char** pointAt = nullptr) {
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool negative = p != end && *p == '-';
@@ -58,6 +59,7 @@ constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
     }
     const double plain = static_cast<double>(mantissa) / kExactPowers[decimals];
     value = negative ? -plain : plain;
+    if (pointAt) *pointAt = point;
     return true;
 }
 
@@ -299,21 +301,17 @@ std::size_t formatComputedNumber(double value, char* out) {
     return static_cast<std::size_t>(result.ptr - out);
 }
 
-bool isShortestText(std::string_view text) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    if (p != end && *p == '-') ++p;
-    const char* const whole = p;
-    while (p != end && isDigit(*p)) ++p;
-    const auto wholeSize = static_cast<std::size_t>(p - whole);
+namespace {
+
+// Whether a plain decimal of the digits from `whole` to `end`, its point at
+// `point` (or none, at `end`), is the text the formatter writes for its value:
+// no zero before the whole digits or after the fraction's, at most fifteen
+// significant digits, and no longer than its scientific form.
+bool isShortestPlain(const char* whole, const char* point, const char* end) {
+    const auto wholeSize = static_cast<std::size_t>(point - whole);
     if (wholeSize == 0 || (wholeSize > 1 && *whole == '0')) return false;
-    const char* fraction = end;
-    if (p != end) {
-        if (*p != '.') return false;
-        fraction = ++p;
-        while (p != end && isDigit(*p)) ++p;
-        if (p != end || fraction == end || end[-1] == '0') return false;
-    }
+    const char* const fraction = point == end ? end : point + 1;
+    if (point != end && (fraction == end || end[-1] == '0')) return false;
     const auto fractionSize = static_cast<std::size_t>(end - fraction);
     const bool zero = wholeSize == 1 && *whole == '0';
     if (zero && fractionSize == 0) return true;
@@ -333,6 +331,37 @@ bool isShortestText(std::string_view text) {
         significant = static_cast<std::size_t>(end - first);
     }
     return significant <= 15 && static_cast<std::size_t>(end - whole) <= scientificLength(significant, exponent);
+}
+
+}  // namespace
+
+bool isShortestText(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (p != end && *p == '-') ++p;
+    const char* const whole = p;
+    while (p != end && isDigit(*p)) ++p;
+    const char* const point = p;
+    if (p != end) {
+        if (*p != '.') return false;
+        ++p;
+        while (p != end && isDigit(*p)) ++p;
+        if (p != end) return false;
+    }
+    return isShortestPlain(whole, point, end);
+}
+
+std::optional<double> parseNumber(std::string_view text, bool& shortest) {
+    double plain = 0;
+    const char* point = nullptr;
+    if (parsePlainDecimal(text, plain, &point)) {
+        const char* const end = text.data() + text.size();
+        const char* const whole = text.data() + (text.front() == '-' ? 1 : 0);
+        shortest = isShortestPlain(whole, point ? point : end, end);
+        return plain;
+    }
+    shortest = isShortestText(text);
+    return parseNumber(text);
 }
 
 std::size_t formatHandle(std::uint64_t value, char* out) {

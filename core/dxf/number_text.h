@@ -12,6 +12,9 @@ inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // optional sign, digits with an optional point, optional exponent, blanks around.
 // No inf or nan, no hex, no group separators, no comma; never the locale's rules.
 std::optional<double> parseNumber(std::string_view text);
+// The same, noting too whether the text is the one formatNumber writes for the
+// value (isShortestText), without looking at it twice.
+std::optional<double> parseNumber(std::string_view text, bool& shortest);
 
 // A handle: hexadecimal digits in either case, blanks around ignored.
 // Empty texts and texts with any other character are not handles.
