@@ -81,7 +81,7 @@ void writeZ(PairWriter& out, const EntityRecord& record, std::size_t i, const Li
 
 // Pair i as it goes out: its bytes as they are, or written anew where its code
 // is not written the usual way, or one of the line's coordinates.
-SegmentLayout::Step SegmentLayout::stepFor(std::size_t i) const {
+inline SegmentLayout::Step SegmentLayout::stepFor(std::size_t i) const {
     const auto index = static_cast<std::uint32_t>(i);
     const int group = record_->group(i);
     const bool level = line_->z1 == line_->z2;
@@ -107,7 +107,7 @@ SegmentLayout::Step SegmentLayout::stepFor(std::size_t i) const {
 }
 
 // Bytes that follow the bytes before them join them.
-void SegmentLayout::add(Steps& steps, const Step& step) {
+inline void SegmentLayout::add(Steps& steps, const Step& step) {
     if (step.op == Op::Bytes && !steps.empty() && steps.back().op == Op::Bytes &&
         steps.back().at + steps.back().size == step.at) {
         steps.back().size += step.size;

@@ -33,8 +33,8 @@ private:
     };
     using Steps = std::vector<Step>;
 
-    Step stepFor(std::size_t i) const;
-    static void add(Steps& steps, const Step& step);
+    [[gnu::always_inline]] Step stepFor(std::size_t i) const;
+    [[gnu::always_inline]] static void add(Steps& steps, const Step& step);
     void run(PairWriter& out, const Steps& steps, const LineTrig& trig, const Segment& segment,
              std::uint64_t handle) const;
 
