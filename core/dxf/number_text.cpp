@@ -264,6 +264,16 @@ std::size_t formatShortDecimal(double value, char* out) {
         return size;
     }
     if (!(magnitude < kMaxDigits)) return 0;
+    // Most coordinates have at most six decimals. Where the value is such a
+    // decimal of at most fifteen digits, those digits are its shortest: no other
+    // decimal of fifteen digits or fewer reads back as the same double.
+    constexpr double kNoFraction = static_cast<double>(std::uint64_t{1} << 52);
+    if (magnitude < 1e9) {
+        const double micros = (magnitude * 1e6 + kNoFraction) - kNoFraction;
+        if (micros != 0 && micros / 1e6 == magnitude) {
+            return layOut(std::signbit(value), static_cast<std::uint64_t>(micros), -6, true, out);
+        }
+    }
     // magnitude is about 2^exponent2; 2^50 is about 1e15. The estimate of the power
     // of ten from the binary exponent is off by at most one either way.
     const int exponent2 = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1022;
@@ -272,7 +282,6 @@ std::size_t formatShortDecimal(double value, char* out) {
     while (k > 0 && magnitude * kExactPowers[k] >= kMaxDigits) --k;
     // Rounded to the nearest integer, ties to even, as nearbyint rounds but without
     // its library call: below 2^52, adding and taking away 2^52 leaves no fraction.
-    constexpr double kNoFraction = static_cast<double>(std::uint64_t{1} << 52);
     const double rounded = (magnitude * kExactPowers[k] + kNoFraction) - kNoFraction;
     if (rounded == 0 || rounded / kExactPowers[k] != magnitude) return 0;
 
