@@ -64,7 +64,7 @@ struct FieldFault {
 
 // The settings when every field holds, else what is wrong with which fields:
 // each field that cannot be read, or, when all can, the first rule the values
-// break together. The same checks as the command line's and the design's window's.
+// break together. The same checks as the command line's and the small window's.
 struct OptionCheck {
     std::optional<BridgeSettings> settings;
     std::vector<FieldFault> faults;

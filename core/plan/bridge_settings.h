@@ -13,7 +13,7 @@ struct BridgeSettings {
     double bridgeWidth = 5;
     std::array<double, 5> thresholds{100, 200, 400, 600, 800};
     double edgeDistance = 40;
-    // Which kinds of entity get bridges; the design's program bridges LINEs only.
+    // Which kinds of entity get bridges; LINEs only unless asked for more.
     CurveKinds kinds = CurveKinds::lineOnly();
     // Entities of one layer that meet end to end are bridged as one contour.
     bool contours = false;
