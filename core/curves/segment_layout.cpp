@@ -124,17 +124,11 @@ void SegmentLayout::plan(const EntityRecord& record, const LineEntity& line) {
     const auto missing = [](Steps& steps) { steps.push_back({Op::MissingPoints, false, 0, 0}); };
     bool firstHasPoints = line.pointGroups == LineEntity::kAllPoints;
     bool laterHasPoints = firstHasPoints;
-    bool laterSkips = false;  // within the owners' groups, which a later segment leaves out
+    std::size_t laterResumes = 0;  // a later segment leaves out the owners' groups, up to here
     bool laterHasHandle = false;
     for (std::size_t i = 0; i < record.size(); ++i) {
         const GroupPair pair = record[i];
-        // A later segment leaves out the owners' handles and their group's close;
-        // any other pair ends a group its writer left open.
-        bool later = true;
-        if (laterSkips) {
-            later = !isOwnerHandle(pair.group) && !isGroupClose(pair);
-            laterSkips = isOwnerHandle(pair.group);
-        }
+        bool later = i >= laterResumes;
         // Extended data comes last in an entity; points the source lacked go before it.
         if (pair.group >= 1000 && !firstHasPoints) {
             missing(first_);
@@ -145,7 +139,7 @@ void SegmentLayout::plan(const EntityRecord& record, const LineEntity& line) {
             laterHasPoints = true;
         }
         if (later && isOwnedGroupStart(pair)) {
-            laterSkips = true;
+            laterResumes = ownedGroupEnd(record, i, record.size()) + 1;
             later = false;
         }
         const Step step = stepFor(i);
