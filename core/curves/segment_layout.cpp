@@ -27,18 +27,21 @@ Point pointAt(const LineEntity& line, const LineTrig& trig, const LinePoint& poi
 
 // A point along the line is computed and seldom a short decimal; the line's own
 // ends usually are.
-void writeNumber(PairWriter& out, int group, double value, LinePoint::Kind at = LinePoint::Kind::Start) {
+void writeNumber(PairWriter& out, int group, double value, LinePoint::Kind at) {
+    if (at != LinePoint::Kind::Along) {
+        writeNumberPair(out, group, value);
+        return;
+    }
     char text[kNumberTextSize];
-    const std::size_t size = at == LinePoint::Kind::Along ? formatComputedNumber(value, text) : formatNumber(value, text);
-    out.pair(group, std::string_view(text, size));
+    out.pair(group, std::string_view(text, formatComputedNumber(value, text)));
 }
 
 // End points the source lacks: every segment has both.
 void writeMissingPoints(PairWriter& out, const LineEntity& line, const Point& from, const Point& to) {
-    if (!(line.pointGroups & LineEntity::kStartX)) writeNumber(out, 10, from.x);
-    if (!(line.pointGroups & LineEntity::kStartY)) writeNumber(out, 20, from.y);
-    if (!(line.pointGroups & LineEntity::kEndX)) writeNumber(out, 11, to.x);
-    if (!(line.pointGroups & LineEntity::kEndY)) writeNumber(out, 21, to.y);
+    if (!(line.pointGroups & LineEntity::kStartX)) writeNumberPair(out, 10, from.x);
+    if (!(line.pointGroups & LineEntity::kStartY)) writeNumberPair(out, 20, from.y);
+    if (!(line.pointGroups & LineEntity::kEndX)) writeNumberPair(out, 11, to.x);
+    if (!(line.pointGroups & LineEntity::kEndY)) writeNumberPair(out, 21, to.y);
 }
 
 // Pair i as it was read: its bytes where its code is written the usual way.
