@@ -177,6 +177,29 @@ TEST(NurbsCurve, APieceLiesOnTheCurve) {
                 loop.length(), 1e-9 * loop.length());
 }
 
+// The parameter at a length, measured back as the length of the piece up to it:
+// positions all along a curve whose speed varies (a rational one, a polynomial
+// one with a near-cusp), each found to far below 1e-9 of the length, whether its
+// Newton steps are measured from the panel's start or from the step before.
+TEST(NurbsCurve, ParameterAtLengthInvertsTheLength) {
+    NurbsData rational;
+    rational.degree = 3;
+    rational.knots = {0, 0, 0, 0, 1, 2, 2.5, 4, 4, 4, 4};
+    rational.points = {{0, 0, 0}, {1, 3, 0}, {3, -1, 1}, {5, 4, 0}, {7, 0, 2}, {9, 2, 0}, {10, 0, 0}};
+    rational.weights = {1, 2, 1, 0.5, 1, 1, 1};
+    NurbsData cusp = rational;
+    cusp.points = {{0, 0, 0}, {4, 4, 0}, {4.001, 4, 0}, {0, 4.002, 0}, {7, 0, 0}, {9, 2, 0}, {10, 0, 0}};
+    cusp.weights.assign(7, 1);
+    for (const NurbsData& data : {rational, cusp}) {
+        const NurbsCurve curve(data);
+        for (int i = 1; i < 100; ++i) {
+            const double s = curve.length() * i / 100;
+            const double t = curve.parameterAt(s);
+            EXPECT_NEAR(NurbsCurve(curve.piece(data.first(), t)).length(), s, 1e-11 * curve.length()) << i;
+        }
+    }
+}
+
 TEST(GapPlans, ClosedCurvesAreBridgedEvenlyFromHalfASpacing) {
     const BridgeSettings defaults;
     const struct {

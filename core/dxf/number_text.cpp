@@ -184,11 +184,14 @@ std::size_t scientificLength(std::size_t significant, int exponent) {
 // are as short and closer, and 0 is returned.
 std::size_t layOut(bool negative, std::uint64_t significand, int exponent, bool exact, char* out) {
     // Trailing zeros taken off eight, four, two and one at a time: a short decimal
-    // scaled up to fifteen digits has a dozen.
-    for (const auto& [power, digits] : {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}}) {
-        if (significand % power == 0) {
-            significand /= power;
-            exponent += digits;
+    // scaled up to fifteen digits has a dozen. The shortest digits of a computed
+    // value come with theirs taken off already.
+    if (exact) {
+        for (const auto& [power, digits] : {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}}) {
+            if (significand % power == 0) {
+                significand /= power;
+                exponent += digits;
+            }
         }
     }
     while (significand % 10 == 0) {

@@ -51,6 +51,8 @@ constexpr int kPanelsPerStretch = 2;
 constexpr int kMaxDepth = 30;
 // Well below the 1e-9 of the length that positions along a curve need.
 constexpr double kRelativeTolerance = 1e-12;
+// A Newton step within this share of its panel is measured by shortIntegral.
+constexpr double kShortStepShare = 1.0 / 256;
 
 }  // namespace
 
@@ -104,6 +106,19 @@ double ArcLengthTable::integral(double from, double to) const {
     return value;
 }
 
+// Over a stretch that is a small share of a panel, on which one rule already
+// meets the tolerance, three Gauss points are exact far below it: the speed is
+// smooth on the panel's scale, and the rule's error falls with the seventh power
+// of the stretch.
+double ArcLengthTable::shortIntegral(double from, double to) const {
+    constexpr double kNode = 0.774596669241483377;  // sqrt(3/5)
+    const double centre = (from + to) / 2, half = (to - from) / 2;
+    const double at[3] = {centre - half * kNode, centre, centre + half * kNode};
+    double speeds[3] = {0, 0, 0};
+    speed_(at, speeds, 3);
+    return half * (5 * (speeds[0] + speeds[2]) + 8 * speeds[1]) / 9;
+}
+
 // Where the length `along` the panel falls on the cubic that has the panel's
 // length and its end speeds: closer than a straight share of the panel, so that
 // Newton's method below needs fewer integrals.
@@ -134,9 +149,12 @@ double ArcLengthTable::parameterAt(double s) const {
     const std::size_t panel = static_cast<std::size_t>(at - cumulative_.begin()) - 1;
     double low = params_[panel], high = params_[panel + 1];
     const double base = cumulative_[panel];
+    // A Newton step this much smaller than the panel is measured from where it
+    // starts; a longer one from the panel's start, as the first guess is.
+    const double shortStep = (high - low) * kShortStepShare;
     double t = firstGuess(panel, s - base);
+    double miss = base + integral(params_[panel], t) - s;
     for (int i = 0; i < 60; ++i) {
-        const double miss = base + integral(params_[panel], t) - s;
         if (miss > 0) high = t;
         else low = t;
         if (std::abs(miss) <= tolerance_ * 4) break;
@@ -145,8 +163,10 @@ double ArcLengthTable::parameterAt(double s) const {
         double next = v > 0 ? t - miss / v : (low + high) / 2;
         // Newton's step when it stays inside the bracket, else halve it.
         if (!(next > low && next < high)) next = (low + high) / 2;
+        const double from = t;
         t = next;
         if (high - low <= 1e-15 * std::max(1.0, std::abs(t))) break;
+        miss = std::abs(t - from) <= shortStep ? miss + shortIntegral(from, t) : base + integral(params_[panel], t) - s;
     }
     return t;
 }

@@ -27,6 +27,7 @@ private:
     void addPanel(double from, double to, double value, double error, int depth);
     // One rule over part of a panel.
     double integral(double from, double to) const;
+    double shortIntegral(double from, double to) const;
     double firstGuess(std::size_t panel, double along) const;
 
     Speed speed_;
