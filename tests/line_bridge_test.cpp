@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "dxf_builder.h"
@@ -259,6 +260,33 @@ TEST(LineBridging, AnOwnersGroupLeftOpenEndsAtItsLastHandle) {
     const auto records = lineRecords(result.output);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].value(21), "7");
+}
+
+// An outline's own vertices go out in its pieces with their values' texts: the
+// source's where it is that text, its value formatted where the source wrote it
+// otherwise or gave the vertex a second Y.
+TEST(CurvePieces, AnOutlinesVerticesKeepTheTextsOfTheirValues) {
+    const std::string outline = "  0\r\nLWPOLYLINE\r\n  8\r\nCUT\r\n 90\r\n4\r\n 70\r\n1\r\n"
+                                " 10\r\n10.50\r\n 20\r\n0.0\r\n"
+                                " 10\r\n110.5\r\n 20\r\n0\r\n"
+                                " 10\r\n110.5\r\n 20\r\n+50\r\n"
+                                " 10\r\n10.5\r\n 20\r\n7\r\n 20\r\n50\r\n";
+    BridgeSettings settings;
+    settings.kinds = CurveKinds::all();
+    const auto result = convert(drawingWith(outline), settings);
+    ASSERT_FALSE(result.error) << result.error->text();
+    EXPECT_EQ(result.stats.bridgesMade, 2u);  // a perimeter of 300
+    const auto lines = test::crlfLines(result.output);
+    std::vector<std::string> points;
+    for (std::size_t i = 0; i + 3 < lines.size(); i += 2) {
+        if (lines[i] == " 10" && lines[i + 2] == " 20") points.push_back(lines[i + 1] + " " + lines[i + 3]);
+    }
+    for (const char* vertex : {"10.5 0", "110.5 0", "110.5 50", "10.5 50"}) {
+        EXPECT_NE(std::find(points.begin(), points.end(), vertex), points.end()) << vertex;
+    }
+    for (const char* source : {"10.50 0.0", "110.5 +50", "10.5 7"}) {
+        EXPECT_EQ(std::find(points.begin(), points.end(), source), points.end()) << source;
+    }
 }
 
 }  // namespace

@@ -151,9 +151,28 @@ void writeOpenFlags(RecordCopy& copy, const GroupPair& pair, int clear) {
     copy.out().pair(70, std::to_string(integerOf(pair.value) & ~clear));
 }
 
+// Where each vertex of an outline has its point in the record, for its pair to
+// go out as it came in: the index of its 10, which its only 20 follows, where
+// both texts are the ones their values are written as; kCut for one written anew.
+std::vector<std::size_t> sourcePoints(const EntityRecord& record, const std::vector<PathVertex>& vertices) {
+    std::vector<std::size_t> points;
+    points.reserve(vertices.size());
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        if (record.group(i) == 20 && !points.empty() && points.back() + 1 != i) points.back() = PathVertex::kCut;
+        if (record.group(i) != 10) continue;
+        const bool asWritten = points.size() < vertices.size() && vertices[points.size()].pointTextsShortest &&
+                               i + 1 < record.size() && record.group(i + 1) == 20;
+        points.push_back(asWritten ? i : PathVertex::kCut);
+    }
+    // Vertices the reader counted otherwise are all written anew.
+    if (points.size() != vertices.size()) points.assign(vertices.size(), PathVertex::kCut);
+    return points;
+}
+
 void writeLwPolylinePieces(RecordCopy& copy, const EntityRecord& record, const BulgePath& path, const GapPlan& plan,
                            std::uint64_t& lastHandle) {
     const bool widths = hasGroup(record, 0, record.size(), 40) || hasGroup(record, 0, record.size(), 41);
+    const std::vector<std::size_t> points = sourcePoints(record, path.vertices());
     for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
         if (copy.out().failed()) break;  // the run has failed: no use writing on
         const std::vector<PathVertex> vertices = path.piece(plan.pieces[k]);
@@ -167,8 +186,14 @@ void writeLwPolylinePieces(RecordCopy& copy, const EntityRecord& record, const B
                 case 10:
                     if (verticesWritten) return true;
                     for (const PathVertex& v : vertices) {
-                        writeNumberPair(copy.out(), 10, v.point.x);
-                        writeNumberPair(copy.out(), 20, v.point.y);
+                        const std::size_t source = v.source == PathVertex::kCut ? v.source : points[v.source];
+                        if (source != PathVertex::kCut) {
+                            copy.pair(source);
+                            copy.pair(source + 1);
+                        } else {
+                            writeNumberPair(copy.out(), 10, v.point.x);
+                            writeNumberPair(copy.out(), 20, v.point.y);
+                        }
                         if (widths) {
                             copy.out().pair(40, startWidth.text(v.startWidth));
                             copy.out().pair(41, endWidth.text(v.endWidth));

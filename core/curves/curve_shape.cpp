@@ -329,10 +329,25 @@ bool CurveReader::takeLwPolyline(const GroupPair& pair) {
     return vertices_.empty() || takeVertex(vertices_.back(), pair);
 }
 
+bool CurveReader::takeNumber(double& target, std::string_view text, bool& shortest) {
+    const auto number = parseNumber(text, shortest);
+    if (!number) return false;
+    target = *number;
+    magnitude_ += std::abs(*number);
+    return true;
+}
+
 bool CurveReader::takeVertex(PathVertex& v, const GroupPair& pair) {
+    bool shortest = false;
     switch (pair.group) {
-        case 10: return takeNumber(v.point.x, pair.value);
-        case 20: return takeNumber(v.point.y, pair.value);
+        case 10:
+            if (!takeNumber(v.point.x, pair.value, shortest)) return false;
+            v.pointTextsShortest = shortest;
+            return true;
+        case 20:
+            if (!takeNumber(v.point.y, pair.value, shortest)) return false;
+            v.pointTextsShortest = v.pointTextsShortest && shortest;
+            return true;
         case 40: return takeNumber(v.startWidth, pair.value);
         case 41: return takeNumber(v.endWidth, pair.value);
         case 42: return takeNumber(v.bulge, pair.value);

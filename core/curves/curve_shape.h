@@ -101,6 +101,8 @@ public:
 private:
     enum class Part { Header, Vertex, SequenceEnd };
     bool takeNumber(double& target, std::string_view text);
+    // Noting too whether the text is the one the value is written as.
+    bool takeNumber(double& target, std::string_view text, bool& shortest);
     bool takeArc(const GroupPair& pair);
     bool takeEllipse(const GroupPair& pair);
     bool takeLwPolyline(const GroupPair& pair);

@@ -134,6 +134,7 @@ PathVertex BulgePath::cutVertex(std::size_t segment, double fromFraction, double
     cut.startWidth = v.startWidth + widthChange * fromFraction;
     cut.endWidth = v.startWidth + widthChange * toFraction;
     cut.bulge = isArc(segment) ? std::tan(std::atan(v.bulge) * (toFraction - fromFraction)) : 0;
+    if (fromFraction <= 0) cut.source = segment;
     return cut;
 }
 
@@ -156,6 +157,7 @@ std::vector<PathVertex> BulgePath::piece(const Stretch& stretch) const {
             PathVertex last;
             last.point = pointOn(segment, endFraction);
             last.startWidth = last.endWidth = out.back().endWidth;
+            if (endFraction >= 1) last.source = (segment + 1) % vertices_.size();
             out.push_back(last);
             break;
         }

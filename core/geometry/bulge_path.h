@@ -15,6 +15,12 @@ struct PathVertex {
     double startWidth = 0;
     double endWidth = 0;
     double bulge = 0;
+    // Of a vertex read: its coordinates' texts are the ones their values are
+    // written as. Of a piece's vertex: which of the path's own vertices its point
+    // is, kCut where it is a point cut on a segment.
+    bool pointTextsShortest = false;
+    static constexpr std::size_t kCut = ~std::size_t{0};
+    std::size_t source = kCut;
 };
 
 // A polyline of straight and arc segments, measured along its length.
