@@ -81,12 +81,40 @@ double speedOfSpan(const Weighted* c, int p, double t) {
     return std::sqrt(x * x + y * y + z * z) / (w * w);
 }
 
+// The speeds of a polynomial span at `count` parameters, in one loop over
+// arrays that the compiler can run several parameters at a time.
+template <int P>
+void polynomialSpeeds(const Weighted* c, int p, double middle, const double* at, double* speeds, int count) {
+    const int degree = P > 0 ? P : p;
+    for (int i = 0; i < count; ++i) {
+        const double t = at[i] - middle;
+        double x = c[degree - 1][0], y = c[degree - 1][1], z = c[degree - 1][2];
+        for (int k = degree - 1; k-- > 0;) {
+            x = x * t + c[k][0];
+            y = y * t + c[k][1];
+            z = z * t + c[k][2];
+        }
+        speeds[i] = std::sqrt(x * x + y * y + z * z);
+    }
+}
+
 // The speeds at `count` parameters, the span of each found from the last one's:
-// one loop for each kind of span, so that its evaluation is inlined.
+// one loop for each kind of span, so that its evaluation is inlined. Where they
+// all lie in one span, as the nodes of a rule on a panel do, a polynomial
+// curve's are found in one loop.
 template <int P, bool Polynomial>
 void speedsAt(const std::vector<double>& breaks, const std::vector<double>& middles, const Weighted* coefficients,
               int degree, const double* at, double* speeds, int count) {
     const std::size_t stride = static_cast<std::size_t>(degree) + 1;
+    if (Polynomial && count > 2) {
+        const auto [low, high] = std::minmax_element(at, at + count);
+        const auto found = std::upper_bound(breaks.begin() + 1, breaks.end() - 1, *low);
+        const auto span = static_cast<std::size_t>(found - breaks.begin()) - 1;
+        if (*low >= breaks[span] && *high <= breaks[span + 1]) {
+            polynomialSpeeds<P>(coefficients + span * stride, degree, middles[span], at, speeds, count);
+            return;
+        }
+    }
     std::size_t s = 0;
     for (int i = 0; i < count; ++i) {
         const double u = at[i];
