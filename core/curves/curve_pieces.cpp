@@ -173,9 +173,10 @@ void writeLwPolylinePieces(RecordCopy& copy, const EntityRecord& record, const B
                            std::uint64_t& lastHandle) {
     const bool widths = hasGroup(record, 0, record.size(), 40) || hasGroup(record, 0, record.size(), 41);
     const std::vector<std::size_t> points = sourcePoints(record, path.vertices());
+    std::vector<PathVertex> vertices;
     for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
         if (copy.out().failed()) break;  // the run has failed: no use writing on
-        const std::vector<PathVertex> vertices = path.piece(plan.pieces[k]);
+        path.piece(plan.pieces[k], vertices);
         const EntityHandle handle = takeHandle(record, 0, record.size(), k == 0, lastHandle);
         bool verticesWritten = false;
         LastNumber startWidth, endWidth, bulge;
@@ -279,9 +280,10 @@ std::string sourceHandle(const EntityRecord& record, std::size_t begin, std::siz
 void writePolylinePieces(RecordCopy& copy, const EntityRecord& record, const BulgePath& path, const GapPlan& plan,
                          std::uint64_t& lastHandle) {
     const PolylineParts parts = polylineParts(record);
+    std::vector<PathVertex> vertices;
     for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
         if (copy.out().failed()) break;  // the run has failed: no use writing on
-        const std::vector<PathVertex> vertices = path.piece(plan.pieces[k]);
+        path.piece(plan.pieces[k], vertices);
         const EntityHandle header = takeHandle(record, 0, parts.vertex, k == 0, lastHandle);
         const Owner owner = !hasGroup(record, 0, parts.vertex, 5) ? Owner{}
                             : header.first                         ? Owner{sourceHandle(record, 0, parts.vertex)}
@@ -342,9 +344,11 @@ std::size_t writeSplinePieces(RecordCopy& copy, const EntityRecord& record, cons
     const double length = curve.length();
     const bool rational = hasGroup(record, 0, record.size(), 41);
     std::size_t pieces = 0;
+    NurbsData data;
     const auto write = [&](double from, double to) {
         const EntityHandle handle = takeHandle(record, 0, record.size(), pieces == 0, lastHandle);
-        writeSpline(copy, record, curve.piece(curve.parameterAt(from), curve.parameterAt(to)), rational, handle);
+        curve.piece(curve.parameterAt(from), curve.parameterAt(to), data);
+        writeSpline(copy, record, data, rational, handle);
         ++pieces;
     };
     for (const Stretch& piece : plan.pieces) {

@@ -140,7 +140,13 @@ PathVertex BulgePath::cutVertex(std::size_t segment, double fromFraction, double
 
 std::vector<PathVertex> BulgePath::piece(const Stretch& stretch) const {
     std::vector<PathVertex> out;
-    if (segments() == 0) return out;
+    piece(stretch, out);
+    return out;
+}
+
+void BulgePath::piece(const Stretch& stretch, std::vector<PathVertex>& out) const {
+    out.clear();
+    if (segments() == 0) return;
     const double total = length();
     double s = stretch.from;
     double rest = stretch.length();
@@ -164,7 +170,6 @@ std::vector<PathVertex> BulgePath::piece(const Stretch& stretch) const {
         rest -= available;
         s = starts_[segment + 1];
     }
-    return out;
 }
 
 }  // namespace talvor

@@ -48,6 +48,8 @@ public:
     // widths interpolated; the last vertex has bulge 0. On a closed path the
     // stretch may run on over the start.
     std::vector<PathVertex> piece(const Stretch& stretch) const;
+    // The same into `out`, whose storage a run keeps from piece to piece.
+    void piece(const Stretch& stretch, std::vector<PathVertex>& out) const;
 
 private:
     struct Arc {

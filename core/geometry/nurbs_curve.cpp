@@ -25,19 +25,24 @@ Vec3 NurbsCurve::pointAt(double u) const {
 }
 
 NurbsData NurbsCurve::piece(double from, double to) const {
+    NurbsData out;
+    piece(from, to, out);
+    return out;
+}
+
+void NurbsCurve::piece(double from, double to, NurbsData& out) const {
     const int p = data_.degree;
-    std::vector<double> U = data_.knots;
-    std::vector<Homogeneous> P;
-    U.reserve(U.size() + 2 * static_cast<std::size_t>(p));
-    P.reserve(data_.points.size() + 2 * static_cast<std::size_t>(p));
+    // The knots and points being inserted among: each thread's own, kept from piece to piece.
+    thread_local std::vector<double> U;
+    thread_local std::vector<Homogeneous> P, Q;
+    U.assign(data_.knots.begin(), data_.knots.end());
+    P.clear();
     for (std::size_t i = 0; i < data_.points.size(); ++i) {
         const double w = data_.weights[i];
         P.push_back({data_.points[i].x * w, data_.points[i].y * w, data_.points[i].z * w, w});
     }
     // Boehm's insertion, one knot at a time, until u has multiplicity p; the
-    // points move between two buffers, which grow once.
-    std::vector<Homogeneous> Q;
-    Q.reserve(P.capacity());
+    // points move between two buffers.
     const auto insert = [&](double u) {
         for (;;) {
             const auto multiplicity = std::count(U.begin(), U.end(), u);
@@ -68,13 +73,10 @@ NurbsData NurbsCurve::piece(double from, double to) const {
     insert(to);
     const auto lastFrom = std::upper_bound(U.begin(), U.end(), from) - U.begin() - 1;
     const auto firstTo = std::lower_bound(U.begin(), U.end(), to) - U.begin();
-    NurbsData out;
     out.degree = p;
-    const auto points = static_cast<std::size_t>(firstTo - lastFrom + p);
-    out.knots.reserve(points + static_cast<std::size_t>(p) + 1);
-    out.points.reserve(points);
-    out.weights.reserve(points);
     out.knots.assign(static_cast<std::size_t>(p + 1), from);
+    out.points.clear();
+    out.weights.clear();
     for (auto i = lastFrom + 1; i < firstTo; ++i) out.knots.push_back(U[static_cast<std::size_t>(i)]);
     out.knots.insert(out.knots.end(), static_cast<std::size_t>(p + 1), to);
     for (auto i = lastFrom - p; i <= firstTo - 1; ++i) {
@@ -82,7 +84,6 @@ NurbsData NurbsCurve::piece(double from, double to) const {
         out.points.push_back({h.x / h.w, h.y / h.w, h.z / h.w});
         out.weights.push_back(h.w);
     }
-    return out;
 }
 
 }  // namespace talvor

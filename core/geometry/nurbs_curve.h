@@ -16,6 +16,8 @@ public:
     // The same curve between two parameters, clamped at both ends: inserting knots
     // changes no point of the curve, so the piece lies exactly on it.
     NurbsData piece(double from, double to) const;
+    // The same into `out`, whose storage a run keeps from piece to piece.
+    void piece(double from, double to, NurbsData& out) const;
     const NurbsData& data() const { return data_; }
 
 private:
