@@ -15,6 +15,7 @@ GapPlan fixedOpenPlan(double length, const BridgeSettings& settings) {
     GapPlan plan;
     plan.bridges = segments.bridges;
     if (segments.bridges == 0) return plan;
+    plan.pieces.reserve(static_cast<std::size_t>(segments.count));
     for (int i = 0; i < segments.count; ++i) {
         const Segment& s = segments.segments[static_cast<std::size_t>(i)];
         plan.pieces.push_back({s.from.distance(length), s.to.distance(length)});
@@ -180,6 +181,7 @@ GapPlan planClosedCurve(double length, const BridgeSettings& settings, std::span
     const double half = gapWidth(settings) / 2;
     if (settings.cornerClearance <= 0) {
         plan.bridges = n;
+        plan.pieces.reserve(static_cast<std::size_t>(n));
         for (int k = 0; k < n; ++k) {
             const double after = (k + 0.5) * spacing + half;
             const double before = k + 1 < n ? (k + 1.5) * spacing - half : length + 0.5 * spacing - half;

@@ -147,6 +147,8 @@ std::vector<PathVertex> BulgePath::piece(const Stretch& stretch) const {
 void BulgePath::piece(const Stretch& stretch, std::vector<PathVertex>& out) const {
     out.clear();
     if (segments() == 0) return;
+    // Every vertex once, and the two cut ends: a piece is shorter than the path.
+    out.reserve(vertices_.size() + 2);
     const double total = length();
     double s = stretch.from;
     double rest = stretch.length();

@@ -74,6 +74,10 @@ void NurbsCurve::piece(double from, double to, NurbsData& out) const {
     const auto lastFrom = std::upper_bound(U.begin(), U.end(), from) - U.begin() - 1;
     const auto firstTo = std::lower_bound(U.begin(), U.end(), to) - U.begin();
     out.degree = p;
+    const auto points = static_cast<std::size_t>(firstTo - lastFrom + p);
+    out.knots.reserve(points + static_cast<std::size_t>(p) + 1);
+    out.points.reserve(points);
+    out.weights.reserve(points);
     out.knots.assign(static_cast<std::size_t>(p + 1), from);
     out.points.clear();
     out.weights.clear();
