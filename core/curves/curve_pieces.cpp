@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "number_text.h"
@@ -69,16 +70,48 @@ void writeOwner(RecordCopy& copy, const Owner& owner) {
     else copy.out().pair(330, owner.source);
 }
 
-// Copies records [begin, end) with the handle of `entity`; `replace(i, pair)`
+// Pairs [begin, end) of a record, by their indices.
+struct PairRange {
+    std::size_t begin, end;
+    std::size_t size() const { return end - begin; }
+    std::size_t operator[](std::size_t k) const { return begin + k; }
+    std::size_t last() const { return end; }
+};
+
+// Some of a record's pairs, by their indices in order: those a curve's pieces
+// are written from, without the many vertex or knot pairs each piece writes
+// anew, found once for all of them.
+struct PairList {
+    std::vector<std::size_t> indices;
+    std::size_t end;  // of the record
+    std::size_t size() const { return indices.size(); }
+    std::size_t operator[](std::size_t k) const { return indices[k]; }
+    std::size_t last() const { return end; }
+};
+
+// The record's pairs but those `dropped(i, group)` leaves out of every piece.
+template <typename Dropped>
+PairList pairsKept(const EntityRecord& record, Dropped dropped) {
+    PairList kept{{}, record.size()};
+    kept.indices.reserve(record.size());
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        if (!dropped(i, record.group(i))) kept.indices.push_back(i);
+    }
+    return kept;
+}
+
+// Copies the record's pairs `pairs` with the handle of `entity`; `replace(i, pair)`
 // writes a group itself and returns true, or returns false to have it copied.
-template <typename Replace>
-void copyRecord(RecordCopy& copy, const EntityRecord& record, std::size_t begin, std::size_t end,
-                const EntityHandle& entity, Replace replace) {
+template <typename Pairs, typename Replace>
+void copyRecord(RecordCopy& copy, const EntityRecord& record, const Pairs& pairs, const EntityHandle& entity,
+                Replace replace) {
     bool handleWritten = false;
-    for (std::size_t i = begin; i < end; ++i) {
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const std::size_t i = pairs[k];
         const GroupPair pair = record[i];
         if (!entity.first && isOwnedGroupStart(pair)) {
-            i = ownedGroupEnd(record, i, end);
+            const std::size_t groupEnd = ownedGroupEnd(record, i, pairs.last());
+            while (k + 1 < pairs.size() && pairs[k + 1] <= groupEnd) ++k;
             continue;
         }
         if (pair.group == 5 && !entity.first) {
@@ -88,6 +121,12 @@ void copyRecord(RecordCopy& copy, const EntityRecord& record, std::size_t begin,
         }
         if (!replace(i, pair)) copy.pair(i);
     }
+}
+
+template <typename Replace>
+void copyRecord(RecordCopy& copy, const EntityRecord& record, std::size_t begin, std::size_t end,
+                const EntityHandle& entity, Replace replace) {
+    copyRecord(copy, record, PairRange{begin, end}, entity, replace);
 }
 
 double degrees(double radians) {
@@ -173,19 +212,26 @@ void writeLwPolylinePieces(RecordCopy& copy, const EntityRecord& record, const B
                            std::uint64_t& lastHandle) {
     const bool widths = hasGroup(record, 0, record.size(), 40) || hasGroup(record, 0, record.size(), 41);
     const std::vector<std::size_t> points = sourcePoints(record, path.vertices());
+    // Every piece writes its own vertices where the first one was.
+    bool vertex = false;
+    const PairList pairs = pairsKept(record, [&](std::size_t, int group) {
+        switch (group) {
+            case 10: return std::exchange(vertex, true);
+            case 20: case 40: case 41: case 42: case 91: return true;
+            default: return false;
+        }
+    });
     std::vector<PathVertex> vertices;
     for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
         if (copy.out().failed()) break;  // the run has failed: no use writing on
         path.piece(plan.pieces[k], vertices);
         const EntityHandle handle = takeHandle(record, 0, record.size(), k == 0, lastHandle);
-        bool verticesWritten = false;
         LastNumber startWidth, endWidth, bulge;
-        copyRecord(copy, record, 0, record.size(), handle, [&](std::size_t, const GroupPair& pair) {
+        copyRecord(copy, record, pairs, handle, [&](std::size_t, const GroupPair& pair) {
             switch (pair.group) {
                 case 90: copy.out().pair(90, std::to_string(vertices.size())); return true;
                 case 70: writeOpenFlags(copy, pair, 1); return true;
                 case 10:
-                    if (verticesWritten) return true;
                     for (const PathVertex& v : vertices) {
                         const std::size_t source = v.source == PathVertex::kCut ? v.source : points[v.source];
                         if (source != PathVertex::kCut) {
@@ -201,13 +247,7 @@ void writeLwPolylinePieces(RecordCopy& copy, const EntityRecord& record, const B
                         }
                         if (v.bulge != 0) copy.out().pair(42, bulge.text(v.bulge));
                     }
-                    verticesWritten = true;
                     return true;
-                case 20:
-                case 40:
-                case 41:
-                case 42:
-                case 91: return true;
                 default: return false;
             }
         });
@@ -306,33 +346,41 @@ void writePolylinePieces(RecordCopy& copy, const EntityRecord& record, const Bul
     }
 }
 
-void writeSpline(RecordCopy& copy, const EntityRecord& record, const NurbsData& data, bool rational,
-                 const EntityHandle& handle) {
-    bool knotsWritten = false, pointsWritten = false;
-    copyRecord(copy, record, 0, record.size(), handle, [&](std::size_t, const GroupPair& pair) {
+// What every piece of a spline leaves out of its record: the fit points and
+// their tangents, which describe the whole curve, not the piece, and the knots,
+// weights and control points but the first pair, where the piece's own go.
+PairList splinePairs(const EntityRecord& record) {
+    bool knot = false, point = false;
+    return pairsKept(record, [&](std::size_t, int group) {
+        switch (group) {
+            case 40: return std::exchange(knot, true);
+            case 10: return std::exchange(point, true);
+            case 41: case 20: case 30: case 11: case 21: case 31:
+            case 12: case 22: case 32: case 13: case 23: case 33: case 44: return true;
+            default: return false;
+        }
+    });
+}
+
+void writeSpline(RecordCopy& copy, const EntityRecord& record, const PairList& pairs, const NurbsData& data,
+                 bool rational, const EntityHandle& handle) {
+    copyRecord(copy, record, pairs, handle, [&](std::size_t, const GroupPair& pair) {
         switch (pair.group) {
             case 70: writeOpenFlags(copy, pair, 1 | 2); return true;
             case 72: copy.out().pair(72, std::to_string(data.knots.size())); return true;
             case 73: copy.out().pair(73, std::to_string(data.points.size())); return true;
             case 74: copy.out().pair(74, "0"); return true;
             case 40:
-                if (knotsWritten) return true;
                 writeNumberPairs(copy.out(), 40, data.knots);
                 if (rational) writeNumberPairs(copy.out(), 41, data.weights);
-                knotsWritten = true;
                 return true;
             case 10:
-                if (pointsWritten) return true;
                 for (const Vec3& p : data.points) {
                     writeNumberPair(copy.out(), 10, p.x);
                     writeNumberPair(copy.out(), 20, p.y);
                     writeNumberPair(copy.out(), 30, p.z);
                 }
-                pointsWritten = true;
                 return true;
-            // The fit points and their tangents describe the whole curve, not the piece.
-            case 41: case 20: case 30: case 11: case 21: case 31:
-            case 12: case 22: case 32: case 13: case 23: case 33: case 44: return true;
             default: return false;
         }
     });
@@ -345,10 +393,11 @@ std::size_t writeSplinePieces(RecordCopy& copy, const EntityRecord& record, cons
     const bool rational = hasGroup(record, 0, record.size(), 41);
     std::size_t pieces = 0;
     NurbsData data;
+    const PairList pairs = splinePairs(record);
     const auto write = [&](double from, double to) {
         const EntityHandle handle = takeHandle(record, 0, record.size(), pieces == 0, lastHandle);
         curve.piece(curve.parameterAt(from), curve.parameterAt(to), data);
-        writeSpline(copy, record, data, rational, handle);
+        writeSpline(copy, record, pairs, data, rational, handle);
         ++pieces;
     };
     for (const Stretch& piece : plan.pieces) {

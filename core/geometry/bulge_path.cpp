@@ -7,8 +7,9 @@ namespace talvor {
 
 BulgePath::BulgePath(std::vector<PathVertex> vertices, bool closed)
     : vertices_(std::move(vertices)), closed_(closed && vertices_.size() > 1) {
-    starts_.push_back(0);
     const std::size_t count = vertices_.empty() ? 0 : (closed_ ? vertices_.size() : vertices_.size() - 1);
+    starts_.reserve(count + 1);
+    starts_.push_back(0);
     for (std::size_t i = 0; i < count; ++i) {
         double length = distance(from(i).point, to(i).point);
         if (isArc(i)) {
