@@ -148,8 +148,8 @@ void writeArcPieces(RecordCopy& copy, const EntityRecord& record, const ArcShape
         // A circle's pieces are arcs: the angles go where an ARC has them, after the circle's groups.
         const auto angles = [&] {
             if (arc.circle && subclasses) copy.out().pair(100, "AcDbArc");
-            writeNumberPair(copy.out(), 50, from);
-            writeNumberPair(copy.out(), 51, to);
+            writeComputedPair(copy.out(), 50, from);
+            writeComputedPair(copy.out(), 51, to);
             anglesWritten = true;
         };
         copyRecord(copy, record, 0, record.size(), handle, [&](std::size_t, const GroupPair& pair) {
@@ -159,7 +159,7 @@ void writeArcPieces(RecordCopy& copy, const EntityRecord& record, const ArcShape
             }
             if (pair.group >= 1000 && arc.circle && !anglesWritten) angles();
             if (arc.circle || (pair.group != 50 && pair.group != 51)) return false;
-            writeNumberPair(copy.out(), pair.group, pair.group == 50 ? from : to);
+            writeComputedPair(copy.out(), pair.group, pair.group == 50 ? from : to);
             return true;
         });
         if (arc.circle && !anglesWritten) angles();
@@ -238,8 +238,8 @@ void writeLwPolylinePieces(RecordCopy& copy, const EntityRecord& record, const B
                             copy.pair(source);
                             copy.pair(source + 1);
                         } else {
-                            writeNumberPair(copy.out(), 10, v.point.x);
-                            writeNumberPair(copy.out(), 20, v.point.y);
+                            writeComputedPair(copy.out(), 10, v.point.x);
+                            writeComputedPair(copy.out(), 20, v.point.y);
                         }
                         if (widths) {
                             copy.out().pair(40, startWidth.text(v.startWidth));
@@ -376,9 +376,9 @@ void writeSpline(RecordCopy& copy, const EntityRecord& record, const PairList& p
                 return true;
             case 10:
                 for (const Vec3& p : data.points) {
-                    writeNumberPair(copy.out(), 10, p.x);
-                    writeNumberPair(copy.out(), 20, p.y);
-                    writeNumberPair(copy.out(), 30, p.z);
+                    writeComputedPair(copy.out(), 10, p.x);
+                    writeComputedPair(copy.out(), 20, p.y);
+                    writeComputedPair(copy.out(), 30, p.z);
                 }
                 return true;
             default: return false;

@@ -32,8 +32,7 @@ void writeNumber(PairWriter& out, int group, double value, LinePoint::Kind at) {
         writeNumberPair(out, group, value);
         return;
     }
-    char text[kNumberTextSize];
-    out.pair(group, std::string_view(text, formatComputedNumber(value, text)));
+    writeComputedPair(out, group, value);
 }
 
 // End points the source lacks: every segment has both.

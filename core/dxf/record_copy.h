@@ -70,4 +70,11 @@ inline void writeNumberPair(PairWriter& out, int group, double value) {
     out.pair(group, std::string_view(text, formatNumber(value, text)));
 }
 
+// The same text for a value worked out along a curve, seldom a short decimal:
+// found without trying for one first.
+inline void writeComputedPair(PairWriter& out, int group, double value) {
+    char text[kNumberTextSize];
+    out.pair(group, std::string_view(text, formatComputedNumber(value, text)));
+}
+
 }  // namespace talvor
