@@ -53,12 +53,12 @@ def main():
         lines = timing(results / f"line-heavy-{size}.talvor.json")[0]
         print(f"| curve-heavy, {size:,} entities | {med:.3f} s ({lo:.3f}–{hi:.3f}) | "
               f"{med / lines:.2f} ÷ LINE-heavy of the same size ({lines:.3f} s) | ≤ 3 |")
-        for key, threads in (("jdefault", "default threads"), ("j1", "-j 1")):
+        for key, how in (("jdefault", "default threads"), ("j1", "-j 1")):
             alternate = results / f"alternate-{size}.{key}.json"
             if alternate.exists():
                 a = json.loads(alternate.read_text())
                 spread = f"{min(a['ratios']):.2f}–{max(a['ratios']):.2f}"
-                print(f"| curve-heavy, {size:,} entities, {threads}, timed in turn with LINE-heavy | "
+                print(f"| curve-heavy, {size:,} entities, {how}, timed in turn with LINE-heavy | "
                       f"{a['second']:.3f} s | {a['ratio']:.2f} ({spread}) ÷ LINE-heavy ({a['first']:.3f} s) | ≤ 3 |")
     print()
     print("| drawing | peak resident memory of talvor-cli | target |")

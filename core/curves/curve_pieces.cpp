@@ -196,9 +196,13 @@ void writeOpenFlags(RecordCopy& copy, const GroupPair& pair, int clear) {
 std::vector<std::size_t> sourcePoints(const EntityRecord& record, const std::vector<PathVertex>& vertices) {
     std::vector<std::size_t> points;
     points.reserve(vertices.size());
+    std::size_t ten = 0;  // where the last vertex's 10 is
     for (std::size_t i = 0; i < record.size(); ++i) {
-        if (record.group(i) == 20 && !points.empty() && points.back() + 1 != i) points.back() = PathVertex::kCut;
-        if (record.group(i) != 10) continue;
+        const int group = record.group(i);
+        // A second Y, or one apart from its X: the vertex's value is not that pair's.
+        if (group == 20 && !points.empty() && i != ten + 1) points.back() = PathVertex::kCut;
+        if (group != 10) continue;
+        ten = i;
         const bool asWritten = points.size() < vertices.size() && vertices[points.size()].pointTextsShortest &&
                                i + 1 < record.size() && record.group(i + 1) == 20;
         points.push_back(asWritten ? i : PathVertex::kCut);
