@@ -34,15 +34,16 @@ void NurbsCurve::piece(double from, double to, NurbsData& out) const {
     const int p = data_.degree;
     // The knots and points being inserted among: each thread's own, kept from piece to piece.
     thread_local std::vector<double> U;
-    thread_local std::vector<Homogeneous> P, Q;
+    thread_local std::vector<Homogeneous> P;
     U.assign(data_.knots.begin(), data_.knots.end());
     P.clear();
     for (std::size_t i = 0; i < data_.points.size(); ++i) {
         const double w = data_.weights[i];
         P.push_back({data_.points[i].x * w, data_.points[i].y * w, data_.points[i].z * w, w});
     }
-    // Boehm's insertion, one knot at a time, until u has multiplicity p; the
-    // points move between two buffers.
+    // Boehm's insertion, one knot at a time, until u has multiplicity p, in
+    // place: the points after the blended ones move up by one, and the blended
+    // ones are worked out from the last down, each from the two before it.
     const auto insert = [&](double u) {
         for (;;) {
             const auto multiplicity = std::count(U.begin(), U.end(), u);
@@ -51,22 +52,17 @@ void NurbsCurve::piece(double from, double to, NurbsData& out) const {
             // The points past k - multiplicity only move up by one: where u is a
             // knot already, or at the end of the domain, there is no P[i] to blend.
             const std::size_t lastBlended = k - static_cast<std::size_t>(multiplicity);
-            Q.resize(P.size() + 1);
-            for (std::size_t i = 0; i < Q.size(); ++i) {
-                if (i + static_cast<std::size_t>(p) <= k) {
-                    Q[i] = P[i];
-                } else if (i > lastBlended) {
-                    Q[i] = P[i - 1];
-                } else {
-                    const double alpha = (u - U[i]) / (U[i + static_cast<std::size_t>(p)] - U[i]);
-                    const Homogeneous& a = P[i - 1];
-                    const Homogeneous& b = P[i];
-                    Q[i] = {(1 - alpha) * a.x + alpha * b.x, (1 - alpha) * a.y + alpha * b.y,
-                            (1 - alpha) * a.z + alpha * b.z, (1 - alpha) * a.w + alpha * b.w};
-                }
+            const std::size_t firstBlended = k + 1 - static_cast<std::size_t>(p);
+            P.push_back(P.back());
+            for (std::size_t i = P.size() - 2; i > lastBlended; --i) P[i] = P[i - 1];
+            for (std::size_t i = lastBlended + 1; i-- > firstBlended;) {
+                const double alpha = (u - U[i]) / (U[i + static_cast<std::size_t>(p)] - U[i]);
+                const Homogeneous& a = P[i - 1];
+                const Homogeneous& b = P[i];
+                P[i] = {(1 - alpha) * a.x + alpha * b.x, (1 - alpha) * a.y + alpha * b.y,
+                        (1 - alpha) * a.z + alpha * b.z, (1 - alpha) * a.w + alpha * b.w};
             }
             U.insert(U.begin() + static_cast<std::ptrdiff_t>(k + 1), u);
-            std::swap(P, Q);
         }
     };
     insert(from);
