@@ -130,7 +130,12 @@ void copyRecord(RecordCopy& copy, const EntityRecord& record, std::size_t begin,
 }
 
 double degrees(double radians) {
-    double d = std::fmod(radians * kPerRadian, 360.0);
+    double d = radians * kPerRadian;
+    // Within a turn, or one more, as a piece's ends nearly always are: what fmod
+    // gives, and exactly (a difference of numbers within a factor of two of each
+    // other is exact), without its library call.
+    if (d >= 360 && d < 720) d -= 360;
+    else if (!(d >= 0 && d < 360)) d = std::fmod(d, 360.0);
     if (d < 0) d += 360;
     return d;
 }
