@@ -148,13 +148,18 @@ TEST(NurbsCurve, LengthAgreesWithFineChords) {
     }
 }
 
-TEST(NurbsCurve, APieceLiesOnTheCurve) {
+// A rational cubic over unequal spans.
+NurbsData rationalCubic() {
     NurbsData data;
     data.degree = 3;
     data.knots = {0, 0, 0, 0, 1, 2, 2.5, 4, 4, 4, 4};
     data.points = {{0, 0, 0}, {1, 3, 0}, {3, -1, 1}, {5, 4, 0}, {7, 0, 2}, {9, 2, 0}, {10, 0, 0}};
     data.weights = {1, 2, 1, 0.5, 1, 1, 1};
-    const NurbsCurve curve(data);
+    return data;
+}
+
+TEST(NurbsCurve, APieceLiesOnTheCurve) {
+    const NurbsCurve curve(rationalCubic());
     for (const auto& [from, to] : {std::pair{0.0, 4.0}, {0.5, 1.0}, {1.0, 2.0}, {0.7, 3.9}}) {
         const NurbsCurve piece(curve.piece(from, to));
         for (double f : {0.0, 0.3, 0.5, 1.0}) {
@@ -182,11 +187,7 @@ TEST(NurbsCurve, APieceLiesOnTheCurve) {
 // one with a near-cusp), each found to far below 1e-9 of the length, whether its
 // Newton steps are measured from the panel's start or from the step before.
 TEST(NurbsCurve, ParameterAtLengthInvertsTheLength) {
-    NurbsData rational;
-    rational.degree = 3;
-    rational.knots = {0, 0, 0, 0, 1, 2, 2.5, 4, 4, 4, 4};
-    rational.points = {{0, 0, 0}, {1, 3, 0}, {3, -1, 1}, {5, 4, 0}, {7, 0, 2}, {9, 2, 0}, {10, 0, 0}};
-    rational.weights = {1, 2, 1, 0.5, 1, 1, 1};
+    const NurbsData rational = rationalCubic();
     NurbsData cusp = rational;
     cusp.points = {{0, 0, 0}, {4, 4, 0}, {4.001, 4, 0}, {0, 4.002, 0}, {7, 0, 0}, {9, 2, 0}, {10, 0, 0}};
     cusp.weights.assign(7, 1);
