@@ -76,6 +76,7 @@ def main():
                 print(f"| {mix}, {size:,} entities, --contours | {kb / 1024:.1f} MB | tens of bytes an entity |")
 
     threads(results)
+    in_turn(results)
     batch(results)
 
 
@@ -108,6 +109,25 @@ def threads(results):
             cells.append(f"{curves / lines:.2f}×")
         print("| curve-heavy --entities all ÷ line-heavy | " + " | ".join(cells) + " | ≤ 3 |")
     print("\nPeak memory target: < 16 MB at every thread count. -j 2 against -j 1 shows what two cores gain.")
+
+
+def in_turn(results):
+    """The 1,000,000-entity drawings timed in turn with their copy floor, one run of each a round."""
+    turns = [(mix, key, results / f"floor-{mix}-1000000.{key}.json")
+             for mix in ("line-heavy", "line-free") for key in ("j1", "jdefault")]
+    turns = [t for t in turns if t[2].exists()]
+    if turns:
+        print()
+        print("| 1,000,000 entities, timed in turn with the copy floor | talvor-cli median | ratio (spread) | target |")
+        print("|---|---|---|---|")
+        targets = {("line-heavy", "j1"): "≤ 3.0", ("line-heavy", "jdefault"): "≤ 0.8",
+                   ("line-free", "j1"): "≤ 1.7", ("line-free", "jdefault"): "≤ 0.7"}
+        for mix, key, path in turns:
+            a = json.loads(path.read_text())
+            how = "-j 1" if key == "j1" else "default threads"
+            spread = f"{min(a['ratios']):.2f}–{max(a['ratios']):.2f}"
+            print(f"| {mix}, {how} (floor {a['first']:.3f} s) | {a['second']:.3f} s | {a['ratio']:.2f} ({spread}) | "
+                  f"{targets[(mix, key)]} |")
 
 
 def batch(results):
