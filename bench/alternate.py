@@ -3,7 +3,11 @@
 machine in the same state; writes the medians and the median of the rounds'
 ratios (second ÷ first) as JSON.
 
-  alternate.py RUNS OUTPUT.json FIRST SECOND   (each command one shell word list, quoted)
+  alternate.py RUNS OUTPUT.json FIRST SECOND [PREPARE]   (each one shell word list, quoted)
+
+PREPARE runs, untimed, before each timed run: removing what the commands write,
+as hyperfine's --prepare does in bench/run, so that no run pays for freeing the
+file an earlier one left.
 """
 import json
 import shlex
@@ -13,7 +17,9 @@ import sys
 import time
 
 
-def timed(command):
+def timed(command, prepare=None):
+    if prepare:
+        subprocess.run(prepare, check=True)
     start = time.perf_counter()
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return time.perf_counter() - start
@@ -22,9 +28,10 @@ def timed(command):
 def main():
     runs, output = int(sys.argv[1]), sys.argv[2]
     first, second = shlex.split(sys.argv[3]), shlex.split(sys.argv[4])
-    timed(first)  # warm-up: the input in the page cache, the output's place taken once
-    timed(second)
-    rounds = [(timed(first), timed(second)) for _ in range(runs)]
+    prepare = shlex.split(sys.argv[5]) if len(sys.argv) > 5 else None
+    timed(first, prepare)  # warm-up: the input in the page cache
+    timed(second, prepare)
+    rounds = [(timed(first, prepare), timed(second, prepare)) for _ in range(runs)]
     result = {
         "first": statistics.median(a for a, _ in rounds),
         "second": statistics.median(b for _, b in rounds),
