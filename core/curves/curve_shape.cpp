@@ -258,12 +258,17 @@ void CurveReader::start(CurveKind kind) {
     kind_ = kind;
 }
 
-bool CurveReader::takeNumber(double& target, std::string_view text) {
-    const auto number = parseNumber(text);
+bool CurveReader::keepNumber(double& target, std::optional<double> number) {
     if (!number) return false;
     target = *number;
     magnitude_ += std::abs(*number);
     return true;
+}
+
+bool CurveReader::takeNumber(double& target, std::string_view text) { return keepNumber(target, parseNumber(text)); }
+
+bool CurveReader::takeNumber(double& target, std::string_view text, bool& shortest) {
+    return keepNumber(target, parseNumber(text, shortest));
 }
 
 bool CurveReader::endsEntity(const GroupPair& pair) const {
@@ -327,14 +332,6 @@ bool CurveReader::takeLwPolyline(const GroupPair& pair) {
     }
     if (pair.group == 10) vertices_.emplace_back();
     return vertices_.empty() || takeVertex(vertices_.back(), pair);
-}
-
-bool CurveReader::takeNumber(double& target, std::string_view text, bool& shortest) {
-    const auto number = parseNumber(text, shortest);
-    if (!number) return false;
-    target = *number;
-    magnitude_ += std::abs(*number);
-    return true;
 }
 
 bool CurveReader::takeVertex(PathVertex& v, const GroupPair& pair) {

@@ -100,6 +100,8 @@ public:
 
 private:
     enum class Part { Header, Vertex, SequenceEnd };
+    // A number read, into `target` and the sum of magnitudes; false for none.
+    bool keepNumber(double& target, std::optional<double> number);
     bool takeNumber(double& target, std::string_view text);
     // Noting too whether the text is the one the value is written as.
     bool takeNumber(double& target, std::string_view text, bool& shortest);
