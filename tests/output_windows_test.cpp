@@ -1,5 +1,6 @@
 #include "output_windows.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,11 +12,25 @@
 #include "test_files.h"
 
 namespace talvor {
+
+void PrintTo(OutputWindows::Way way, std::ostream* out) { *out << (way == OutputWindows::Way::Mapped ? "mapped" : "written"); }
+
 namespace {
 
 using test::MemoryFile;
+using Way = OutputWindows::Way;
 
-TEST(OutputWindows, PartsPlacedOnManyThreadsInAnyOrderMakeTheFile) {
+// Both ways of copying into the file place the same bytes.
+class BothWays : public ::testing::TestWithParam<Way> {};
+INSTANTIATE_TEST_SUITE_P(OutputWindows, BothWays, ::testing::Values(Way::Mapped, Way::Written),
+                         [](const auto& way) { return way.param == Way::Mapped ? "Mapped" : "Written"; });
+
+TEST(OutputWindows, AFileInMemoryIsMapped) {
+    MemoryFile file;
+    EXPECT_EQ(OutputWindows::wayFor(file.fd()), Way::Mapped);
+}
+
+TEST_P(BothWays, PartsPlacedOnManyThreadsInAnyOrderMakeTheFile) {
     MemoryFile file;
     ASSERT_EQ(::write(file.fd(), "head|", 5), 5);
     std::vector<std::string> parts;
@@ -25,7 +40,7 @@ TEST(OutputWindows, PartsPlacedOnManyThreadsInAnyOrderMakeTheFile) {
         parts.push_back(std::string(static_cast<std::size_t>(k * 997 % 9000), static_cast<char>('a' + k % 26)));
         expected += parts.back();
     }
-    OutputWindows windows(file.fd(), 5);
+    OutputWindows windows(file.fd(), 5, GetParam());
     ASSERT_TRUE(windows.usable());
     ASSERT_TRUE(windows.reserve(expected.size()));
     std::vector<std::thread> workers;
@@ -43,10 +58,10 @@ TEST(OutputWindows, PartsPlacedOnManyThreadsInAnyOrderMakeTheFile) {
 // One thread's mapping serves its parts one after another and is made anew
 // after a few; a later file's windows at the same address never take the
 // earlier one's mapping.
-TEST(OutputWindows, OneThreadPlacesManyPartsIntoOneFileAfterAnother) {
+TEST_P(BothWays, OneThreadPlacesManyPartsIntoOneFileAfterAnother) {
     for (int round = 0; round < 3; ++round) {
         MemoryFile file;
-        OutputWindows windows(file.fd(), 0);
+        OutputWindows windows(file.fd(), 0, GetParam());
         ASSERT_TRUE(windows.usable());
         std::string expected;
         std::vector<std::string> parts;
@@ -69,7 +84,7 @@ TEST(OutputWindows, OneThreadPlacesManyPartsIntoOneFileAfterAnother) {
 // with a reason, and the run goes on to report it.
 TEST(OutputWindows, AnUnwritablePageFailsThePlaceNotTheProgram) {
     MemoryFile file;
-    OutputWindows windows(file.fd(), 0);
+    OutputWindows windows(file.fd(), 0, Way::Mapped);
     EXPECT_FALSE(windows.place(3 * 4096 + 10, std::string(5000, 'x')));
     EXPECT_NE(windows.errorText().find("disk full"), std::string::npos) << windows.errorText();
     // Bus errors elsewhere are not taken for the copy's.
@@ -79,6 +94,17 @@ TEST(OutputWindows, AnUnwritablePageFailsThePlaceNotTheProgram) {
             static_cast<volatile char*>(page)[0] = 'x';
         },
         "");
+}
+
+// Where the copies are written, a refused write fails the place with the system's reason.
+TEST(OutputWindows, ARefusedWriteFailsThePlaceWithItsReason) {
+    MemoryFile file;
+    const int readOnly = ::open(("/proc/self/fd/" + std::to_string(file.fd())).c_str(), O_RDONLY);
+    ASSERT_GE(readOnly, 0);
+    OutputWindows windows(readOnly, 0, Way::Written);
+    EXPECT_FALSE(windows.place(0, std::string(5000, 'x')));
+    EXPECT_NE(windows.errorText().find("Bad file descriptor"), std::string::npos) << windows.errorText();
+    ::close(readOnly);
 }
 
 }  // namespace

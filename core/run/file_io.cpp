@@ -135,18 +135,22 @@ bool FdSink::fail() {
     return false;
 }
 
-bool FdSink::writeAt(const char* data, std::size_t size, std::uint64_t offset) {
+bool writeAllAt(int fd, const char* data, std::size_t size, std::uint64_t offset) {
     while (size > 0) {
-        const ssize_t n = ::pwrite(fd_, data, size, static_cast<off_t>(offset));
+        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail();
+            return false;
         }
         data += n;
         size -= static_cast<std::size_t>(n);
         offset += static_cast<std::uint64_t>(n);
     }
     return true;
+}
+
+bool FdSink::writeAt(const char* data, std::size_t size, std::uint64_t offset) {
+    return writeAllAt(fd_, data, size, offset) || fail();
 }
 
 // The bytes from `from` to `end` move `by` bytes; a move toward the end starts

@@ -85,4 +85,7 @@ private:
 // The system's text for the current errno.
 std::string systemErrorText();
 
+// pwrite() until all of `data` is written; false with errno set.
+bool writeAllAt(int fd, const char* data, std::size_t size, std::uint64_t offset);
+
 }  // namespace talvor

@@ -1,6 +1,8 @@
 #include "output_windows.h"
 
+#include <linux/magic.h>
 #include <sys/mman.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <csetjmp>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include "file_io.h"
 
@@ -18,6 +21,8 @@ namespace {
 constexpr std::uint64_t kGrowth = std::uint64_t{64} << 20;
 // How much of a window is filled before its pages are let go.
 constexpr std::size_t kSlice = std::size_t{128} << 10;
+// How much of a copy is written at a time where the file is not mapped.
+constexpr std::size_t kWriteSlice = std::size_t{64} << 10;
 
 // Volatile: the copy may not be moved out from between setting and clearing it.
 thread_local sigjmp_buf* volatile tCopying = nullptr;
@@ -99,7 +104,14 @@ constexpr std::uint64_t kSpan = std::uint64_t{1} << 40;
 
 }  // namespace
 
-OutputWindows::OutputWindows(int fd, std::uint64_t at) : fd_(fd), at_(at), size_(at), id_(++gLastWindows) {}
+OutputWindows::Way OutputWindows::wayFor(int fd) {
+    struct statfs system {};
+    if (::fstatfs(fd, &system) != 0) return Way::Written;
+    return system.f_type == TMPFS_MAGIC || system.f_type == RAMFS_MAGIC ? Way::Mapped : Way::Written;
+}
+
+OutputWindows::OutputWindows(int fd, std::uint64_t at, Way way)
+    : fd_(fd), way_(way), at_(at), size_(at), id_(++gLastWindows) {}
 
 OutputWindows::~OutputWindows() {
     for (char* span : spans_) ::munmap(span, kSpan);
@@ -123,6 +135,7 @@ char* OutputWindows::threadSpan() {
 
 bool OutputWindows::usable() {
     if (!reserve(at_ + 1)) return false;
+    if (way_ == Way::Written) return true;
     const std::uint64_t from = at_ / pageSize() * pageSize();
     void* window = ::mmap(nullptr, pageSize(), PROT_WRITE, MAP_SHARED, fd_, static_cast<off_t>(from));
     if (window == MAP_FAILED) {
@@ -151,6 +164,22 @@ bool OutputWindows::place(std::uint64_t offset, std::string_view bytes) {
 
 bool OutputWindows::place(std::uint64_t offset, std::size_t size, const Fill& fill) {
     if (size == 0) return true;
+    return way_ == Way::Mapped ? map(offset, size, fill) : write(offset, size, fill);
+}
+
+bool OutputWindows::write(std::uint64_t offset, std::size_t size, const Fill& fill) {
+    thread_local std::vector<char> slice(kWriteSlice);
+    while (size > 0) {
+        const std::size_t length = std::min(size, kWriteSlice);
+        fill(slice.data(), length);
+        if (!writeAllAt(fd_, slice.data(), length, offset)) return fail(systemErrorText());
+        offset += length;
+        size -= length;
+    }
+    return true;
+}
+
+bool OutputWindows::map(std::uint64_t offset, std::size_t size, const Fill& fill) {
     catchBusErrors();
     const std::uint64_t from = offset / pageSize() * pageSize();
     const auto at = static_cast<std::size_t>(offset - from);

@@ -10,16 +10,24 @@
 namespace talvor {
 
 // An output file filled at known offsets by many threads at once. write() into
-// one file is serialised by the system; filling mapped pages is not. The file
-// is lengthened ahead of the copies in large steps and cut to its length at the
-// end; each thread copies into a mapping of its own, whose pages it lets go as
-// they fill, so the run's memory does not grow with the file. A page the file
-// system cannot take (a full disk) is a failed place(), never a crash: the
-// copy into it is abandoned.
+// one file is serialised by the system; filling mapped pages of a file held in
+// memory (tmpfs) is not, so there each thread copies into a mapping of its own,
+// whose pages it lets go as they fill, so the run's memory does not grow with
+// the file. A file system with blocks behind its pages maps a written page's
+// whole folio, up to 2 MiB a fault, and takes longer over a fault than over a
+// write: there each copy is written with pwrite() from a small buffer of its
+// thread's. The file is lengthened ahead of the copies in large steps and cut
+// to its length at the end. A page the file system cannot take (a full disk)
+// is a failed place(), never a crash: the copy into it is abandoned.
 class OutputWindows {
 public:
+    enum class Way { Mapped, Written };
+    // How copies go into the file behind `fd`: mapped where it lives in memory.
+    static Way wayFor(int fd);
+
     // `fd` open for reading and writing, with `at` bytes already written.
-    OutputWindows(int fd, std::uint64_t at);
+    OutputWindows(int fd, std::uint64_t at) : OutputWindows(fd, at, wayFor(fd)) {}
+    OutputWindows(int fd, std::uint64_t at, Way way);
     ~OutputWindows();
     OutputWindows(const OutputWindows&) = delete;
     OutputWindows& operator=(const OutputWindows&) = delete;
@@ -43,8 +51,11 @@ public:
 private:
     bool fail(std::string text);
     char* threadSpan();
+    bool map(std::uint64_t offset, std::size_t size, const Fill& fill);
+    bool write(std::uint64_t offset, std::size_t size, const Fill& fill);
 
     int fd_;
+    Way way_;
     std::uint64_t at_;
     std::uint64_t size_;
     mutable std::mutex mutex_;
