@@ -158,15 +158,16 @@ int decimalDigits(std::uint64_t v) {
     return t + 1 - (v < kPowersOfTen[t] ? 1 : 0);
 }
 
-// The decimal digits of v, ending at `end`, with room for 24 bytes before it;
-// returns where they start.
+// The decimal digits of v < 10^17 (a double's shortest digits are at most
+// seventeen), ending at `end`, with room for 24 bytes before it; returns where
+// they start.
 constexpr std::size_t kDigitsRoom = 24;
 char* digitsEndingAt(std::uint64_t v, char* end) {
     constexpr std::uint64_t kEight = 100000000;
-    const std::uint64_t top = v / kEight / kEight;
-    const std::uint64_t words[] = {top < 10 ? std::uint64_t{'0' + top} << 56 : eightDigits(static_cast<std::uint32_t>(top)),
-                                   eightDigits(static_cast<std::uint32_t>(v / kEight % kEight)),
-                                   eightDigits(static_cast<std::uint32_t>(v % kEight))};
+    const std::uint64_t high = v / kEight;
+    const std::uint64_t words[] = {std::uint64_t{'0' + high / kEight} << 56,
+                                   eightDigits(static_cast<std::uint32_t>(high % kEight)),
+                                   eightDigits(static_cast<std::uint32_t>(v - high * kEight))};
     std::memcpy(end - kDigitsRoom, words, sizeof words);
     return end - decimalDigits(v);
 }
