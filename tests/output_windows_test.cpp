@@ -25,9 +25,11 @@ class BothWays : public ::testing::TestWithParam<Way> {};
 INSTANTIATE_TEST_SUITE_P(OutputWindows, BothWays, ::testing::Values(Way::Mapped, Way::Written),
                          [](const auto& way) { return way.param == Way::Mapped ? "Mapped" : "Written"; });
 
-TEST(OutputWindows, AFileInMemoryIsMapped) {
+// A file in memory is mapped where many threads copy into it; few write.
+TEST(OutputWindows, AFileInMemoryIsMappedForManyThreads) {
     MemoryFile file;
-    EXPECT_EQ(OutputWindows::wayFor(file.fd()), Way::Mapped);
+    EXPECT_EQ(OutputWindows::wayFor(file.fd(), 2), Way::Written);
+    EXPECT_EQ(OutputWindows::wayFor(file.fd(), 16), Way::Mapped);
 }
 
 TEST_P(BothWays, PartsPlacedOnManyThreadsInAnyOrderMakeTheFile) {

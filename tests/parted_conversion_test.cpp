@@ -190,35 +190,38 @@ TEST(PartedConversion, WritesOnTheSeedOrSaysWhyNot) {
         {"a handle above the seed in a part", aboveInMiddle, OnGuess::Unwritten},
     };
     const auto always = [](std::uint64_t, std::uint64_t) { return true; };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const test::Converted twice = test::convert(c.input);
-        ASSERT_FALSE(twice.error.has_value());
-        MemoryFile input(c.input);
-        ASSERT_GE(input.fd(), 0);
-        const BridgeSettings settings;  // held by reference
-        PartedConversion parts(input.fd(), c.input.size(), settings, "in.dxf", 3, 256);
-        ASSERT_TRUE(parts.prepare());
-        ASSERT_TRUE(parts.hasGuess());
-        MemoryFile output;
-        FdSink sink(output.fd());
-        ConversionStats stats;
-        std::optional<ConversionError> fault;
-        ASSERT_EQ(parts.writeOnGuess(sink, output.fd(), stats, always, fault), c.outcome);
-        EXPECT_FALSE(fault.has_value());
-        if (c.outcome == OnGuess::Written) {
-            EXPECT_TRUE(output.bytes() == twice.output);
-            EXPECT_EQ(stats.handlesAdded, twice.stats.handlesAdded);
-            EXPECT_EQ(stats.linesRead, twice.stats.linesRead);
-            EXPECT_EQ(stats.longestCutAt, twice.stats.longestCutAt);
+    // Few threads write their parts into the file in memory, many map it.
+    for (const unsigned threads : {3u, 8u}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name + std::string(", threads ") + std::to_string(threads));
+            const test::Converted twice = test::convert(c.input);
+            ASSERT_FALSE(twice.error.has_value());
+            MemoryFile input(c.input);
+            ASSERT_GE(input.fd(), 0);
+            const BridgeSettings settings;  // held by reference
+            PartedConversion parts(input.fd(), c.input.size(), settings, "in.dxf", threads, 256);
+            ASSERT_TRUE(parts.prepare());
+            ASSERT_TRUE(parts.hasGuess());
+            MemoryFile output;
+            FdSink sink(output.fd());
+            ConversionStats stats;
+            std::optional<ConversionError> fault;
+            ASSERT_EQ(parts.writeOnGuess(sink, output.fd(), stats, always, fault), c.outcome);
+            EXPECT_FALSE(fault.has_value());
+            if (c.outcome == OnGuess::Written) {
+                EXPECT_TRUE(output.bytes() == twice.output);
+                EXPECT_EQ(stats.handlesAdded, twice.stats.handlesAdded);
+                EXPECT_EQ(stats.linesRead, twice.stats.linesRead);
+                EXPECT_EQ(stats.longestCutAt, twice.stats.longestCutAt);
+            }
+            if (c.outcome == OnGuess::WriteAgain) {
+                MemoryFile again;
+                FdSink againSink(again.fd());
+                EXPECT_FALSE(parts.write(againSink, again.fd(), stats, always).has_value());
+                EXPECT_TRUE(again.bytes() == twice.output);
+            }
+            EXPECT_GT(parts.parts(), 3u);
         }
-        if (c.outcome == OnGuess::WriteAgain) {
-            MemoryFile again;
-            FdSink againSink(again.fd());
-            EXPECT_FALSE(parts.write(againSink, again.fd(), stats, always).has_value());
-            EXPECT_TRUE(again.bytes() == twice.output);
-        }
-        EXPECT_GT(parts.parts(), 3u);
     }
 }
 

@@ -23,6 +23,10 @@ constexpr std::uint64_t kGrowth = std::uint64_t{64} << 20;
 constexpr std::size_t kSlice = std::size_t{128} << 10;
 // How much of a copy is written at a time where the file is not mapped.
 constexpr std::size_t kWriteSlice = std::size_t{64} << 10;
+// Up to so many threads, copies into a file in memory meet seldom enough on its
+// lock that write(), which costs less a byte than a page fault, is the faster
+// (two threads a tenth faster and more; from about six, mapped pages are).
+constexpr unsigned kMostWritingThreads = 4;
 
 // Volatile: the copy may not be moved out from between setting and clearing it.
 thread_local sigjmp_buf* volatile tCopying = nullptr;
@@ -104,9 +108,9 @@ constexpr std::uint64_t kSpan = std::uint64_t{1} << 40;
 
 }  // namespace
 
-OutputWindows::Way OutputWindows::wayFor(int fd) {
+OutputWindows::Way OutputWindows::wayFor(int fd, unsigned threads) {
     struct statfs system {};
-    if (::fstatfs(fd, &system) != 0) return Way::Written;
+    if (threads <= kMostWritingThreads || ::fstatfs(fd, &system) != 0) return Way::Written;
     return system.f_type == TMPFS_MAGIC || system.f_type == RAMFS_MAGIC ? Way::Mapped : Way::Written;
 }
 

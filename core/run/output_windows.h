@@ -9,24 +9,24 @@
 
 namespace talvor {
 
-// An output file filled at known offsets by many threads at once. write() into
-// one file is serialised by the system; filling mapped pages of a file held in
-// memory (tmpfs) is not, so there each thread copies into a mapping of its own,
-// whose pages it lets go as they fill, so the run's memory does not grow with
-// the file. A file system with blocks behind its pages maps a written page's
-// whole folio, up to 2 MiB a fault, and takes longer over a fault than over a
-// write: there each copy is written with pwrite() from a small buffer of its
-// thread's. The file is lengthened ahead of the copies in large steps and cut
-// to its length at the end. A page the file system cannot take (a full disk)
-// is a failed place(), never a crash: the copy into it is abandoned.
+// An output file filled at known offsets by many threads at once. Each copy is
+// written with pwrite() from a small buffer of its thread's, except where the
+// file lives in memory (tmpfs) and many threads copy: write() into one file is
+// serialised by the system, filling mapped pages is not, so there each thread
+// copies into a mapping of its own, whose pages it lets go as they fill, so the
+// run's memory does not grow with the file. (A file system with blocks behind
+// its pages maps a written page's whole folio, up to 2 MiB a fault, and takes
+// longer over a fault than over a write.) The file is lengthened ahead of the
+// copies in large steps and cut to its length at the end. A page the file
+// system cannot take (a full disk) is a failed place(), never a crash: the copy
+// into it is abandoned.
 class OutputWindows {
 public:
     enum class Way { Mapped, Written };
-    // How copies go into the file behind `fd`: mapped where it lives in memory.
-    static Way wayFor(int fd);
+    // How `threads` copy into the file behind `fd`.
+    static Way wayFor(int fd, unsigned threads);
 
     // `fd` open for reading and writing, with `at` bytes already written.
-    OutputWindows(int fd, std::uint64_t at) : OutputWindows(fd, at, wayFor(fd)) {}
     OutputWindows(int fd, std::uint64_t at, Way way);
     ~OutputWindows();
     OutputWindows(const OutputWindows&) = delete;

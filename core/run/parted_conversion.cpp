@@ -293,7 +293,7 @@ std::optional<ConversionError> PartedConversion::writePartsInPlace(ByteSink& out
                                                                     const std::vector<std::uint64_t>& lastHandles,
                                                                     ConversionStats& stats, const KeepGoing& keepGoing) {
     const off_t start = ::lseek(fd, 0, SEEK_CUR);
-    OutputWindows windows(fd, static_cast<std::uint64_t>(start));
+    OutputWindows windows(fd, static_cast<std::uint64_t>(start), OutputWindows::wayFor(fd, threads_));
     if (start < 0 || !windows.usable()) return writePartsInOrder(out, lastHandles, stats, keepGoing);
     std::optional<ConversionError> fault;
     std::atomic<bool> unwritten{false};

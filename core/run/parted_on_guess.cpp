@@ -45,7 +45,7 @@ PartedConversion::OnGuess PartedConversion::writeOnGuess(ByteSink& out, int fd, 
     if (writeHead(out, guess.highest, guess.newHandles, &tracker, stats, &seed)) return OnGuess::Unwritten;
     std::uint64_t highest = tracker.highest();
     const off_t start = ::lseek(fd, 0, SEEK_CUR);
-    OutputWindows windows(fd, static_cast<std::uint64_t>(start));
+    OutputWindows windows(fd, static_cast<std::uint64_t>(start), OutputWindows::wayFor(fd, threads_));
     if (start < 0 || !windows.usable()) return OnGuess::Unwritten;
     bool whole = true, ended = false, stopped = false;
     std::atomic<bool> unwritten{false};
