@@ -65,11 +65,16 @@ def main():
     print("|---|---|---|")
     for size in (100000, 1000000):
         for mix in ("line-heavy", "line-free", "curve-heavy"):
+            label = f"{mix}, {size:,} entities" + (", --entities all" if mix == "curve-heavy" else "")
             rss = results / f"{mix}-{size}.rss"
             if rss.exists():
                 kb = int(rss.read_text())
-                label = f"{mix}, {size:,} entities" + (", --entities all" if mix == "curve-heavy" else "")
                 print(f"| {label} | {kb / 1024:.1f} MB | < 16 MB |")
+            disk = results / f"{mix}-{size}.disk.rss"
+            if disk.exists():
+                kb = int(disk.read_text())
+                kind = (results / "disk.type").read_text().strip()
+                print(f"| {label}, output on the checkout's file system ({kind}) | {kb / 1024:.1f} MB | < 16 MB |")
             contours = results / f"{mix}-{size}.contours.rss"
             if contours.exists():
                 kb = int(contours.read_text())
