@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -82,22 +83,23 @@ struct PairRange {
 // are written from, without the many vertex or knot pairs each piece writes
 // anew, found once for all of them.
 struct PairList {
-    std::vector<std::size_t> indices;
+    std::span<const std::size_t> indices;
     std::size_t end;  // of the record
     std::size_t size() const { return indices.size(); }
     std::size_t operator[](std::size_t k) const { return indices[k]; }
     std::size_t last() const { return end; }
 };
 
-// The record's pairs but those `dropped(i, group)` leaves out of every piece.
+// The record's pairs but those `dropped(i, group)` leaves out of every piece, in
+// storage the thread keeps from curve to curve: valid until its next call.
 template <typename Dropped>
 PairList pairsKept(const EntityRecord& record, Dropped dropped) {
-    PairList kept{{}, record.size()};
-    kept.indices.reserve(record.size());
+    thread_local std::vector<std::size_t> indices;
+    indices.clear();
     for (std::size_t i = 0; i < record.size(); ++i) {
-        if (!dropped(i, record.group(i))) kept.indices.push_back(i);
+        if (!dropped(i, record.group(i))) indices.push_back(i);
     }
-    return kept;
+    return {indices, record.size()};
 }
 
 // Copies the record's pairs `pairs` with the handle of `entity`; `replace(i, pair)`
@@ -230,7 +232,7 @@ void writeLwPolylinePieces(RecordCopy& copy, const EntityRecord& record, const B
             default: return false;
         }
     });
-    std::vector<PathVertex> vertices;
+    thread_local std::vector<PathVertex> vertices;  // a piece's, kept from curve to curve
     for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
         if (copy.out().failed()) break;  // the run has failed: no use writing on
         path.piece(plan.pieces[k], vertices);
@@ -329,7 +331,7 @@ std::string sourceHandle(const EntityRecord& record, std::size_t begin, std::siz
 void writePolylinePieces(RecordCopy& copy, const EntityRecord& record, const BulgePath& path, const GapPlan& plan,
                          std::uint64_t& lastHandle) {
     const PolylineParts parts = polylineParts(record);
-    std::vector<PathVertex> vertices;
+    thread_local std::vector<PathVertex> vertices;  // a piece's, kept from curve to curve
     for (std::size_t k = 0; k < plan.pieces.size(); ++k) {
         if (copy.out().failed()) break;  // the run has failed: no use writing on
         path.piece(plan.pieces[k], vertices);
@@ -401,7 +403,7 @@ std::size_t writeSplinePieces(RecordCopy& copy, const EntityRecord& record, cons
     const double length = curve.length();
     const bool rational = hasGroup(record, 0, record.size(), 41);
     std::size_t pieces = 0;
-    NurbsData data;
+    thread_local NurbsData data;  // a piece's, kept from curve to curve
     const PairList pairs = splinePairs(record);
     const auto write = [&](double from, double to) {
         const EntityHandle handle = takeHandle(record, 0, record.size(), pieces == 0, lastHandle);
