@@ -57,8 +57,9 @@ constexpr double kShortStepShare = 1.0 / 256;
 }  // namespace
 
 ArcLengthTable::ArcLengthTable(Speed speed, std::vector<double> breaks) : speed_(std::move(speed)) {
-    std::vector<double> panels{breaks.front()};
-    panels.reserve(1 + kPanelsPerStretch * (breaks.size() - 1));
+    // The first rule's panels and results: each thread's own, kept from curve to curve.
+    thread_local std::vector<double> panels, values, errors;
+    panels.assign(1, breaks.front());
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
         if (!(breaks[i + 1] > breaks[i])) continue;
         for (int k = 1; k <= kPanelsPerStretch; ++k) {
@@ -69,7 +70,8 @@ ArcLengthTable::ArcLengthTable(Speed speed, std::vector<double> breaks) : speed_
     // One rule on each panel gives the length roughly, and so the tolerance; only
     // the panels whose estimate misses it are split further.
     const std::size_t count = panels.size() - 1;
-    std::vector<double> values(count), errors(count);
+    values.resize(count);
+    errors.resize(count);
     double rough = 0;
     for (std::size_t i = 0; i < count; ++i) {
         gaussKronrod(speed_, panels[i], panels[i + 1], values[i], errors[i]);
