@@ -1,5 +1,9 @@
 #include "number_text.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -120,6 +124,24 @@ HandleParse parseHandle(std::string_view text, std::uint64_t& value) {
 
 namespace {
 
+#ifdef __SSE2__
+// Eight decimal digits of v < 10^8, one in each 16-bit lane, the first in the
+// lowest: v's halves of four digits divided by 1000, 100, 10 and 1 at once (by
+// rounded reciprocals, each lane then shifted back by what its reciprocal was
+// scaled by; exact for every v below 10^8), less ten times the lane before.
+__m128i eightDigitLanes(std::uint32_t v) {
+    const __m128i value = _mm_cvtsi32_si128(static_cast<int>(v));
+    const __m128i high = _mm_srli_epi64(_mm_mul_epu32(value, _mm_set1_epi32(static_cast<int>(0xd1b71759u))), 45);
+    const __m128i low = _mm_sub_epi32(value, _mm_mul_epu32(high, _mm_set1_epi32(10000)));
+    const __m128i fours = _mm_slli_epi64(_mm_unpacklo_epi16(high, low), 2);
+    const __m128i pairs = _mm_unpacklo_epi16(fours, fours);
+    const __m128i spread = _mm_unpacklo_epi32(pairs, pairs);
+    const __m128i scaled = _mm_mulhi_epu16(spread, _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768));
+    const __m128i prefixes = _mm_mulhi_epu16(scaled, _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11,
+                                                                      1 << 13, -32768));
+    return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16));
+}
+#else
 // Eight decimal digits of v < 10^8 as eight characters, the first in the lowest
 // byte: halved into fours, the fours into twos, the twos into ones, every lane of
 // a step at once (the multipliers divide exactly by 100 below 10^4 and by 10
@@ -131,6 +153,7 @@ std::uint64_t eightDigits(std::uint32_t v) {
     const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Full;
     return (tens | ((twos - tens * 10) << 8)) + 0x3030303030303030ull;
 }
+#endif
 
 constexpr std::uint64_t kPowersOfTen[] = {1,
                                           10,
@@ -159,16 +182,21 @@ int decimalDigits(std::uint64_t v) {
 }
 
 // The decimal digits of v < 10^17 (a double's shortest digits are at most
-// seventeen), ending at `end`, with room for 24 bytes before it; returns where
+// seventeen), ending at `end`, with room for 17 bytes before it; returns where
 // they start.
-constexpr std::size_t kDigitsRoom = 24;
+constexpr std::size_t kDigitsRoom = 17;
 char* digitsEndingAt(std::uint64_t v, char* end) {
     constexpr std::uint64_t kEight = 100000000;
     const std::uint64_t high = v / kEight;
-    const std::uint64_t words[] = {std::uint64_t{'0' + high / kEight} << 56,
-                                   eightDigits(static_cast<std::uint32_t>(high % kEight)),
-                                   eightDigits(static_cast<std::uint32_t>(v - high * kEight))};
-    std::memcpy(end - kDigitsRoom, words, sizeof words);
+    const auto upper = static_cast<std::uint32_t>(high % kEight), lower = static_cast<std::uint32_t>(v - high * kEight);
+    end[-17] = static_cast<char>('0' + high / kEight);
+#ifdef __SSE2__
+    const __m128i digits = _mm_packus_epi16(eightDigitLanes(upper), eightDigitLanes(lower));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 16), _mm_add_epi8(digits, _mm_set1_epi8('0')));
+#else
+    const std::uint64_t words[] = {eightDigits(upper), eightDigits(lower)};
+    std::memcpy(end - 16, words, sizeof words);
+#endif
     return end - decimalDigits(v);
 }
 
