@@ -13,7 +13,9 @@
 
 namespace talvor {
 
-void PrintTo(OutputWindows::Way way, std::ostream* out) { *out << (way == OutputWindows::Way::Mapped ? "mapped" : "written"); }
+void PrintTo(OutputWindows::Way way, std::ostream* out) {
+    *out << (way == OutputWindows::Way::Mapped ? "mapped" : "written");
+}
 
 namespace {
 

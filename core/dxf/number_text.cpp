@@ -136,9 +136,11 @@ __m128i eightDigitLanes(std::uint32_t v) {
     const __m128i fours = _mm_slli_epi64(_mm_unpacklo_epi16(high, low), 2);
     const __m128i pairs = _mm_unpacklo_epi16(fours, fours);
     const __m128i spread = _mm_unpacklo_epi32(pairs, pairs);
-    const __m128i scaled = _mm_mulhi_epu16(spread, _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768));
-    const __m128i prefixes = _mm_mulhi_epu16(scaled, _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11,
-                                                                      1 << 13, -32768));
+    // 1/1000, 1/100, 1/10 and 1 scaled by 2^23, 2^19, 2^17 and 2^15, rounded up
+    // (32768 read unsigned), and what scales each lane back.
+    const __m128i reciprocals = _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768);
+    const __m128i shifts = _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11, 1 << 13, -32768);
+    const __m128i prefixes = _mm_mulhi_epu16(_mm_mulhi_epu16(spread, reciprocals), shifts);
     return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16));
 }
 #else
