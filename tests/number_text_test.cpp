@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -228,6 +229,15 @@ TEST(FormatHandle, UpperCaseWithoutLeadingZeros) {
         const char* text;
     } cases[] = {{0, "0"}, {1, "1"}, {0x3E9, "3E9"}, {0x80000000, "80000000"}, {~0ull, "FFFFFFFFFFFFFFFF"}};
     for (const auto& c : cases) EXPECT_EQ(std::string(buf, formatHandle(c.value, buf)), c.text);
+    // Every length, against the standard library's upper-cased.
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 1000000; ++i) {
+        const std::uint64_t value = random() >> (i % 64);
+        char expected[17];
+        const auto end = std::to_chars(expected, expected + sizeof expected, value, 16).ptr;
+        std::transform(expected, end, expected, [](char c) { return c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c; });
+        ASSERT_EQ(std::string(buf, formatHandle(value, buf)), std::string(expected, end)) << value;
+    }
 }
 
 }  // namespace

@@ -408,14 +408,24 @@ std::optional<double> parseNumber(std::string_view text, bool& shortest) {
 }
 
 std::size_t formatHandle(std::uint64_t value, char* out) {
+    const auto n = static_cast<std::size_t>(16 - std::countl_zero(value | 1) / 4);
+#ifdef __SSE2__
+    // All sixteen digits at once, the highest first: the bytes in reverse, each
+    // split into its two nibbles, each nibble turned into its character.
+    const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(__builtin_bswap64(value)));
+    const __m128i low = _mm_set1_epi8(0x0F);
+    const __m128i nibbles = _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi16(bytes, 4), low), _mm_and_si128(bytes, low));
+    const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9)), _mm_set1_epi8('A' - '0' - 10));
+    // The digits in the middle of 48 bytes, so that the 16 copied from the first
+    // of the n that count stay inside: what lands past n is left beyond the text.
+    char all[48];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(all + 16),
+                     _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), letters));
+    std::memcpy(out, all + 32 - n, 16);
+#else
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    char reversed[16];
-    std::size_t n = 0;
-    do {
-        reversed[n++] = kDigits[value & 0xF];
-        value >>= 4;
-    } while (value != 0);
-    for (std::size_t i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+    for (std::size_t i = n; i-- > 0; value >>= 4) out[i] = kDigits[value & 0xF];
+#endif
     return n;
 }
 

@@ -40,7 +40,8 @@ std::size_t formatComputedNumber(double value, char* out);
 // unless scientific is shorter. False for anything else, though some might be.
 bool isShortestText(std::string_view text);
 
-// Upper-case hexadecimal without leading zeros; returns its length.
+// Upper-case hexadecimal without leading zeros, into kNumberTextSize bytes at
+// out (the first 16 of which it may write); returns its length.
 std::size_t formatHandle(std::uint64_t value, char* out);
 
 }  // namespace talvor
