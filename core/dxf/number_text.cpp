@@ -218,16 +218,12 @@ std::size_t layOut(bool negative, std::uint64_t significand, int exponent, bool 
     // scaled up to fifteen digits has a dozen. The shortest digits of a computed
     // value come with theirs taken off already.
     if (exact) {
-        for (const auto& [power, digits] : {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}}) {
+        for (const auto& [power, digits] : {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}}) {
             if (significand % power == 0) {
                 significand /= power;
                 exponent += digits;
             }
         }
-    }
-    while (significand % 10 == 0) {
-        significand /= 10;
-        ++exponent;
     }
     // A block of kBlock bytes copied from any of the digits stays inside the
     // buffer; the output has room for such blocks too.
