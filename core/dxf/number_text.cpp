@@ -346,7 +346,7 @@ namespace {
 // `point` (or none, at `end`), is the text the formatter writes for its value:
 // no zero before the whole digits or after the fraction's, at most fifteen
 // significant digits, and no longer than its scientific form.
-bool isShortestPlain(const char* whole, const char* point, const char* end) {
+[[gnu::always_inline]] inline bool isShortestPlain(const char* whole, const char* point, const char* end) {
     const auto wholeSize = static_cast<std::size_t>(point - whole);
     if (wholeSize == 0 || (wholeSize > 1 && *whole == '0')) return false;
     const char* const fraction = point == end ? end : point + 1;
