@@ -160,6 +160,10 @@ bool OutputWindows::reserve(std::uint64_t end) {
 }
 
 bool OutputWindows::place(std::uint64_t offset, std::string_view bytes) {
+    // Bytes at hand are written as they are, without a copy through the slice.
+    if (way_ == Way::Written) {
+        return writeAllAt(fd_, bytes.data(), bytes.size(), offset) || fail(systemErrorText());
+    }
     return place(offset, bytes.size(), [&bytes](char* to, std::size_t size) {
         std::memcpy(to, bytes.data(), size);
         bytes.remove_prefix(size);
