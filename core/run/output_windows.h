@@ -32,7 +32,8 @@ public:
     OutputWindows(const OutputWindows&) = delete;
     OutputWindows& operator=(const OutputWindows&) = delete;
 
-    // Whether the file can be mapped; where it cannot, write in order instead.
+    // Whether the file can be lengthened and, where the copies are mapped, mapped;
+    // where it cannot, write in order instead.
     bool usable();
     // Makes the file reach `end` at least; on one thread, before any place() beyond
     // the old end.
