@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "vec.h"
+
 namespace talvor {
 namespace {
 
@@ -40,7 +42,7 @@ EllipseArc::EllipseArc(double major, double minor, double start, double end)
       full_(std::abs(end_ - start_ - kTwoPi) < 1e-12 * kTwoPi),
       table_(
           [major, minor](const double* at, double* speeds, int count) {
-              for (int i = 0; i < count; ++i) speeds[i] = std::hypot(major * std::sin(at[i]), minor * std::cos(at[i]));
+              for (int i = 0; i < count; ++i) speeds[i] = hypotenuse(major * std::sin(at[i]), minor * std::cos(at[i]));
           },
              quarterBreaks(start_, end_)) {}
 

@@ -11,7 +11,13 @@ struct Vec2 {
 inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
 inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
 inline Vec2 operator*(double k, Vec2 a) { return {k * a.x, k * a.y}; }
-inline double distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+// sqrt(x² + y²), as a LINE's length is measured; std::hypot, several times
+// slower, only where the squares overflow.
+inline double hypotenuse(double x, double y) {
+    const double squares = x * x + y * y;
+    return std::isfinite(squares) ? std::sqrt(squares) : std::hypot(x, y);
+}
+inline double distance(Vec2 a, Vec2 b) { return hypotenuse(b.x - a.x, b.y - a.y); }
 
 struct Vec3 {
     double x = 0, y = 0, z = 0;
