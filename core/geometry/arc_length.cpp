@@ -22,24 +22,25 @@ double ratioToTheThreeHalves(double x) { return x * std::sqrt(x); }
 
 void gaussKronrod(const ArcLengthTable::Speed& f, double a, double b, double& value, double& error) {
     const double centre = (a + b) / 2, half = (b - a) / 2;
+    // In ascending order, as the speed asks: node i at i and 14 - i, the centre at 7.
     double at[15], samples[15];
     for (int i = 0; i < 7; ++i) {
-        at[2 * i] = centre - half * kNodes[i];
-        at[2 * i + 1] = centre + half * kNodes[i];
+        at[i] = centre - half * kNodes[i];
+        at[14 - i] = centre + half * kNodes[i];
     }
-    at[14] = centre;
+    at[7] = centre;
     f(at, samples, 15);
-    double kronrod = kKronrod[7] * samples[14];
-    double gauss = kGauss[3] * samples[14];
+    double kronrod = kKronrod[7] * samples[7];
+    double gauss = kGauss[3] * samples[7];
     for (int i = 0; i < 7; ++i) {
-        const double pair = samples[2 * i] + samples[2 * i + 1];
+        const double pair = samples[i] + samples[14 - i];
         kronrod += kKronrod[i] * pair;
         if (i % 2 == 1) gauss += kGauss[i / 2] * pair;
     }
     const double mean = kronrod / 2;
-    double spread = kKronrod[7] * std::abs(samples[14] - mean);
+    double spread = kKronrod[7] * std::abs(samples[7] - mean);
     for (int i = 0; i < 7; ++i) {
-        spread += kKronrod[i] * (std::abs(samples[2 * i] - mean) + std::abs(samples[2 * i + 1] - mean));
+        spread += kKronrod[i] * (std::abs(samples[i] - mean) + std::abs(samples[14 - i] - mean));
     }
     value = kronrod * half;
     const double difference = std::abs((kronrod - gauss) * half);

@@ -10,7 +10,8 @@ namespace talvor {
 // 1e-9 of the length, and Newton's method kept inside a bracket to invert it.
 class ArcLengthTable {
 public:
-    // The speed at `count` parameters, all in one call: many lie in one piece of the curve.
+    // The speed at `count` parameters in ascending order, all in one call: many
+    // lie in one piece of the curve.
     using Speed = std::function<void(const double* at, double* speeds, int count)>;
 
     // `breaks` are parameters where the speed may not be smooth (knots), in order,

@@ -11,6 +11,7 @@ NurbsSpeed::NurbsSpeed(const NurbsData& data) : degree_(data.degree) {
     const std::size_t p = static_cast<std::size_t>(data.degree);
     polynomial_ = std::all_of(data.weights.begin(), data.weights.end(),
                               [&](double w) { return w == data.weights.front(); });
+    evaluate_ = evaluation(polynomial_, degree_);
     breaks_.reserve(data.points.size() + 1 - p);
     for (std::size_t i = p; i <= data.points.size(); ++i) {
         if (breaks_.empty() || data.knots[i] > breaks_.back()) breaks_.push_back(data.knots[i]);
@@ -107,10 +108,10 @@ void speedsAt(const std::vector<double>& breaks, const std::vector<double>& midd
               int degree, const double* at, double* speeds, int count) {
     const std::size_t stride = static_cast<std::size_t>(degree) + 1;
     if (Polynomial && count > 2) {
-        const auto [low, high] = std::minmax_element(at, at + count);
-        const auto found = std::upper_bound(breaks.begin() + 1, breaks.end() - 1, *low);
+        const double low = at[0], high = at[count - 1];  // the parameters come in ascending order
+        const auto found = std::upper_bound(breaks.begin() + 1, breaks.end() - 1, low);
         const auto span = static_cast<std::size_t>(found - breaks.begin()) - 1;
-        if (*low >= breaks[span] && *high <= breaks[span + 1]) {
+        if (low >= breaks[span] && high <= breaks[span + 1]) {
             polynomialSpeeds<P>(coefficients + span * stride, degree, middles[span], at, speeds, count);
             return;
         }
@@ -129,17 +130,20 @@ void speedsAt(const std::vector<double>& breaks, const std::vector<double>& midd
 
 }  // namespace
 
+NurbsSpeed::Evaluation NurbsSpeed::evaluation(bool polynomial, int degree) {
+    return polynomial ? (degree == 2   ? &speedsAt<2, true>
+                         : degree == 3 ? &speedsAt<3, true>
+                         : degree == 5 ? &speedsAt<5, true>
+                                       : &speedsAt<0, true>)
+           : degree == 1 ? &speedsAt<1, false>
+           : degree == 2 ? &speedsAt<2, false>
+           : degree == 3 ? &speedsAt<3, false>
+           : degree == 5 ? &speedsAt<5, false>
+                         : &speedsAt<0, false>;
+}
+
 void NurbsSpeed::operator()(const double* at, double* speeds, int count) const {
-    const auto evaluate = polynomial_ ? (degree_ == 2   ? &speedsAt<2, true>
-                                         : degree_ == 3 ? &speedsAt<3, true>
-                                         : degree_ == 5 ? &speedsAt<5, true>
-                                                        : &speedsAt<0, true>)
-                        : degree_ == 1 ? &speedsAt<1, false>
-                        : degree_ == 2 ? &speedsAt<2, false>
-                        : degree_ == 3 ? &speedsAt<3, false>
-                        : degree_ == 5 ? &speedsAt<5, false>
-                                       : &speedsAt<0, false>;
-    evaluate(breaks_, middles_, coefficients_.data(), degree_, at, speeds, count);
+    evaluate_(breaks_, middles_, coefficients_.data(), degree_, at, speeds, count);
 }
 
 }  // namespace talvor

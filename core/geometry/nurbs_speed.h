@@ -16,12 +16,17 @@ class NurbsSpeed {
 public:
     explicit NurbsSpeed(const NurbsData& data);
 
+    // The speeds at `count` parameters in ascending order.
     void operator()(const double* at, double* speeds, int count) const;
     // The distinct knots of the domain, from its first to its last.
     const std::vector<double>& breaks() const { return breaks_; }
 
 private:
     using Weighted = std::array<double, 4>;  // x w, y w, z w, w
+    using Evaluation = void (*)(const std::vector<double>& breaks, const std::vector<double>& middles,
+                                const Weighted* coefficients, int degree, const double* at, double* speeds, int count);
+    // The evaluation for the curve's kind and degree, chosen once.
+    static Evaluation evaluation(bool polynomial, int degree);
 
     int degree_;
     bool polynomial_ = false;
@@ -30,6 +35,7 @@ private:
     // Span s, power k at s * (degree + 1) + k: of the weighted curve, or of the
     // derivative of a polynomial one (x, y, z).
     std::vector<Weighted> coefficients_;
+    Evaluation evaluate_ = nullptr;
 };
 
 }  // namespace talvor
