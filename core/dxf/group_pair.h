@@ -48,6 +48,22 @@ inline constexpr ThreeColumns kThreeColumns;
 
 }  // namespace detail
 
+// Each group of three columns (0 to 999) as writers of the usual form write its
+// code line: right-aligned ("  0", " 10", "330"), then CR.
+struct CodeLines {
+    char text[1000][4] = {};
+    constexpr CodeLines() {
+        for (int group = 0; group < 1000; ++group) {
+            char* line = text[group];
+            line[0] = group >= 100 ? static_cast<char>('0' + group / 100) : ' ';
+            line[1] = group >= 10 ? static_cast<char>('0' + group / 10 % 10) : ' ';
+            line[2] = static_cast<char>('0' + group % 10);
+            line[3] = '\r';
+        }
+    }
+};
+inline constexpr CodeLines kCodeLines;
+
 // A code right-aligned in three columns ("  0", " 10", "330"), as nearly every
 // writer writes them. Without a branch on which columns are blank: codes of one
 // and two digits alternate in most entities.

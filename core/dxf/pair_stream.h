@@ -172,8 +172,7 @@ public:
     void pair(int group, std::string_view value) {
         if (group >= 0 && group < 1000 && kCodeLine <= capacity_ - used_) {
             char* at = buffer_.get() + used_;
-            formatGroupCode(group, at);
-            at[3] = '\r';
+            std::memcpy(at, kCodeLines.text[group], 4);
             at[4] = '\n';
             used_ += kCodeLine;
             line(value);
@@ -183,9 +182,7 @@ public:
     }
     static std::size_t formatGroupCode(int group, char* out) {
         if (group >= 0 && group < 1000) {
-            out[0] = group >= 100 ? static_cast<char>('0' + group / 100) : ' ';
-            out[1] = group >= 10 ? static_cast<char>('0' + group / 10 % 10) : ' ';
-            out[2] = static_cast<char>('0' + group % 10);
+            std::memcpy(out, kCodeLines.text[group], 3);
             return 3;
         }
         return formatLongGroupCode(group, out);
