@@ -30,6 +30,10 @@ void recursion(const NurbsData& data, std::size_t span, double u, Table& table) 
 
 }  // namespace
 
+void basisTriangle(const NurbsData& data, std::size_t span, double u, BasisDerivatives& values) {
+    recursion(data, span, u, values);
+}
+
 std::size_t knotSpan(const NurbsData& data, double u) {
     const std::size_t p = static_cast<std::size_t>(data.degree);
     const std::size_t n = data.points.size() - 1;

@@ -18,9 +18,64 @@ NurbsSpeed::NurbsSpeed(const NurbsData& data) : degree_(data.degree) {
     }
     middles_.reserve(breaks_.size());
     coefficients_.reserve(breaks_.size() * (p + 1));
-    // Of a polynomial curve the derivative's coefficients are kept: one order
-    // up, the last slot of each span unused.
-    const std::size_t order = polynomial_ ? 1 : 0;
+    if (polynomial_) {
+        polynomialSpans(data);
+    } else {
+        weightedSpans(data);
+    }
+}
+
+namespace {
+
+// The control points of a polynomial curve's derivatives, each a B-spline one
+// degree lower than the one before on the same knots (Piegl and Tiller's
+// A3.3): those of the k-th from k * count - k (k - 1) / 2 on. A derivative
+// point over an empty stretch of knots is 0: no span uses it.
+void derivativePoints(const NurbsData& data, std::vector<Vec3>& points) {
+    const std::size_t p = static_cast<std::size_t>(data.degree), count = data.points.size();
+    points.clear();
+    points.reserve((p + 1) * count);
+    points.insert(points.end(), data.points.begin(), data.points.end());
+    std::size_t from = 0;
+    for (std::size_t k = 1; k <= p; ++k) {
+        for (std::size_t i = 0; i + k < count; ++i) {
+            const double stretch = data.knots[i + p + 1] - data.knots[i + k];
+            const Vec3 step = points[from + i + 1] - points[from + i];
+            points.push_back(stretch > 0 ? (static_cast<double>(p - k + 1) / stretch) * step : Vec3{});
+        }
+        from += count - (k - 1);
+    }
+}
+
+}  // namespace
+
+// Of a polynomial curve the derivative's coefficients are kept: one order up,
+// the last slot of each span unused. The k-th derivative at a span's middle is
+// its derivative points weighted by the basis functions of degree p - k there.
+void NurbsSpeed::polynomialSpans(const NurbsData& data) {
+    const std::size_t p = static_cast<std::size_t>(data.degree), count = data.points.size();
+    thread_local std::vector<Vec3> points;  // each thread's, kept from curve to curve
+    derivativePoints(data, points);
+    BasisDerivatives basis;
+    for (std::size_t s = 0; s + 1 < breaks_.size(); ++s) {
+        const double middle = (breaks_[s] + breaks_[s + 1]) / 2;
+        const std::size_t span = knotSpan(data, middle);
+        basisTriangle(data, span, middle, basis);
+        middles_.push_back(middle);
+        double factorial = 1;
+        for (std::size_t k = 1; k <= p; ++k) {
+            if (k > 1) factorial *= static_cast<double>(k - 1);
+            const std::size_t degree = p - k, first = k * count - k * (k - 1) / 2 + span - p;
+            Vec3 sum;
+            for (std::size_t r = 0; r <= degree; ++r) sum = sum + basis[r][degree] * points[first + r];
+            coefficients_.push_back({sum.x / factorial, sum.y / factorial, sum.z / factorial, 0});
+        }
+        coefficients_.push_back({});
+    }
+}
+
+void NurbsSpeed::weightedSpans(const NurbsData& data) {
+    const std::size_t p = static_cast<std::size_t>(data.degree);
     BasisDerivatives derivatives{};
     for (std::size_t s = 0; s + 1 < breaks_.size(); ++s) {
         const double middle = (breaks_[s] + breaks_[s + 1]) / 2;
@@ -31,17 +86,15 @@ NurbsSpeed::NurbsSpeed(const NurbsData& data) : degree_(data.degree) {
         for (std::size_t k = 0; k <= p; ++k) {
             if (k > 0) factorial *= static_cast<double>(k);
             Weighted c{};
-            if (k + order <= p) {
-                for (std::size_t j = 0; j <= p; ++j) {
-                    const std::size_t i = span - p + j;
-                    const double nw = derivatives[k + order][j] * (polynomial_ ? 1 : data.weights[i]);
-                    c[0] += nw * data.points[i].x;
-                    c[1] += nw * data.points[i].y;
-                    c[2] += nw * data.points[i].z;
-                    c[3] += nw;
-                }
-                for (double& v : c) v /= factorial;
+            for (std::size_t j = 0; j <= p; ++j) {
+                const std::size_t i = span - p + j;
+                const double nw = derivatives[k][j] * data.weights[i];
+                c[0] += nw * data.points[i].x;
+                c[1] += nw * data.points[i].y;
+                c[2] += nw * data.points[i].z;
+                c[3] += nw;
             }
+            for (double& v : c) v /= factorial;
             coefficients_.push_back(c);
         }
     }

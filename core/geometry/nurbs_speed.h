@@ -25,6 +25,9 @@ private:
     using Weighted = std::array<double, 4>;  // x w, y w, z w, w
     using Evaluation = void (*)(const std::vector<double>& breaks, const std::vector<double>& middles,
                                 const Weighted* coefficients, int degree, const double* at, double* speeds, int count);
+    // Each span's coefficients, of a polynomial curve's derivative or of a weighted curve.
+    void polynomialSpans(const NurbsData& data);
+    void weightedSpans(const NurbsData& data);
     // The evaluation for the curve's kind and degree, chosen once.
     static Evaluation evaluation(bool polynomial, int degree);
 
