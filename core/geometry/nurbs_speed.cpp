@@ -11,7 +11,6 @@ NurbsSpeed::NurbsSpeed(const NurbsData& data) : degree_(data.degree) {
     const std::size_t p = static_cast<std::size_t>(data.degree);
     polynomial_ = std::all_of(data.weights.begin(), data.weights.end(),
                               [&](double w) { return w == data.weights.front(); });
-    evaluate_ = evaluation(polynomial_, degree_);
     breaks_.reserve(data.points.size() + 1 - p);
     for (std::size_t i = p; i <= data.points.size(); ++i) {
         if (breaks_.empty() || data.knots[i] > breaks_.back()) breaks_.push_back(data.knots[i]);
@@ -23,6 +22,8 @@ NurbsSpeed::NurbsSpeed(const NurbsData& data) : degree_(data.degree) {
     } else {
         weightedSpans(data);
     }
+    const bool flat = std::all_of(coefficients_.begin(), coefficients_.end(), [](const Weighted& c) { return c[2] == 0; });
+    evaluate_ = evaluation(polynomial_, flat, degree_);
 }
 
 namespace {
@@ -104,17 +105,18 @@ namespace {
 
 using Weighted = std::array<double, 4>;
 
-// The speed at t of a polynomial span from C's coefficients c[0..p-1].
-template <int P>
+// The speed at t of a polynomial span from C's coefficients c[0..p-1]. A flat
+// curve's z coefficients are all 0, and the sum of squares is the same without them.
+template <int P, bool Flat>
 double speedOfPolynomialSpan(const Weighted* c, int p, double t) {
     const int degree = P > 0 ? P : p;
-    double x = c[degree - 1][0], y = c[degree - 1][1], z = c[degree - 1][2];
+    double x = c[degree - 1][0], y = c[degree - 1][1], z = Flat ? 0 : c[degree - 1][2];
     for (int k = degree - 1; k-- > 0;) {
         x = x * t + c[k][0];
         y = y * t + c[k][1];
-        z = z * t + c[k][2];
+        if (!Flat) z = z * t + c[k][2];
     }
-    return std::sqrt(x * x + y * y + z * z);
+    return Flat ? std::sqrt(x * x + y * y) : std::sqrt(x * x + y * y + z * z);
 }
 
 // The speed at t from the span's coefficients c[0..p]; a degree known at compile
@@ -137,26 +139,16 @@ double speedOfSpan(const Weighted* c, int p, double t) {
 
 // The speeds of a polynomial span at `count` parameters, in one loop over
 // arrays that the compiler can run several parameters at a time.
-template <int P>
+template <int P, bool Flat>
 void polynomialSpeeds(const Weighted* c, int p, double middle, const double* at, double* speeds, int count) {
-    const int degree = P > 0 ? P : p;
-    for (int i = 0; i < count; ++i) {
-        const double t = at[i] - middle;
-        double x = c[degree - 1][0], y = c[degree - 1][1], z = c[degree - 1][2];
-        for (int k = degree - 1; k-- > 0;) {
-            x = x * t + c[k][0];
-            y = y * t + c[k][1];
-            z = z * t + c[k][2];
-        }
-        speeds[i] = std::sqrt(x * x + y * y + z * z);
-    }
+    for (int i = 0; i < count; ++i) speeds[i] = speedOfPolynomialSpan<P, Flat>(c, p, at[i] - middle);
 }
 
 // The speeds at `count` parameters, the span of each found from the last one's:
 // one loop for each kind of span, so that its evaluation is inlined. Where they
 // all lie in one span, as the nodes of a rule on a panel do, a polynomial
 // curve's are found in one loop.
-template <int P, bool Polynomial>
+template <int P, bool Polynomial, bool Flat = false>
 void speedsAt(const std::vector<double>& breaks, const std::vector<double>& middles, const Weighted* coefficients,
               int degree, const double* at, double* speeds, int count) {
     const std::size_t stride = static_cast<std::size_t>(degree) + 1;
@@ -165,7 +157,7 @@ void speedsAt(const std::vector<double>& breaks, const std::vector<double>& midd
         const auto found = std::upper_bound(breaks.begin() + 1, breaks.end() - 1, low);
         const auto span = static_cast<std::size_t>(found - breaks.begin()) - 1;
         if (low >= breaks[span] && high <= breaks[span + 1]) {
-            polynomialSpeeds<P>(coefficients + span * stride, degree, middles[span], at, speeds, count);
+            polynomialSpeeds<P, Flat>(coefficients + span * stride, degree, middles[span], at, speeds, count);
             return;
         }
     }
@@ -177,13 +169,19 @@ void speedsAt(const std::vector<double>& breaks, const std::vector<double>& midd
             s = static_cast<std::size_t>(found - breaks.begin()) - 1;
         }
         const Weighted* c = coefficients + s * stride;
-        speeds[i] = Polynomial ? speedOfPolynomialSpan<P>(c, degree, u - middles[s]) : speedOfSpan<P>(c, degree, u - middles[s]);
+        speeds[i] = Polynomial ? speedOfPolynomialSpan<P, Flat>(c, degree, u - middles[s]) : speedOfSpan<P>(c, degree, u - middles[s]);
     }
 }
 
 }  // namespace
 
-NurbsSpeed::Evaluation NurbsSpeed::evaluation(bool polynomial, int degree) {
+NurbsSpeed::Evaluation NurbsSpeed::evaluation(bool polynomial, bool flat, int degree) {
+    if (polynomial && flat) {
+        return degree == 2   ? &speedsAt<2, true, true>
+               : degree == 3 ? &speedsAt<3, true, true>
+               : degree == 5 ? &speedsAt<5, true, true>
+                             : &speedsAt<0, true, true>;
+    }
     return polynomial ? (degree == 2   ? &speedsAt<2, true>
                          : degree == 3 ? &speedsAt<3, true>
                          : degree == 5 ? &speedsAt<5, true>

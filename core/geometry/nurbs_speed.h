@@ -28,8 +28,9 @@ private:
     // Each span's coefficients, of a polynomial curve's derivative or of a weighted curve.
     void polynomialSpans(const NurbsData& data);
     void weightedSpans(const NurbsData& data);
-    // The evaluation for the curve's kind and degree, chosen once.
-    static Evaluation evaluation(bool polynomial, int degree);
+    // The evaluation for the curve's kind, flatness (z coefficients all 0) and
+    // degree, chosen once.
+    static Evaluation evaluation(bool polynomial, bool flat, int degree);
 
     int degree_;
     bool polynomial_ = false;
