@@ -10,17 +10,22 @@ namespace talvor {
 namespace {
 
 // The fixed positions of up to five bridges, written as a LINE's segments are.
-GapPlan fixedOpenPlan(double length, const BridgeSettings& settings) {
+void fixedOpenPlan(double length, const BridgeSettings& settings, GapPlan& plan) {
     const SegmentPlan segments = planSegments(length, settings);
-    GapPlan plan;
     plan.bridges = segments.bridges;
-    if (segments.bridges == 0) return plan;
+    if (segments.bridges == 0) return;
     plan.pieces.reserve(static_cast<std::size_t>(segments.count));
     for (int i = 0; i < segments.count; ++i) {
         const Segment& s = segments.segments[static_cast<std::size_t>(i)];
         plan.pieces.push_back({s.from.distance(length), s.to.distance(length)});
     }
-    return plan;
+}
+
+// A plan begun anew, its pieces' storage kept.
+void startPlan(GapPlan& plan) {
+    plan.bridges = 0;
+    plan.leftOut = 0;
+    plan.pieces.clear();
 }
 
 // The centres of an open curve's bridges: the LINE rule's up to five, beyond
@@ -154,8 +159,20 @@ std::vector<double> bridgeCentres(const std::vector<Stretch>& pieces, double len
 }
 
 GapPlan planOpenCurve(double length, const BridgeSettings& settings, std::span<const double> corners) {
-    if (!settings.placesFreely() || bridgeCount(length, settings) == 0) return fixedOpenPlan(length, settings);
     GapPlan plan;
+    planOpenCurve(length, settings, corners, plan);
+    return plan;
+}
+
+GapPlan planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners) {
+    GapPlan plan;
+    planClosedCurve(length, settings, corners, plan);
+    return plan;
+}
+
+void planOpenCurve(double length, const BridgeSettings& settings, std::span<const double> corners, GapPlan& plan) {
+    startPlan(plan);
+    if (!settings.placesFreely() || bridgeCount(length, settings) == 0) return fixedOpenPlan(length, settings, plan);
     const int n = bridgeCount(length, settings);
     std::vector<double> centres = openCentres(n, length, settings.edgeDistance);
     if (!fitsInOrder(centres, length, gapWidth(settings))) {
@@ -170,13 +187,12 @@ GapPlan planOpenCurve(double length, const BridgeSettings& settings, std::span<c
     plan.bridges = static_cast<int>(centres.size());
     // With every bridge left out the curve is whole again.
     if (!centres.empty()) plan.pieces = piecesBetween(centres, length, false, gapWidth(settings) / 2);
-    return plan;
 }
 
-GapPlan planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners) {
-    GapPlan plan;
+void planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners, GapPlan& plan) {
+    startPlan(plan);
     const int n = bridgeCount(length, settings);
-    if (n == 0) return plan;
+    if (n == 0) return;
     const double spacing = length / n;
     const double half = gapWidth(settings) / 2;
     if (settings.cornerClearance <= 0) {
@@ -188,7 +204,7 @@ GapPlan planClosedCurve(double length, const BridgeSettings& settings, std::span
             // Bridges wider than their spacing leave nothing between them.
             if (before > after) plan.pieces.push_back({after, before});
         }
-        return plan;
+        return;
     }
     std::vector<double> centres;
     for (int k = 0; k < n; ++k) centres.push_back((k + 0.5) * spacing);
@@ -198,7 +214,6 @@ GapPlan planClosedCurve(double length, const BridgeSettings& settings, std::span
     std::sort(centres.begin(), centres.end());
     plan.bridges = static_cast<int>(centres.size());
     if (!centres.empty()) plan.pieces = piecesBetween(centres, length, true, half);
-    return plan;
 }
 
 }  // namespace talvor

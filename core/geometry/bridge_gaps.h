@@ -40,4 +40,8 @@ GapPlan planOpenCurve(double length, const BridgeSettings& settings, std::span<c
 // first half a spacing after its start.
 GapPlan planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners = {});
 
+// The same into `plan`, whose pieces' storage a run keeps from curve to curve.
+void planOpenCurve(double length, const BridgeSettings& settings, std::span<const double> corners, GapPlan& plan);
+void planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners, GapPlan& plan);
+
 }  // namespace talvor

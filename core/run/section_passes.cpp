@@ -574,7 +574,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
     }
     if (holeFinder_) return noteHoleEdges(curveOutline(*shape));
     noteLongest(length, startLine);
-    GapPlan plan;
+    GapPlan& plan = curvePlan_;
     if (settings_.contours) {
         const CurveEnds ends = curveEnds(*shape);
         const bool corners = settings_.cornerClearance > 0 && collector_;
@@ -586,6 +586,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
             copyRecord();
             return true;
         }
+        plan.bridges = plan.leftOut = 0;
         plan.pieces = std::move(*pieces);
     } else {
         if (tracksEntities()) {
@@ -600,8 +601,8 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         }
         const std::vector<double> corners = settings_.cornerClearance > 0 ? curveCorners(*shape, settings_.cornerAngle)
                                                                           : std::vector<double>{};
-        plan = curveClosed(*shape) ? planClosedCurve(length, settings_, corners)
-                                   : planOpenCurve(length, settings_, corners);
+        if (curveClosed(*shape)) planClosedCurve(length, settings_, corners, plan);
+        else planOpenCurve(length, settings_, corners, plan);
         stats_.bridgesLeftOut += static_cast<std::uint64_t>(plan.leftOut);
         if (observer_ && out_) {
             tellCurve(plan.pieces.empty() ? EntityFate::NoBridge : EntityFate::Bridged, *shape, length,

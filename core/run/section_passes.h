@@ -146,6 +146,7 @@ private:
     std::optional<CurveKind> otherKind_;  // the entity being copied, when it is cut geometry
     bool otherInPaperSpace_ = false;
     CurveReader curve_;
+    GapPlan curvePlan_;  // where the curve being written is cut; its storage kept from curve to curve
     ContourCollector* collector_ = nullptr;
     const ContourPlan* contourPlan_ = nullptr;
     HoleFinder* holeFinder_ = nullptr;
