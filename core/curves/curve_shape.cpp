@@ -246,11 +246,15 @@ void CurveReader::start(CurveKind kind) {
     std::vector<PathVertex> vertices = std::move(vertices_);
     std::vector<double> knots = std::move(knots_), weights = std::move(weights_);
     std::vector<Vec3> controlPoints = std::move(controlPoints_);
+    std::shared_ptr<NurbsCurve> spline = std::move(spline_);
+    std::vector<double> unitWeights = std::move(unitWeights_);
     *this = CurveReader{};
     vertices_ = std::move(vertices);
     knots_ = std::move(knots);
     weights_ = std::move(weights);
     controlPoints_ = std::move(controlPoints);
+    spline_ = std::move(spline);
+    unitWeights_ = std::move(unitWeights);
     vertices_.clear();
     knots_.clear();
     weights_.clear();
@@ -415,17 +419,26 @@ std::optional<CurveShape> CurveReader::shape() const {
             }
             return PathShape{BulgePath(vertices_, (flags_ & 1) != 0), normal_};
         case CurveKind::Spline: {
-            NurbsData data;
-            data.degree = degree_;
-            data.knots = knots_;
-            data.points = controlPoints_;
-            data.weights = weights_.size() == controlPoints_.size() ? weights_ : std::vector<double>(controlPoints_.size(), 1.0);
-            if (!data.valid()) return std::nullopt;
-            auto curve = std::make_shared<const NurbsCurve>(std::move(data));
+            if (weights_.size() != controlPoints_.size()) unitWeights_.assign(controlPoints_.size(), 1.0);
+            const std::vector<double>& weights = weights_.size() == controlPoints_.size() ? weights_ : unitWeights_;
+            // The curve of the SPLINE before, where no shape holds it any more, is
+            // built anew in its storage.
+            if (spline_ && spline_.use_count() == 1) {
+                if (!spline_->assign(degree_, knots_, controlPoints_, weights)) return std::nullopt;
+            } else {
+                NurbsData data;
+                data.degree = degree_;
+                data.knots = knots_;
+                data.points = controlPoints_;
+                data.weights = weights;
+                if (!data.valid()) return std::nullopt;
+                spline_ = std::make_shared<NurbsCurve>(std::move(data));
+            }
+            const NurbsCurve& curve = *spline_;
             // Closed by its flag and by its ends: a gap may then run over the seam.
-            const Vec3 a = curve->pointAt(curve->data().first()), b = curve->pointAt(curve->data().last());
-            const bool closed = (flags_ & 1) != 0 && norm(b - a) <= 1e-9 * std::max(1.0, curve->length());
-            return SplineShape{std::move(curve), closed};
+            const Vec3 a = curve.pointAt(curve.data().first()), b = curve.pointAt(curve.data().last());
+            const bool closed = (flags_ & 1) != 0 && norm(b - a) <= 1e-9 * std::max(1.0, curve.length());
+            return SplineShape{spline_, closed};
         }
         case CurveKind::Line: return std::nullopt;
     }

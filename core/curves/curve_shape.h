@@ -127,6 +127,10 @@ private:
     int degree_ = 3;
     std::vector<double> knots_, weights_;
     std::vector<Vec3> controlPoints_;
+    // What shape() keeps from SPLINE to SPLINE: the last curve, and the weights of
+    // one without its own.
+    mutable std::shared_ptr<NurbsCurve> spline_;
+    mutable std::vector<double> unitWeights_;
 };
 
 }  // namespace talvor

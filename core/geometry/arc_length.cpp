@@ -57,7 +57,11 @@ constexpr double kShortStepShare = 1.0 / 256;
 
 }  // namespace
 
-ArcLengthTable::ArcLengthTable(Speed speed, std::vector<double> breaks) : speed_(std::move(speed)) {
+ArcLengthTable::ArcLengthTable(Speed speed, const std::vector<double>& breaks) : speed_(std::move(speed)) {
+    rebuild(breaks);
+}
+
+void ArcLengthTable::rebuild(const std::vector<double>& breaks) {
     // The first rule's panels and results: each thread's own, kept from curve to curve.
     thread_local std::vector<double> panels, values, errors;
     panels.assign(1, breaks.front());
@@ -80,6 +84,8 @@ ArcLengthTable::ArcLengthTable(Speed speed, std::vector<double> breaks) : speed_
     }
     tolerance_ = std::max(rough, 1e-300) * kRelativeTolerance / static_cast<double>(std::max<std::size_t>(count, 1));
     // Room for every panel split once, which covers most curves.
+    params_.clear();
+    cumulative_.clear();
     params_.reserve(2 * panels.size());
     cumulative_.reserve(2 * panels.size());
     params_.push_back(panels.front());

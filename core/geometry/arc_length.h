@@ -16,7 +16,10 @@ public:
 
     // `breaks` are parameters where the speed may not be smooth (knots), in order,
     // from `first` to `last`; each stretch between them is split further.
-    ArcLengthTable(Speed speed, std::vector<double> breaks);
+    ArcLengthTable(Speed speed, const std::vector<double>& breaks);
+    // The table of the same speed anew, now that it gives another curve's; the
+    // storage is kept.
+    void rebuild(const std::vector<double>& breaks);
 
     double length() const { return cumulative_.back(); }
     double first() const { return params_.front(); }

@@ -9,6 +9,18 @@ namespace talvor {
 NurbsCurve::NurbsCurve(NurbsData data)
     : data_(std::move(data)), speed_(data_), table_([this](const double* at, double* speeds, int count) { speed_(at, speeds, count); }, speed_.breaks()) {}
 
+bool NurbsCurve::assign(int degree, const std::vector<double>& knots, const std::vector<Vec3>& points,
+                        const std::vector<double>& weights) {
+    data_.degree = degree;
+    data_.knots.assign(knots.begin(), knots.end());
+    data_.points.assign(points.begin(), points.end());
+    data_.weights.assign(weights.begin(), weights.end());
+    if (!data_.valid()) return false;
+    speed_.rebuild(data_);
+    table_.rebuild(speed_.breaks());
+    return true;
+}
+
 Vec3 NurbsCurve::pointAt(double u) const {
     const std::size_t i = knotSpan(data_, u);
     BasisRow n{};

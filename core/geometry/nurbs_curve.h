@@ -9,6 +9,12 @@ namespace talvor {
 class NurbsCurve {
 public:
     explicit NurbsCurve(NurbsData data);
+    NurbsCurve(const NurbsCurve&) = delete;  // its table's speed is its own
+    NurbsCurve& operator=(const NurbsCurve&) = delete;
+    // Another curve in this one's storage; false, and the curve not to be used,
+    // where the data make none (NurbsData::valid).
+    bool assign(int degree, const std::vector<double>& knots, const std::vector<Vec3>& points,
+                const std::vector<double>& weights);
 
     double length() const { return table_.length(); }
     double parameterAt(double s) const { return table_.parameterAt(s); }

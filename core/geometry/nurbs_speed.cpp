@@ -7,7 +7,11 @@
 
 namespace talvor {
 
-NurbsSpeed::NurbsSpeed(const NurbsData& data) : degree_(data.degree) {
+void NurbsSpeed::rebuild(const NurbsData& data) {
+    degree_ = data.degree;
+    breaks_.clear();
+    middles_.clear();
+    coefficients_.clear();
     const std::size_t p = static_cast<std::size_t>(data.degree);
     polynomial_ = std::all_of(data.weights.begin(), data.weights.end(),
                               [&](double w) { return w == data.weights.front(); });

@@ -14,7 +14,9 @@ namespace talvor {
 // derivative's coefficients are kept instead, and no quotient is formed.
 class NurbsSpeed {
 public:
-    explicit NurbsSpeed(const NurbsData& data);
+    explicit NurbsSpeed(const NurbsData& data) { rebuild(data); }
+    // The speed of another curve, the storage kept.
+    void rebuild(const NurbsData& data);
 
     // The speeds at `count` parameters in ascending order.
     void operator()(const double* at, double* speeds, int count) const;
@@ -32,7 +34,7 @@ private:
     // degree, chosen once.
     static Evaluation evaluation(bool polynomial, bool flat, int degree);
 
-    int degree_;
+    int degree_ = 3;
     bool polynomial_ = false;
     std::vector<double> breaks_;
     std::vector<double> middles_;
