@@ -200,8 +200,9 @@ void writeOpenFlags(RecordCopy& copy, const GroupPair& pair, int clear) {
 // Where each vertex of an outline has its point in the record, for its pair to
 // go out as it came in: the index of its 10, which its only 20 follows, where
 // both texts are the ones their values are written as; kCut for one written anew.
-std::vector<std::size_t> sourcePoints(const EntityRecord& record, const std::vector<PathVertex>& vertices) {
-    std::vector<std::size_t> points;
+// Into `points`, whose storage a run keeps from curve to curve.
+void sourcePoints(const EntityRecord& record, const std::vector<PathVertex>& vertices, std::vector<std::size_t>& points) {
+    points.clear();
     points.reserve(vertices.size());
     std::size_t ten = 0;  // where the last vertex's 10 is
     for (std::size_t i = 0; i < record.size(); ++i) {
@@ -216,13 +217,13 @@ std::vector<std::size_t> sourcePoints(const EntityRecord& record, const std::vec
     }
     // Vertices the reader counted otherwise are all written anew.
     if (points.size() != vertices.size()) points.assign(vertices.size(), PathVertex::kCut);
-    return points;
 }
 
 void writeLwPolylinePieces(RecordCopy& copy, const EntityRecord& record, const BulgePath& path, const GapPlan& plan,
                            std::uint64_t& lastHandle) {
     const bool widths = hasGroup(record, 0, record.size(), 40) || hasGroup(record, 0, record.size(), 41);
-    const std::vector<std::size_t> points = sourcePoints(record, path.vertices());
+    thread_local std::vector<std::size_t> points;  // each thread's, kept from curve to curve
+    sourcePoints(record, path.vertices(), points);
     // Every piece writes its own vertices where the first one was.
     bool vertex = false;
     const PairList pairs = pairsKept(record, [&](std::size_t, int group) {

@@ -411,13 +411,13 @@ std::optional<CurveShape> CurveReader::shape() const {
         }
         case CurveKind::LwPolyline:
             if (vertices_.size() < 2) return std::nullopt;
-            return PathShape{BulgePath(vertices_, (flags_ & 1) != 0), normal_};
+            return PathShape{BulgePath::copyOf(vertices_, (flags_ & 1) != 0), normal_};
         case CurveKind::Polyline:
             // 3-D polylines, meshes and fitted polylines keep their shape.
             if (part_ != Part::SequenceEnd || (flags_ & (2 | 4 | 8 | 16 | 64)) || fittedVertex_ || vertices_.size() < 2) {
                 return std::nullopt;
             }
-            return PathShape{BulgePath(vertices_, (flags_ & 1) != 0), normal_};
+            return PathShape{BulgePath::copyOf(vertices_, (flags_ & 1) != 0), normal_};
         case CurveKind::Spline: {
             if (weights_.size() != controlPoints_.size()) unitWeights_.assign(controlPoints_.size(), 1.0);
             const std::vector<double>& weights = weights_.size() == controlPoints_.size() ? weights_ : unitWeights_;

@@ -5,9 +5,37 @@
 
 namespace talvor {
 
+namespace {
+
+// What the paths that ended on this thread left: their lists' storage.
+struct SpareStorage {
+    std::vector<PathVertex> vertices;
+    std::vector<double> starts;
+};
+thread_local SpareStorage tSpare;
+
+template <typename T>
+void keepLarger(std::vector<T>& spare, std::vector<T>& given) {
+    if (given.capacity() > spare.capacity()) spare.swap(given);
+}
+
+}  // namespace
+
+BulgePath BulgePath::copyOf(const std::vector<PathVertex>& vertices, bool closed) {
+    std::vector<PathVertex> storage = std::move(tSpare.vertices);
+    storage.assign(vertices.begin(), vertices.end());
+    return BulgePath(std::move(storage), closed);
+}
+
+BulgePath::~BulgePath() {
+    keepLarger(tSpare.vertices, vertices_);
+    keepLarger(tSpare.starts, starts_);
+}
+
 BulgePath::BulgePath(std::vector<PathVertex> vertices, bool closed)
-    : vertices_(std::move(vertices)), closed_(closed && vertices_.size() > 1) {
+    : vertices_(std::move(vertices)), closed_(closed && vertices_.size() > 1), starts_(std::move(tSpare.starts)) {
     const std::size_t count = vertices_.empty() ? 0 : (closed_ ? vertices_.size() : vertices_.size() - 1);
+    starts_.clear();
     starts_.reserve(count + 1);
     starts_.push_back(0);
     for (std::size_t i = 0; i < count; ++i) {

@@ -27,6 +27,14 @@ struct PathVertex {
 class BulgePath {
 public:
     BulgePath(std::vector<PathVertex> vertices, bool closed);
+    // A path of a copy of `vertices`, in storage that a path of the same thread
+    // gave back when it ended: a run makes one for every polyline.
+    static BulgePath copyOf(const std::vector<PathVertex>& vertices, bool closed);
+    BulgePath(const BulgePath&) = default;
+    BulgePath(BulgePath&&) noexcept = default;
+    BulgePath& operator=(const BulgePath&) = default;
+    BulgePath& operator=(BulgePath&&) noexcept = default;
+    ~BulgePath();
 
     double length() const { return starts_.back(); }
     bool closed() const { return closed_; }
