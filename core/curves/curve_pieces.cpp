@@ -201,7 +201,8 @@ void writeOpenFlags(RecordCopy& copy, const GroupPair& pair, int clear) {
 // go out as it came in: the index of its 10, which its only 20 follows, where
 // both texts are the ones their values are written as; kCut for one written anew.
 // Into `points`, whose storage a run keeps from curve to curve.
-void sourcePoints(const EntityRecord& record, const std::vector<PathVertex>& vertices, std::vector<std::size_t>& points) {
+void sourcePoints(const EntityRecord& record, const std::vector<PathVertex>& vertices,
+                  std::vector<std::size_t>& points) {
     points.clear();
     points.reserve(vertices.size());
     std::size_t ten = 0;  // where the last vertex's 10 is

@@ -6,30 +6,6 @@
 #include "nurbs_basis.h"
 
 namespace talvor {
-
-void NurbsSpeed::rebuild(const NurbsData& data) {
-    degree_ = data.degree;
-    breaks_.clear();
-    middles_.clear();
-    coefficients_.clear();
-    const std::size_t p = static_cast<std::size_t>(data.degree);
-    polynomial_ = std::all_of(data.weights.begin(), data.weights.end(),
-                              [&](double w) { return w == data.weights.front(); });
-    breaks_.reserve(data.points.size() + 1 - p);
-    for (std::size_t i = p; i <= data.points.size(); ++i) {
-        if (breaks_.empty() || data.knots[i] > breaks_.back()) breaks_.push_back(data.knots[i]);
-    }
-    middles_.reserve(breaks_.size());
-    coefficients_.reserve(breaks_.size() * (p + 1));
-    if (polynomial_) {
-        polynomialSpans(data);
-    } else {
-        weightedSpans(data);
-    }
-    const bool flat = std::all_of(coefficients_.begin(), coefficients_.end(), [](const Weighted& c) { return c[2] == 0; });
-    evaluate_ = evaluation(polynomial_, flat, degree_);
-}
-
 namespace {
 
 // The control points of a polynomial curve's derivatives, each a B-spline one
@@ -54,54 +30,71 @@ void derivativePoints(const NurbsData& data, std::vector<Vec3>& points) {
 
 }  // namespace
 
+void NurbsSpeed::rebuild(const NurbsData& data) {
+    degree_ = data.degree;
+    breaks_.clear();
+    middles_.clear();
+    coefficients_.clear();
+    const std::size_t p = static_cast<std::size_t>(data.degree);
+    polynomial_ = std::all_of(data.weights.begin(), data.weights.end(),
+                              [&](double w) { return w == data.weights.front(); });
+    breaks_.reserve(data.points.size() + 1 - p);
+    for (std::size_t i = p; i <= data.points.size(); ++i) {
+        if (breaks_.empty() || data.knots[i] > breaks_.back()) breaks_.push_back(data.knots[i]);
+    }
+    middles_.reserve(breaks_.size());
+    coefficients_.reserve(breaks_.size() * (p + 1));
+    thread_local std::vector<Vec3> derivatives;  // each thread's, kept from curve to curve
+    if (polynomial_) derivativePoints(data, derivatives);
+    for (std::size_t s = 0; s + 1 < breaks_.size(); ++s) {
+        const double middle = (breaks_[s] + breaks_[s + 1]) / 2;
+        middles_.push_back(middle);
+        const std::size_t span = knotSpan(data, middle);
+        if (polynomial_) addPolynomialSpan(data, derivatives, span, middle);
+        else addWeightedSpan(data, span, middle);
+    }
+    const bool flat = polynomial_ && std::all_of(coefficients_.begin(), coefficients_.end(),
+                                                 [](const Weighted& c) { return c[2] == 0; });
+    evaluate_ = evaluation(polynomial_, flat, degree_);
+}
+
 // Of a polynomial curve the derivative's coefficients are kept: one order up,
 // the last slot of each span unused. The k-th derivative at a span's middle is
 // its derivative points weighted by the basis functions of degree p - k there.
-void NurbsSpeed::polynomialSpans(const NurbsData& data) {
+void NurbsSpeed::addPolynomialSpan(const NurbsData& data, const std::vector<Vec3>& derivatives, std::size_t span,
+                                   double middle) {
     const std::size_t p = static_cast<std::size_t>(data.degree), count = data.points.size();
-    thread_local std::vector<Vec3> points;  // each thread's, kept from curve to curve
-    derivativePoints(data, points);
     BasisDerivatives basis;
-    for (std::size_t s = 0; s + 1 < breaks_.size(); ++s) {
-        const double middle = (breaks_[s] + breaks_[s + 1]) / 2;
-        const std::size_t span = knotSpan(data, middle);
-        basisTriangle(data, span, middle, basis);
-        middles_.push_back(middle);
-        double factorial = 1;
-        for (std::size_t k = 1; k <= p; ++k) {
-            if (k > 1) factorial *= static_cast<double>(k - 1);
-            const std::size_t degree = p - k, first = k * count - k * (k - 1) / 2 + span - p;
-            Vec3 sum;
-            for (std::size_t r = 0; r <= degree; ++r) sum = sum + basis[r][degree] * points[first + r];
-            coefficients_.push_back({sum.x / factorial, sum.y / factorial, sum.z / factorial, 0});
-        }
-        coefficients_.push_back({});
+    basisTriangle(data, span, middle, basis);
+    double factorial = 1;
+    for (std::size_t k = 1; k <= p; ++k) {
+        if (k > 1) factorial *= static_cast<double>(k - 1);
+        const std::size_t degree = p - k, first = k * count - k * (k - 1) / 2 + span - p;
+        Vec3 sum;
+        for (std::size_t r = 0; r <= degree; ++r) sum = sum + basis[r][degree] * derivatives[first + r];
+        coefficients_.push_back({sum.x / factorial, sum.y / factorial, sum.z / factorial, 0});
     }
+    coefficients_.push_back({});
 }
 
-void NurbsSpeed::weightedSpans(const NurbsData& data) {
+void NurbsSpeed::addWeightedSpan(const NurbsData& data, std::size_t span, double middle) {
     const std::size_t p = static_cast<std::size_t>(data.degree);
     BasisDerivatives derivatives{};
-    for (std::size_t s = 0; s + 1 < breaks_.size(); ++s) {
-        const double middle = (breaks_[s] + breaks_[s + 1]) / 2;
-        const std::size_t span = knotSpan(data, middle);
-        basisDerivatives(data, span, middle, derivatives);
-        middles_.push_back(middle);
-        double factorial = 1;
-        for (std::size_t k = 0; k <= p; ++k) {
-            if (k > 0) factorial *= static_cast<double>(k);
-            Weighted c{};
-            for (std::size_t j = 0; j <= p; ++j) {
-                const std::size_t i = span - p + j;
-                const double nw = derivatives[k][j] * data.weights[i];
-                c[0] += nw * data.points[i].x;
-                c[1] += nw * data.points[i].y;
-                c[2] += nw * data.points[i].z;
-                c[3] += nw;
-            }
-            for (double& v : c) v /= factorial;
-            coefficients_.push_back(c);
+    basisDerivatives(data, span, middle, derivatives);
+    double factorial = 1;
+    for (std::size_t k = 0; k <= p; ++k) {
+        if (k > 0) factorial *= static_cast<double>(k);
+        Weighted c{};
+        for (std::size_t j = 0; j <= p; ++j) {
+            const std::size_t i = span - p + j;
+            const double nw = derivatives[k][j] * data.weights[i];
+            c[0] += nw * data.points[i].x;
+            c[1] += nw * data.points[i].y;
+            c[2] += nw * data.points[i].z;
+            c[3] += nw;
         }
+        for (double& v : c) v /= factorial;
+        coefficients_.push_back(c);
     }
 }
 
@@ -173,7 +166,8 @@ void speedsAt(const std::vector<double>& breaks, const std::vector<double>& midd
             s = static_cast<std::size_t>(found - breaks.begin()) - 1;
         }
         const Weighted* c = coefficients + s * stride;
-        speeds[i] = Polynomial ? speedOfPolynomialSpan<P, Flat>(c, degree, u - middles[s]) : speedOfSpan<P>(c, degree, u - middles[s]);
+        speeds[i] = Polynomial ? speedOfPolynomialSpan<P, Flat>(c, degree, u - middles[s])
+                               : speedOfSpan<P>(c, degree, u - middles[s]);
     }
 }
 

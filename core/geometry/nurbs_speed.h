@@ -27,9 +27,11 @@ private:
     using Weighted = std::array<double, 4>;  // x w, y w, z w, w
     using Evaluation = void (*)(const std::vector<double>& breaks, const std::vector<double>& middles,
                                 const Weighted* coefficients, int degree, const double* at, double* speeds, int count);
-    // Each span's coefficients, of a polynomial curve's derivative or of a weighted curve.
-    void polynomialSpans(const NurbsData& data);
-    void weightedSpans(const NurbsData& data);
+    // The coefficients of the span that holds `middle`: of a polynomial curve's
+    // derivative, from the derivatives' control points, or of a weighted curve.
+    void addPolynomialSpan(const NurbsData& data, const std::vector<Vec3>& derivatives, std::size_t span,
+                           double middle);
+    void addWeightedSpan(const NurbsData& data, std::size_t span, double middle);
     // The evaluation for the curve's kind, flatness (z coefficients all 0) and
     // degree, chosen once.
     static Evaluation evaluation(bool polynomial, bool flat, int degree);
