@@ -14,6 +14,7 @@
 #include "byte_io.h"
 #include "conversion_error.h"
 #include "group_pair.h"
+#include "number_text.h"
 #include "short_copy.h"
 
 namespace talvor {
@@ -179,6 +180,23 @@ public:
             return;
         }
         pairSlowly(group, value);
+    }
+    // A pair whose value is `value` as `format` (formatNumber, formatComputedNumber)
+    // writes it: straight into the buffer, where it has room.
+    template <std::size_t (*format)(double, char*)>
+    void numberPair(int group, double value) {
+        if (group >= 0 && group < 1000 && kCodeLine + kNumberTextSize + 2 <= capacity_ - used_) {
+            char* at = buffer_.get() + used_;
+            std::memcpy(at, kCodeLines.text[group], 4);
+            at[4] = '\n';
+            const std::size_t size = format(value, at + kCodeLine);
+            at[kCodeLine + size] = '\r';
+            at[kCodeLine + size + 1] = '\n';
+            used_ += kCodeLine + size + 2;
+            return;
+        }
+        char text[kNumberTextSize];
+        pair(group, std::string_view(text, format(value, text)));
     }
     static std::size_t formatGroupCode(int group, char* out) {
         if (group >= 0 && group < 1000) {

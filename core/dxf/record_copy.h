@@ -65,16 +65,12 @@ inline std::size_t ownedGroupEnd(const EntityRecord& record, std::size_t i, std:
     return i;
 }
 
-inline void writeNumberPair(PairWriter& out, int group, double value) {
-    char text[kNumberTextSize];
-    out.pair(group, std::string_view(text, formatNumber(value, text)));
-}
+inline void writeNumberPair(PairWriter& out, int group, double value) { out.numberPair<formatNumber>(group, value); }
 
 // The same text for a value worked out along a curve, seldom a short decimal:
 // found without trying for one first.
 inline void writeComputedPair(PairWriter& out, int group, double value) {
-    char text[kNumberTextSize];
-    out.pair(group, std::string_view(text, formatComputedNumber(value, text)));
+    out.numberPair<formatComputedNumber>(group, value);
 }
 
 }  // namespace talvor
