@@ -194,7 +194,7 @@ int integerOf(std::string_view text) {
 }
 
 void writeOpenFlags(RecordCopy& copy, const GroupPair& pair, int clear) {
-    copy.out().pair(70, std::to_string(integerOf(pair.value) & ~clear));
+    copy.out().integerPair(70, integerOf(pair.value) & ~clear);
 }
 
 // Where each vertex of an outline has its point in the record, for its pair to
@@ -242,7 +242,7 @@ void writeLwPolylinePieces(RecordCopy& copy, const EntityRecord& record, const B
         LastNumber startWidth, endWidth, bulge;
         copyRecord(copy, record, pairs, handle, [&](std::size_t, const GroupPair& pair) {
             switch (pair.group) {
-                case 90: copy.out().pair(90, std::to_string(vertices.size())); return true;
+                case 90: copy.out().integerPair(90, static_cast<long long>(vertices.size())); return true;
                 case 70: writeOpenFlags(copy, pair, 1); return true;
                 case 10:
                     for (const PathVertex& v : vertices) {
@@ -380,8 +380,8 @@ void writeSpline(RecordCopy& copy, const EntityRecord& record, const PairList& p
     copyRecord(copy, record, pairs, handle, [&](std::size_t, const GroupPair& pair) {
         switch (pair.group) {
             case 70: writeOpenFlags(copy, pair, 1 | 2); return true;
-            case 72: copy.out().pair(72, std::to_string(data.knots.size())); return true;
-            case 73: copy.out().pair(73, std::to_string(data.points.size())); return true;
+            case 72: copy.out().integerPair(72, static_cast<long long>(data.knots.size())); return true;
+            case 73: copy.out().integerPair(73, static_cast<long long>(data.points.size())); return true;
             case 74: copy.out().pair(74, "0"); return true;
             case 40:
                 writeNumberPairs(copy.out(), 40, data.knots);

@@ -278,9 +278,8 @@ void PairWriter::pairSlowly(int group, std::string_view value) {
 }
 
 void PairWriter::handlePair(int group, std::uint64_t handle) {
-    char text[kNumberTextSize];
-    const std::size_t size = formatHandle(handle, text);
-    pair(group, std::string_view(text, size));
+    std::size_t size = 0;
+    formattedPair(group, [&](char* out) { return size = formatHandle(handle, out); });
     if (slots_) slots_->push_back({offset() - size - 2, handle, size});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -181,22 +182,33 @@ public:
         }
         pairSlowly(group, value);
     }
-    // A pair whose value is `value` as `format` (formatNumber, formatComputedNumber)
-    // writes it: straight into the buffer, where it has room.
-    template <std::size_t (*format)(double, char*)>
-    void numberPair(int group, double value) {
+    // A pair whose value `format(out)` writes, at most kNumberTextSize bytes at
+    // out, returning how many: straight into the buffer, where it has room.
+    template <typename Format>
+    void formattedPair(int group, const Format& format) {
         if (group >= 0 && group < 1000 && kCodeLine + kNumberTextSize + 2 <= capacity_ - used_) {
             char* at = buffer_.get() + used_;
             std::memcpy(at, kCodeLines.text[group], 4);
             at[4] = '\n';
-            const std::size_t size = format(value, at + kCodeLine);
+            const std::size_t size = format(at + kCodeLine);
             at[kCodeLine + size] = '\r';
             at[kCodeLine + size + 1] = '\n';
             used_ += kCodeLine + size + 2;
             return;
         }
         char text[kNumberTextSize];
-        pair(group, std::string_view(text, format(value, text)));
+        pair(group, std::string_view(text, format(text)));
+    }
+    // A pair whose value is `value` as `format` (formatNumber, formatComputedNumber) writes it.
+    template <std::size_t (*format)(double, char*)>
+    void numberPair(int group, double value) {
+        formattedPair(group, [value](char* out) { return format(value, out); });
+    }
+    // A pair whose value is an integer (a count, flags).
+    void integerPair(int group, long long value) {
+        formattedPair(group, [value](char* out) {
+            return static_cast<std::size_t>(std::to_chars(out, out + kNumberTextSize, value).ptr - out);
+        });
     }
     static std::size_t formatGroupCode(int group, char* out) {
         if (group >= 0 && group < 1000) {
