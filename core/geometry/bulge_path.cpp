@@ -39,11 +39,10 @@ BulgePath::BulgePath(std::vector<PathVertex> vertices, bool closed)
     starts_.reserve(count + 1);
     starts_.push_back(0);
     for (std::size_t i = 0; i < count; ++i) {
-        double length = distance(from(i).point, to(i).point);
-        if (isArc(i)) {
-            const Arc arc = arcOf(i);
-            length = arc.radius * std::abs(arc.sweep);
-        }
+        const double chord = distance(from(i).point, to(i).point);
+        const double bulge = std::abs(from(i).bulge);
+        // An arc's radius is chord (1 + b²) / 4b and its angle 4 atan b, for bulge b.
+        const double length = bulge > 0 && chord > 0 ? chord * (1 + bulge * bulge) * std::atan(bulge) / bulge : chord;
         starts_.push_back(starts_.back() + length);
     }
 }
@@ -162,7 +161,9 @@ PathVertex BulgePath::cutVertex(std::size_t segment, double fromFraction, double
     cut.point = pointOn(segment, fromFraction);
     cut.startWidth = v.startWidth + widthChange * fromFraction;
     cut.endWidth = v.startWidth + widthChange * toFraction;
-    cut.bulge = isArc(segment) ? std::tan(std::atan(v.bulge) * (toFraction - fromFraction)) : 0;
+    // A whole arc keeps its own bulge; a share of one, the tangent of that share of its quarter angle.
+    const bool whole = fromFraction <= 0 && toFraction >= 1;
+    cut.bulge = !isArc(segment) ? 0 : whole ? v.bulge : std::tan(std::atan(v.bulge) * (toFraction - fromFraction));
     if (fromFraction <= 0) cut.source = segment;
     return cut;
 }
