@@ -96,6 +96,23 @@ TEST(BulgePath, PiecesCutArcsAndWidthsAndRunOverTheStart) {
     EXPECT_NEAR(BulgePath(quarter, false).length(), kPi / 2, 1e-12);
 }
 
+// A path made in the storage an ended one gave back is the path made anew, and a
+// piece that takes an arc whole keeps its bulge as it is.
+TEST(BulgePath, CopiedIntoSpareStorageAndWholeArcsKept) {
+    { const BulgePath longer = BulgePath::copyOf(std::vector<PathVertex>(20, PathVertex{{1, 2}}), false); }
+    constexpr double kBulge = 0.414213562373095;
+    const std::vector<PathVertex> rounded = {{{2, 0}}, {{8, 0}, 0, 0, kBulge}, {{10, 2}}, {{10, 8}}, {{0, 8}}};
+    const BulgePath copied = BulgePath::copyOf(rounded, true);
+    const BulgePath made(rounded, true);
+    ASSERT_EQ(copied.vertices().size(), rounded.size());
+    EXPECT_EQ(copied.length(), made.length());
+    EXPECT_NEAR(made.length(), 6 + kPi + 6 + 10 + std::hypot(2.0, 8.0), 1e-12);
+    const auto piece = made.piece({1, 15});
+    ASSERT_EQ(piece.size(), 4u);
+    EXPECT_EQ(piece[1].bulge, kBulge);
+    EXPECT_EQ(piece[2].bulge, 0);
+}
+
 // A quarter of the unit circle as a rational quadratic curve.
 NurbsData quarterCircle() {
     NurbsData data;
@@ -199,6 +216,25 @@ TEST(NurbsCurve, ParameterAtLengthInvertsTheLength) {
             EXPECT_NEAR(NurbsCurve(curve.piece(data.first(), t)).length(), s, 1e-11 * curve.length()) << i;
         }
     }
+}
+
+// A curve built anew in another's storage measures as one made from its data,
+// whatever the curve before was; data that make no curve are refused.
+TEST(NurbsCurve, AssignedInPlaceMeasuresAsANewCurve) {
+    NurbsData polynomial = rationalCubic();
+    polynomial.weights.assign(polynomial.points.size(), 1);
+    NurbsCurve reused(quarterCircle());
+    for (const NurbsData& data : {rationalCubic(), polynomial, quarterCircle()}) {
+        ASSERT_TRUE(reused.assign(data.degree, data.knots, data.points, data.weights));
+        const NurbsCurve fresh(data);
+        EXPECT_EQ(reused.length(), fresh.length());
+        for (double share : {0.1, 0.5, 0.9}) {
+            EXPECT_EQ(reused.parameterAt(share * fresh.length()), fresh.parameterAt(share * fresh.length())) << share;
+        }
+    }
+    NurbsData broken = rationalCubic();
+    broken.knots.pop_back();
+    EXPECT_FALSE(reused.assign(broken.degree, broken.knots, broken.points, broken.weights));
 }
 
 TEST(GapPlans, ClosedCurvesAreBridgedEvenlyFromHalfASpacing) {
