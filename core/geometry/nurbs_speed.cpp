@@ -171,24 +171,23 @@ void speedsAt(const std::vector<double>& breaks, const std::vector<double>& midd
     }
 }
 
+// The evaluation for one kind of curve, the common degrees each with their own.
+template <bool Polynomial, bool Flat = false>
+auto evaluationFor(int degree) {
+    switch (degree) {
+        case 1: return &speedsAt<1, Polynomial, Flat>;
+        case 2: return &speedsAt<2, Polynomial, Flat>;
+        case 3: return &speedsAt<3, Polynomial, Flat>;
+        case 5: return &speedsAt<5, Polynomial, Flat>;
+        default: return &speedsAt<0, Polynomial, Flat>;
+    }
+}
+
 }  // namespace
 
 NurbsSpeed::Evaluation NurbsSpeed::evaluation(bool polynomial, bool flat, int degree) {
-    if (polynomial && flat) {
-        return degree == 2   ? &speedsAt<2, true, true>
-               : degree == 3 ? &speedsAt<3, true, true>
-               : degree == 5 ? &speedsAt<5, true, true>
-                             : &speedsAt<0, true, true>;
-    }
-    return polynomial ? (degree == 2   ? &speedsAt<2, true>
-                         : degree == 3 ? &speedsAt<3, true>
-                         : degree == 5 ? &speedsAt<5, true>
-                                       : &speedsAt<0, true>)
-           : degree == 1 ? &speedsAt<1, false>
-           : degree == 2 ? &speedsAt<2, false>
-           : degree == 3 ? &speedsAt<3, false>
-           : degree == 5 ? &speedsAt<5, false>
-                         : &speedsAt<0, false>;
+    if (!polynomial) return evaluationFor<false>(degree);
+    return flat ? evaluationFor<true, true>(degree) : evaluationFor<true>(degree);
 }
 
 void NurbsSpeed::operator()(const double* at, double* speeds, int count) const {
