@@ -122,7 +122,9 @@ double ArcLengthTable::integral(double from, double to) const {
 double ArcLengthTable::shortIntegral(double from, double to) const {
     constexpr double kNode = 0.774596669241483377;  // sqrt(3/5)
     const double centre = (from + to) / 2, half = (to - from) / 2;
-    const double at[3] = {centre - half * kNode, centre, centre + half * kNode};
+    // In ascending order, as the speed asks, also for a step back: the rule is symmetric.
+    const double reach = std::abs(half) * kNode;
+    const double at[3] = {centre - reach, centre, centre + reach};
     double speeds[3] = {0, 0, 0};
     speed_(at, speeds, 3);
     return half * (5 * (speeds[0] + speeds[2]) + 8 * speeds[1]) / 9;
