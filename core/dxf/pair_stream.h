@@ -173,9 +173,7 @@ public:
     // A pair whose code is written the usual way, right-aligned in three columns.
     void pair(int group, std::string_view value) {
         if (group >= 0 && group < 1000 && kCodeLine <= capacity_ - used_) {
-            char* at = buffer_.get() + used_;
-            std::memcpy(at, kCodeLines.text[group], 4);
-            at[4] = '\n';
+            codeLineAt(buffer_.get() + used_, group);
             used_ += kCodeLine;
             line(value);
             return;
@@ -187,9 +185,8 @@ public:
     template <typename Format>
     void formattedPair(int group, const Format& format) {
         if (group >= 0 && group < 1000 && kCodeLine + kNumberTextSize + 2 <= capacity_ - used_) {
-            char* at = buffer_.get() + used_;
-            std::memcpy(at, kCodeLines.text[group], 4);
-            at[4] = '\n';
+            char* const at = buffer_.get() + used_;
+            codeLineAt(at, group);
             const std::size_t size = format(at + kCodeLine);
             at[kCodeLine + size] = '\r';
             at[kCodeLine + size + 1] = '\n';
@@ -230,6 +227,11 @@ public:
 
 private:
     static constexpr std::size_t kCodeLine = 5;  // three columns and CR LF
+    // The code line of a group of three columns at `at`, kCodeLine bytes.
+    static void codeLineAt(char* at, int group) {
+        std::memcpy(at, kCodeLines.text[group], 4);
+        at[4] = '\n';
+    }
     static std::size_t formatLongGroupCode(int group, char* out);
     void lineSlowly(std::string_view text);
     void pairSlowly(int group, std::string_view value);
