@@ -419,8 +419,9 @@ std::optional<CurveShape> CurveReader::shape() const {
             }
             return PathShape{BulgePath::copyOf(vertices_, (flags_ & 1) != 0), normal_};
         case CurveKind::Spline: {
-            if (weights_.size() != controlPoints_.size()) unitWeights_.assign(controlPoints_.size(), 1.0);
-            const std::vector<double>& weights = weights_.size() == controlPoints_.size() ? weights_ : unitWeights_;
+            const bool weighted = weights_.size() == controlPoints_.size();
+            if (!weighted) unitWeights_.assign(controlPoints_.size(), 1.0);
+            const std::vector<double>& weights = weighted ? weights_ : unitWeights_;
             // The curve of the SPLINE before, where no shape holds it any more, is
             // built anew in its storage.
             if (spline_ && spline_.use_count() == 1) {

@@ -586,8 +586,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
             copyRecord();
             return true;
         }
-        plan.bridges = plan.leftOut = 0;
-        plan.pieces = std::move(*pieces);
+        plan = GapPlan{.pieces = std::move(*pieces)};
     } else {
         if (tracksEntities()) {
             const CurveEnds ends = curveEnds(*shape);
