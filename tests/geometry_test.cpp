@@ -57,6 +57,29 @@ TEST(EllipseArc, ParameterAtLengthInvertsTheLength) {
     EXPECT_NEAR(full.parameterAt(1.25 * full.length()), 2 * kPi + full.parameterAt(0.25 * full.length()), 1e-12);
 }
 
+// A curve whose numbers are out of scale is given up at once, never split for ever.
+TEST(ArcLengthTable, GivesUpOnSpeedsItCannotMeasure) {
+    const struct {
+        const char* name;
+        ArcLengthTable::Speed speed;
+    } cases[] = {
+        {"not a number", [](const double*, double* v, int n) { std::fill(v, v + n, std::nan("")); }},
+        {"infinite", [](const double*, double* v, int n) { std::fill(v, v + n, HUGE_VAL); }},
+        // Noise that no rule meets: each panel's estimate misses its tolerance.
+        {"never smooth", [](const double* at, double* v, int n) {
+             for (int i = 0; i < n; ++i) v[i] = 1 + std::fmod(std::abs(at[i]) * 1e15, 1.0);
+         }},
+    };
+    for (const auto& c : cases) {
+        const ArcLengthTable table(c.speed, {0, 1});
+        EXPECT_FALSE(table.measured()) << c.name;
+    }
+    EXPECT_TRUE(ArcLengthTable([](const double*, double* v, int n) { std::fill(v, v + n, 2.0); }, {0, 1}).measured());
+    EXPECT_FALSE(EllipseArc(1.5e308, 1e308, 0, 6.283185307179586).measured());
+    EXPECT_FALSE(BulgePath({{{0, 0}, 0, 0, 1e-308}, {{500, 0}}}, false).measured());
+    EXPECT_TRUE(BulgePath({{{0, 0}, 0, 0, 1e-3}, {{500, 0}}}, false).measured());
+}
+
 TEST(BulgePath, LengthsOfArcsAndLines) {
     const struct {
         const char* name;

@@ -46,6 +46,22 @@ TEST(RunWarnings, SayWhatWasLeftAsItWas) {
     for (const auto& c : cases) EXPECT_EQ(runWarnings(c.stats, {}), c.warnings) << c.name;
 }
 
+TEST(RunWarnings, NameEntitiesThatCannotBeMeasured) {
+    ConversionStats one = stats(0, 0);
+    one.refused[static_cast<std::size_t>(CurveKind::Spline)] = 1;
+    one.refusedAt = 40;
+    one.refusedKind = CurveKind::Spline;
+    one.refusedWhy = "its length cannot be measured";
+    ConversionStats several = one;
+    several.refused[static_cast<std::size_t>(CurveKind::Arc)] = 2;
+    // Never "the drawing has none of the kinds chosen": it has, they are named.
+    EXPECT_EQ(runWarnings(one, {}),
+              std::vector<std::string>{"1 SPLINE at line 40 not bridged: its length cannot be measured"});
+    EXPECT_EQ(runWarnings(several, {}),
+              std::vector<std::string>{"2 ARC, 1 SPLINE not bridged: their numbers cannot be measured (the first, a "
+                                       "SPLINE at line 40: its length cannot be measured)"});
+}
+
 TEST(RunWarnings, CountsHaveTheirPlurals) {
     EXPECT_EQ(counted(0, "bridge", "bridges"), "0 bridges");
     EXPECT_EQ(counted(1, "bridge", "bridges"), "1 bridge");

@@ -391,7 +391,39 @@ bool CurveReader::takeSpline(const GroupPair& pair) {
     }
 }
 
+namespace {
+
+constexpr std::string_view kTooLarge = "it is too large to bridge";
+constexpr std::string_view kUnmeasured = "its length cannot be measured";
+
+bool measured(const CurveShape& shape) {
+    struct {
+        bool operator()(const ArcShape&) const { return true; }
+        bool operator()(const PathShape& p) const { return p.path.measured(); }
+        bool operator()(const EllipseShape& e) const { return e.arc.measured(); }
+        bool operator()(const SplineShape& s) const { return s.curve->measured(); }
+    } check;
+    return std::visit(check, shape) && std::isfinite(curveLength(shape));
+}
+
+}  // namespace
+
 std::optional<CurveShape> CurveReader::shape() const {
+    refusal_ = {};
+    // Numbers whose squares overflow are never fed to the measures.
+    if (!(magnitude_ <= kLargestMeasure)) {
+        refusal_ = kTooLarge;
+        return std::nullopt;
+    }
+    std::optional<CurveShape> made = makeShape();
+    if (made && !measured(*made)) {
+        refusal_ = kUnmeasured;
+        return std::nullopt;
+    }
+    return made;
+}
+
+std::optional<CurveShape> CurveReader::makeShape() const {
     constexpr double kTwoPi = 6.283185307179586;
     switch (kind_) {
         case CurveKind::Circle:

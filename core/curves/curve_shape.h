@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -95,8 +96,12 @@ public:
     // The sum of the sizes of every number taken: where it is finite, so are the pieces' numbers.
     double magnitude() const { return magnitude_; }
     // The geometry, or nullopt when the entity is not one that is cut as a curve
-    // (a 3-D or mesh POLYLINE, a fitted one, a SPLINE whose data do not make a curve).
+    // (a 3-D or mesh POLYLINE, a fitted one, a SPLINE whose data do not make a curve)
+    // or cannot be measured, when refusal() says why.
     std::optional<CurveShape> shape() const;
+    // Why the last shape() gave none although the entity is a curve of its kind:
+    // its numbers are out of scale. Empty when it is simply not cut as a curve.
+    std::string_view refusal() const { return refusal_; }
 
 private:
     enum class Part { Header, Vertex, SequenceEnd };
@@ -111,6 +116,7 @@ private:
     bool takePolyline(const GroupPair& pair);
     bool takeVertex(PathVertex& vertex, const GroupPair& pair);
     bool takeSpline(const GroupPair& pair);
+    std::optional<CurveShape> makeShape() const;
 
     CurveKind kind_ = CurveKind::Arc;
     Part part_ = Part::Header;
@@ -131,6 +137,7 @@ private:
     // one without its own.
     mutable std::shared_ptr<NurbsCurve> spline_;
     mutable std::vector<double> unitWeights_;
+    mutable std::string_view refusal_;
 };
 
 }  // namespace talvor

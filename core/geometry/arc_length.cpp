@@ -50,6 +50,9 @@ void gaussKronrod(const ArcLengthTable::Speed& f, double a, double b, double& va
 
 constexpr int kPanelsPerStretch = 2;
 constexpr int kMaxDepth = 30;
+// Splits allowed for each first panel: far more than any curve of sane numbers
+// needs (a few), few enough that a hostile one is given up at once.
+constexpr std::size_t kSplitsPerPanel = 512;
 // Well below the 1e-9 of the length that positions along a curve need.
 constexpr double kRelativeTolerance = 1e-12;
 // A Newton step within this share of its panel is measured by shortIntegral.
@@ -82,6 +85,8 @@ void ArcLengthTable::rebuild(const std::vector<double>& breaks) {
         gaussKronrod(speed_, panels[i], panels[i + 1], values[i], errors[i]);
         rough += values[i];
     }
+    measured_ = std::isfinite(rough) && std::isfinite(panels.front()) && std::isfinite(panels.back());
+    panelsLeft_ = kSplitsPerPanel * std::max<std::size_t>(count, 1);
     tolerance_ = std::max(rough, 1e-300) * kRelativeTolerance / static_cast<double>(std::max<std::size_t>(count, 1));
     // Room for every panel split once, which covers most curves.
     params_.clear();
@@ -90,17 +95,32 @@ void ArcLengthTable::rebuild(const std::vector<double>& breaks) {
     cumulative_.reserve(2 * panels.size());
     params_.push_back(panels.front());
     cumulative_.push_back(0);
-    for (std::size_t i = 0; i < count; ++i) addPanel(panels[i], panels[i + 1], values[i], errors[i], kMaxDepth);
+    for (std::size_t i = 0; i < count && measured_; ++i) addPanel(panels[i], panels[i + 1], values[i], errors[i], kMaxDepth);
+    if (!measured_ || !std::isfinite(cumulative_.back())) {
+        measured_ = false;
+        params_.assign({panels.front(), panels.back()});
+        cumulative_.assign({0, 0});
+    }
 }
 
 // Splits a panel until one rule meets the tolerance on each part, and keeps the
 // parts: a length within one of them is then one rule away.
 void ArcLengthTable::addPanel(double from, double to, double value, double error, int depth) {
+    if (!measured_) return;
+    if (!std::isfinite(value) || !std::isfinite(error)) {
+        measured_ = false;
+        return;
+    }
     if (error <= tolerance_ || depth == 0 || !(to > from)) {
         params_.push_back(to);
         cumulative_.push_back(cumulative_.back() + value);
         return;
     }
+    if (panelsLeft_ == 0) {
+        measured_ = false;
+        return;
+    }
+    --panelsLeft_;
     const double middle = (from + to) / 2;
     double leftValue = 0, leftError = 0, rightValue = 0, rightError = 0;
     gaussKronrod(speed_, from, middle, leftValue, leftError);

@@ -21,6 +21,10 @@ public:
     // storage is kept.
     void rebuild(const std::vector<double>& breaks);
 
+    // False where the speed is not finite somewhere, or the rule did not meet its
+    // tolerance within the panels the curve's breaks allow: a curve whose numbers
+    // are out of scale. Its length and parameters are then not to be used.
+    bool measured() const { return measured_; }
     double length() const { return cumulative_.back(); }
     double first() const { return params_.front(); }
     double last() const { return params_.back(); }
@@ -38,6 +42,8 @@ private:
     std::vector<double> params_;      // boundaries of the panels, each met by one rule
     std::vector<double> cumulative_;  // length from the start to each boundary
     double tolerance_ = 0;
+    std::size_t panelsLeft_ = 0;  // splits still allowed
+    bool measured_ = true;
 };
 
 }  // namespace talvor

@@ -43,8 +43,10 @@ BulgePath::BulgePath(std::vector<PathVertex> vertices, bool closed)
         const double bulge = std::abs(from(i).bulge);
         // An arc's radius is chord (1 + b²) / 4b and its angle 4 atan b, for bulge b.
         const double length = bulge > 0 && chord > 0 ? chord * (1 + bulge * bulge) * std::atan(bulge) / bulge : chord;
+        if (bulge > 0 && chord > 0 && !(chord * (1 + bulge * bulge) <= 4 * bulge * kLargestMeasure)) measured_ = false;
         starts_.push_back(starts_.back() + length);
     }
+    if (!std::isfinite(starts_.back())) measured_ = false;
 }
 
 bool BulgePath::isArc(std::size_t segment) const {

@@ -37,6 +37,9 @@ public:
     ~BulgePath();
 
     double length() const { return starts_.back(); }
+    // False where an arc's radius is beyond what can be measured (a bulge of
+    // nearly 0 on a long chord): its points would not be numbers.
+    bool measured() const { return measured_; }
     bool closed() const { return closed_; }
     std::size_t segments() const { return starts_.size() - 1; }
     const std::vector<PathVertex>& vertices() const { return vertices_; }
@@ -79,6 +82,7 @@ private:
     PathVertex cutVertex(std::size_t segment, double fromFraction, double toFraction) const;
 
     std::vector<PathVertex> vertices_;
+    bool measured_ = true;
     bool closed_;
     std::vector<double> starts_;  // length before each segment, then the whole length
 };

@@ -13,6 +13,7 @@ public:
     EllipseArc(double major, double minor, double start, double end);
 
     double length() const { return table_.length(); }
+    bool measured() const { return table_.measured(); }
     double start() const { return start_; }
     // The end parameter, above the start: a full ellipse ends at start + 2 pi.
     double end() const { return end_; }

@@ -17,6 +17,8 @@ public:
                 const std::vector<double>& weights);
 
     double length() const { return table_.length(); }
+    // False where its length could not be measured (ArcLengthTable::measured).
+    bool measured() const { return table_.measured(); }
     double parameterAt(double s) const { return table_.parameterAt(s); }
     Vec3 pointAt(double u) const;
     // The same curve between two parameters, clamped at both ends: inserting knots

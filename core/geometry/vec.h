@@ -4,6 +4,10 @@
 
 namespace talvor {
 
+// Coordinates, lengths and radii beyond this have squares that overflow a
+// double: a curve of such numbers cannot be measured.
+constexpr double kLargestMeasure = 1e150;
+
 struct Vec2 {
     double x = 0, y = 0;
 };

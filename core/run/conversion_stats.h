@@ -25,6 +25,12 @@ struct ConversionStats {
     std::uint64_t entitiesCopied = 0;  // other entities of the ENTITIES section
     PerKind bridged{};     // entities that got at least one bridge, by kind
     PerKind leftAlone{};   // model-space cut geometry of the kinds not chosen, by kind
+    // Entities of the chosen kinds left as they are because their numbers cannot
+    // be measured, by kind, and the first of them: its line, kind and why.
+    PerKind refused{};
+    std::uint64_t refusedAt = 0;
+    CurveKind refusedKind = CurveKind::Line;
+    std::string_view refusedWhy;  // a text of the program's own, never freed
     double longestCut = 0;             // of the model-space entities of the chosen kinds
     std::uint64_t longestCutAt = 0;    // its line in the input, 0 when there is none
     int units = -1;                    // the header's $INSUNITS, -1 when absent

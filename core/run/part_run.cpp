@@ -37,6 +37,12 @@ void addStats(ConversionStats& into, const ConversionStats& part) {
     for (std::size_t k = 0; k < into.bridged.size(); ++k) {
         into.bridged[k] += part.bridged[k];
         into.leftAlone[k] += part.leftAlone[k];
+        into.refused[k] += part.refused[k];
+    }
+    if (into.refusedAt == 0 && part.refusedAt != 0) {
+        into.refusedAt = part.refusedAt;
+        into.refusedKind = part.refusedKind;
+        into.refusedWhy = part.refusedWhy;
     }
     // The first of the longest, as one pass meets them.
     if (part.longestCutAt != 0 && (into.longestCutAt == 0 || part.longestCut > into.longestCut)) {

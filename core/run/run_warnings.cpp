@@ -47,6 +47,18 @@ std::string perKind(const PerKind& counts) {
 
 namespace {
 
+// "1 SPLINE at line 40 not bridged: its length cannot be measured", or for
+// several the count by kind and the first of them.
+std::string refusedWarning(const ConversionStats& stats, const std::string& byKind) {
+    std::uint64_t total = 0;
+    for (std::uint64_t n : stats.refused) total += n;
+    const std::string kind(kCurveKindNames[static_cast<std::size_t>(stats.refusedKind)]);
+    const std::string at = " at line " + std::to_string(stats.refusedAt);
+    if (total == 1) return "1 " + kind + at + " not bridged: " + std::string(stats.refusedWhy);
+    return byKind + " not bridged: their numbers cannot be measured (the first, a " + kind + at + ": " +
+           std::string(stats.refusedWhy) + ")";
+}
+
 }  // namespace
 
 std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
@@ -67,7 +79,9 @@ std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeS
                            std::to_string(stats.longestCutAt) + ", is " + shortNumber(stats.longestCut) +
                            " long; drawing units: " + unitsText(stats.units));
     }
-    if (stats.longestCutAt == 0 && others.empty()) {
+    const std::string refused = perKind(stats.refused);
+    if (!refused.empty()) warnings.push_back(refusedWarning(stats, refused));
+    if (stats.longestCutAt == 0 && others.empty() && refused.empty()) {
         std::string text = linesOnly ? "nothing was bridged: the drawing has no LINE in model space"
                                      : "nothing was bridged: the drawing has none of the --entities chosen in model space";
         if (stats.paperSpaceLines > 0) text += " (" + counted(stats.paperSpaceLines, "LINE", "LINEs") + " in paper space)";

@@ -565,12 +565,15 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
     if (badGroupLine_ != 0) return failAt(ErrorKind::BadCurveNumber, badGroupLine_, badGroupDetail_);
     const std::optional<CurveShape> shape = curve_.shape();
     if (!shape) {
+        if (!curve_.refusal().empty()) noteRefused(startLine, curve_.refusal());
         copyRecord();
         return true;
     }
     const double length = curveLength(*shape);
     if (!std::isfinite(8 * (length + curve_.magnitude() + settings_.bridgeWidth + settings_.edgeDistance))) {
-        return failAt(ErrorKind::CoordinateOverflow, startLine);
+        noteRefused(startLine, "it is too large to bridge");
+        copyRecord();
+        return true;
     }
     if (holeFinder_) return noteHoleEdges(curveOutline(*shape));
     noteLongest(length, startLine);
@@ -625,6 +628,19 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
     stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
     ++stats_.bridged[static_cast<std::size_t>(curve_.kind())];
     return true;
+}
+
+// A curve of a chosen kind whose numbers cannot be measured: copied as it is,
+// counted, and the first one named.
+void SectionPasses::noteRefused(std::uint64_t startLine, std::string_view why) {
+    const CurveKind kind = curve_.kind();
+    ++stats_.refused[static_cast<std::size_t>(kind)];
+    if (stats_.refusedAt == 0) {
+        stats_.refusedAt = startLine;
+        stats_.refusedKind = kind;
+        stats_.refusedWhy = why;
+    }
+    if (observer_ && out_) tellWithout(EntityFate::NoBridge, kind, {});
 }
 
 bool SectionPasses::finish(bool ok) {

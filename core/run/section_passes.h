@@ -85,6 +85,7 @@ private:
     bool keepGroup(std::uint64_t startLine);
     bool bridgeCurve(CurveKind kind);
     bool finishCurve(std::uint64_t startLine);
+    void noteRefused(std::uint64_t startLine, std::string_view why);
     void copyRecord();
     void noteLongest(double length, std::uint64_t startLine);
     void noteLayer();
