@@ -167,13 +167,30 @@ TEST(LineBridging, WhatTheSourceLacksStaysAbsent) {
     const auto records = lineRecords(convert(drawingWith(entities)).output);
     ASSERT_EQ(records.size(), 3u);
     using Groups = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(records[1].groups, (Groups{{"  0", "LINE"}, {" 11", "72.5"}, {" 21", "0"}, {" 10", "0"},
-                                         {" 20", "0"}, {"1001", "APP"}, {"1070", "1"}}));
-    EXPECT_EQ(records[2].groups, (Groups{{"  0", "LINE"}, {" 11", "150"}, {" 21", "0"}, {" 10", "77.5"},
-                                         {" 20", "0"}, {"1001", "APP"}, {"1070", "1"}}));
-    const auto ends = lineRecords(convert(drawingWith(Dxf().pair(0, "LINE").pair(11, "150").text())).output);
-    ASSERT_EQ(ends.size(), 2u);
-    EXPECT_EQ(ends[1].value(10), "77.5");
+    // A missing group goes in its place, before the groups it precedes: readers take 10 before 20, 11 before 21.
+    EXPECT_EQ(records[1].groups, (Groups{{"  0", "LINE"}, {" 10", "0"}, {" 20", "0"}, {" 11", "72.5"},
+                                         {" 21", "0"}, {"1001", "APP"}, {"1070", "1"}}));
+    EXPECT_EQ(records[2].groups, (Groups{{"  0", "LINE"}, {" 10", "77.5"}, {" 20", "0"}, {" 11", "150"},
+                                         {" 21", "0"}, {"1001", "APP"}, {"1070", "1"}}));
+    const struct {
+        const char* name;
+        Dxf line;
+        std::vector<std::string> codes;  // of its second segment
+    } cases[] = {
+        {"no 10", Dxf().pair(0, "LINE").pair(20, "0").pair(11, "300").pair(21, "0"), {"  0", " 10", " 20", " 11", " 21"}},
+        {"no 20, Z given", Dxf().pair(0, "LINE").pair(10, "0").pair(30, "0").pair(11, "300").pair(21, "0"),
+         {"  0", " 10", " 20", " 30", " 11", " 21"}},
+        {"no 21", Dxf().pair(0, "LINE").pair(10, "0").pair(20, "0").pair(11, "300").pair(31, "0"),
+         {"  0", " 10", " 20", " 11", " 21", " 31"}},
+        {"only 11", Dxf().pair(0, "LINE").pair(11, "150"), {"  0", " 10", " 20", " 11", " 21"}},
+    };
+    for (const auto& c : cases) {
+        const auto lines = lineRecords(convert(drawingWith(c.line.text())).output);
+        ASSERT_GE(lines.size(), 2u) << c.name;
+        std::vector<std::string> codes;
+        for (const auto& [code, value] : lines[1].groups) codes.push_back(code);
+        EXPECT_EQ(codes, c.codes) << c.name;
+    }
 }
 
 TEST(LineBridging, WhatIsNotCutGeometryIsCopiedAsItWas) {

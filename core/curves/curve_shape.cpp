@@ -395,6 +395,7 @@ namespace {
 
 constexpr std::string_view kTooLarge = "it is too large to bridge";
 constexpr std::string_view kUnmeasured = "its length cannot be measured";
+constexpr std::string_view kTinyWeights = "its weights are too small to compute with";
 
 bool measured(const CurveShape& shape) {
     struct {
@@ -413,6 +414,14 @@ std::optional<CurveShape> CurveReader::shape() const {
     // Numbers whose squares overflow are never fed to the measures.
     if (!(magnitude_ <= kLargestMeasure)) {
         refusal_ = kTooLarge;
+        return std::nullopt;
+    }
+    // Weights so small that a point times its weight leaves the doubles' full
+    // precision would move the pieces' points.
+    if (kind_ == CurveKind::Spline && std::any_of(weights_.begin(), weights_.end(), [](double w) {
+            return w > 0 && w < 1 / kLargestMeasure;
+        })) {
+        refusal_ = kTinyWeights;
         return std::nullopt;
     }
     std::optional<CurveShape> made = makeShape();

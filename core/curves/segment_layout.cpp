@@ -13,6 +13,8 @@ struct Point {
     double x, y, z;
 };
 
+bool isPointGroup(int group) { return group == 10 || group == 20 || group == 30 || group == 11 || group == 21 || group == 31; }
+
 Point pointAt(const LineEntity& line, const LineTrig& trig, const LinePoint& point) {
     switch (point.kind) {
         case LinePoint::Kind::Start: return {line.x1, line.y1, line.z1};
@@ -35,12 +37,22 @@ void writeNumber(PairWriter& out, int group, double value, LinePoint::Kind at) {
     writeComputedPair(out, group, value);
 }
 
-// End points the source lacks: every segment has both.
-void writeMissingPoints(PairWriter& out, const LineEntity& line, const Point& from, const Point& to) {
-    if (!(line.pointGroups & LineEntity::kStartX)) writeNumberPair(out, 10, from.x);
-    if (!(line.pointGroups & LineEntity::kStartY)) writeNumberPair(out, 20, from.y);
-    if (!(line.pointGroups & LineEntity::kEndX)) writeNumberPair(out, 11, to.x);
-    if (!(line.pointGroups & LineEntity::kEndY)) writeNumberPair(out, 21, to.y);
+// The end point groups in the order readers expect them; Z may be left out.
+constexpr struct {
+    int group;
+    unsigned bit;
+} kPointOrder[] = {{10, LineEntity::kStartX}, {20, LineEntity::kStartY}, {30, 0},
+                   {11, LineEntity::kEndX},   {21, LineEntity::kEndY},   {31, 0}};
+
+// An end point group the source lacks: every segment has both ends.
+void writeMissingPoint(PairWriter& out, int group, const Point& from, const Point& to) {
+    switch (group) {
+        case 10: writeNumberPair(out, 10, from.x); break;
+        case 20: writeNumberPair(out, 20, from.y); break;
+        case 11: writeNumberPair(out, 11, to.x); break;
+        case 21: writeNumberPair(out, 21, to.y); break;
+        default: break;
+    }
 }
 
 // Pair i as it was read: its bytes where its code is written the usual way.
@@ -118,27 +130,34 @@ inline void SegmentLayout::add(Steps& steps, const Step& step) {
     }
 }
 
+// The end point groups the source lacks, each where readers expect it: right
+// before the first point group it precedes, or, where none follows, after the
+// others and before extended data.
+void SegmentLayout::addMissing(Steps& steps, unsigned& written, int before) const {
+    for (const auto& point : kPointOrder) {
+        if (point.group == before) return;
+        if (point.bit == 0 || (line_->pointGroups & point.bit) || (written & point.bit)) continue;
+        steps.push_back({Op::MissingPoint, false, static_cast<std::uint32_t>(point.group), 0});
+        written |= point.bit;
+    }
+}
+
 void SegmentLayout::plan(const EntityRecord& record, const LineEntity& line) {
     record_ = &record;
     line_ = &line;
     first_.clear();
     later_.clear();
-    const auto missing = [](Steps& steps) { steps.push_back({Op::MissingPoints, false, 0, 0}); };
-    bool firstHasPoints = line.pointGroups == LineEntity::kAllPoints;
-    bool laterHasPoints = firstHasPoints;
+    const bool complete = line.pointGroups == LineEntity::kAllPoints;
+    unsigned firstWritten = 0, laterWritten = 0;  // the missing groups added so far
     std::size_t laterResumes = 0;  // a later segment leaves out the owners' groups, up to here
     bool laterHasHandle = false;
     for (std::size_t i = 0; i < record.size(); ++i) {
         const GroupPair pair = record[i];
         bool later = i >= laterResumes;
-        // Extended data comes last in an entity; points the source lacked go before it.
-        if (pair.group >= 1000 && !firstHasPoints) {
-            missing(first_);
-            firstHasPoints = true;
-        }
-        if (later && pair.group >= 1000 && !laterHasPoints) {
-            missing(later_);
-            laterHasPoints = true;
+        if (!complete && (isPointGroup(pair.group) || pair.group >= 1000)) {
+            const int before = pair.group >= 1000 ? 0 : pair.group;
+            addMissing(first_, firstWritten, before);
+            if (later) addMissing(later_, laterWritten, before);
         }
         if (later && isOwnedGroupStart(pair)) {
             laterResumes = ownedGroupEnd(record, i, record.size()) + 1;
@@ -155,8 +174,10 @@ void SegmentLayout::plan(const EntityRecord& record, const LineEntity& line) {
             laterHasHandle = true;
         }
     }
-    if (!firstHasPoints) missing(first_);
-    if (!laterHasPoints) missing(later_);
+    if (!complete) {
+        addMissing(first_, firstWritten, 0);
+        addMissing(later_, laterWritten, 0);
+    }
 }
 
 void SegmentLayout::write(PairWriter& out, const LineTrig& trig, const Segment& segment, bool first,
@@ -182,7 +203,7 @@ void SegmentLayout::run(PairWriter& out, const Steps& steps, const LineTrig& tri
             case Op::EndX: writeEnd(out, record, step.at, step.shortest, segment.to, to.x, line.x2); break;
             case Op::EndY: writeEnd(out, record, step.at, step.shortest, segment.to, to.y, line.y2); break;
             case Op::EndZ: writeZ(out, record, step.at, segment.to, to.z); break;
-            case Op::MissingPoints: writeMissingPoints(out, line, from, to); break;
+            case Op::MissingPoint: writeMissingPoint(out, static_cast<int>(step.at), from, to); break;
         }
     }
 }

@@ -24,17 +24,18 @@ public:
     void write(PairWriter& out, const LineTrig& trig, const Segment& segment, bool first, std::uint64_t handle) const;
 
 private:
-    enum class Op : std::uint8_t { Bytes, Pair, NewHandle, StartX, StartY, StartZ, EndX, EndY, EndZ, MissingPoints };
+    enum class Op : std::uint8_t { Bytes, Pair, NewHandle, StartX, StartY, StartZ, EndX, EndY, EndZ, MissingPoint };
     struct Step {
         Op op;
         bool shortest;       // a coordinate's source text is the shortest text of its value
-        std::uint32_t at;    // Bytes: the offset in the record's bytes; else the pair's index
+        std::uint32_t at;    // Bytes: the offset in the record's bytes; MissingPoint: its group; else the pair's index
         std::uint32_t size;  // Bytes: how many
     };
     using Steps = std::vector<Step>;
 
     [[gnu::always_inline]] Step stepFor(std::size_t i) const;
     [[gnu::always_inline]] static void add(Steps& steps, const Step& step);
+    void addMissing(Steps& steps, unsigned& written, int before) const;
     void run(PairWriter& out, const Steps& steps, const LineTrig& trig, const Segment& segment,
              std::uint64_t handle) const;
 

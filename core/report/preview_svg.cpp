@@ -79,7 +79,8 @@ PreviewWriter::~PreviewWriter() {
 PreviewWriter::Layer& PreviewWriter::layer(std::string_view name) {
     const auto found = layers_.find(name);
     if (found != layers_.end()) return found->second;
-    if (layers_.size() >= kMaxLayers) return layer("(more layers)");
+    constexpr std::string_view kMoreLayers = "(more layers)";
+    if (layers_.size() >= kMaxLayers && name != kMoreLayers) return layer(kMoreLayers);
     Layer& added = layers_[std::string(name)];
     added.name = name;
     added.file = std::tmpfile();
@@ -97,8 +98,29 @@ void PreviewWriter::extend(Vec2 p) {
 
 // A record an entity: its style, the counts of its points and gaps, then the
 // points and the bridges' middles, as raw doubles.
+namespace {
+
+bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Every number a record of it would hold is one: what is not is not drawn.
+bool drawable(const EntityReport& report) {
+    const auto finitePoints = [](const auto& list, auto point) {
+        return std::all_of(list.begin(), list.end(), [&](const auto& x) { return finite(point(x)); });
+    };
+    if (!finitePoints(report.outline, [](Vec2 p) { return p; })) return false;
+    if (!finitePoints(report.bridges, [](const BridgePlace& b) { return b.point; })) return false;
+    if (!report.drawing) return true;
+    return finite(report.drawing->from) && std::all_of(report.drawing->steps.begin(), report.drawing->steps.end(),
+                                                        [](const DrawStep& s) {
+                                                            return finite(s.to) && std::isfinite(s.rx) &&
+                                                                   std::isfinite(s.ry) && std::isfinite(s.rotation);
+                                                        });
+}
+
+}  // namespace
+
 void PreviewWriter::entity(const EntityReport& report) {
-    if (report.outline.empty()) return;
+    if (report.outline.empty() || !drawable(report)) return;
     const std::string name = report.block.empty() ? std::string(report.layer)
                                                   : std::string(report.block) + " / " + std::string(report.layer);
     Layer& to = layer(name);
