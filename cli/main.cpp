@@ -37,7 +37,7 @@ int usageError(const std::string& problem) {
 
 // An interrupted run leaves no temporary file behind, and says why it ended by its status.
 extern "C" void onSignal(int signal) {
-    talvor::removeTemporariesNow();
+    talvor::removeTemporariesAtExit();
     ::_exit(128 + signal);
 }
 

@@ -69,6 +69,26 @@ TEST_F(ConversionRunTest, WritesTheOutputAndLeavesNoTemporaryFile) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"in.dxf", "out.dxf"}));
 }
 
+// The outputs of one run take their places together: a report or a preview that
+// cannot be written leaves the drawing, and the other side output, as they were.
+TEST_F(ConversionRunTest, ASideOutputThatCannotBeWrittenLeavesEveryOldFile) {
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    write(path("in.dxf"), good_);
+    for (const bool reportFails : {true, false}) {
+        for (const char* name : {"out.dxf", "out.json", "out.svg"}) write(path(name), "old");
+        ConversionRun conversion({}, path("in.dxf"), path("out.dxf"));
+        conversion.setReport(reportFails ? "/dev/full" : path("out.json"));
+        conversion.setPreview(reportFails ? path("out.svg") : "/dev/full");
+        const auto fault = conversion.run();
+        ASSERT_TRUE(fault) << reportFails;
+        EXPECT_EQ(fault->kind, ErrorKind::CannotWriteOutput);
+        EXPECT_EQ(fault->file, "/dev/full");
+        EXPECT_NE(fault->detail.find("No space left on device"), std::string::npos) << fault->detail;
+        for (const char* name : {"out.dxf", "out.json", "out.svg"}) EXPECT_EQ(read(path(name)), "old") << name;
+        EXPECT_EQ(entries(), (std::vector<std::string>{"in.dxf", "out.dxf", "out.json", "out.svg"}));
+    }
+}
+
 TEST_F(ConversionRunTest, AFailedRunLeavesTheOldOutputAndNoTemporaryFile) {
     const struct {
         const char* name;

@@ -15,6 +15,7 @@
 #include "preview_svg.h"
 #include "run_report.h"
 #include "run_warnings.h"
+#include "temporary_files.h"
 
 namespace talvor {
 
@@ -29,6 +30,12 @@ namespace {
 
 // How a file is named in a message: "-" is the standard output.
 std::string outputNamed(const std::string& path) { return path == "-" ? "(standard output)" : path; }
+
+// Why a side output could not be written: the system's reason, as the file or
+// the writes into it met it.
+std::string failureOf(OutputFile& file) {
+    return file.errorText().empty() ? file.sink().errorText() : file.errorText();
+}
 
 // A write failure belongs to the output file, not to the input line it was at.
 void blameOutput(std::optional<ConversionError>& fault, const std::string& outputName) {
@@ -237,14 +244,24 @@ std::optional<ConversionError> ConversionRun::convert(ByteSource& source, const 
         blameOutput(fault, outputName);
         return fault;
     }
-    if (output && !output->commit()) return error(ErrorKind::CannotWriteOutput, outputName, output->errorText());
+    // Every output complete and durable before any takes its place: a failure
+    // or a signal until then leaves every old file as it was.
+    if (output && !output->prepare()) return error(ErrorKind::CannotWriteOutput, outputName, output->errorText());
     const std::vector<std::string> warnings = runWarnings(stats_, settings_);
-    if (report && (!report->finish(stats_, warnings) || !reportFile->commit())) {
-        return error(ErrorKind::CannotWriteOutput, reportName, reportFile->errorText());
+    if (report && (!report->finish(stats_, warnings) || !reportFile->prepare())) {
+        return error(ErrorKind::CannotWriteOutput, reportName, failureOf(*reportFile));
     }
-    if (preview && (!preview->finish(previewFile->sink(), stats_, warnings) || !previewFile->commit())) {
+    if (preview && (!preview->finish(previewFile->sink(), stats_, warnings) || !previewFile->prepare())) {
+        return error(ErrorKind::CannotWriteOutput, previewName, failureOf(*previewFile));
+    }
+    const SignalGuard guard;
+    if (!guard.entered()) return error(ErrorKind::Cancelled, inputName, {});
+    // The drawing last: a run whose drawing is new has all its outputs new.
+    if (report && !reportFile->place()) return error(ErrorKind::CannotWriteOutput, reportName, reportFile->errorText());
+    if (preview && !previewFile->place()) {
         return error(ErrorKind::CannotWriteOutput, previewName, previewFile->errorText());
     }
+    if (output && !output->place()) return error(ErrorKind::CannotWriteOutput, outputName, output->errorText());
     return std::nullopt;
 }
 

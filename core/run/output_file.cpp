@@ -92,8 +92,17 @@ bool OutputFile::createUnnamed() {
 #endif
 }
 
+// A signal that comes while a temporary file is being made finds it registered.
+bool OutputFile::interrupted() {
+    error_ = "interrupted";
+    discard();
+    return false;
+}
+
 bool OutputFile::createNamed() {
     mode_ = Mode::Named;
+    const SignalGuard guard;
+    if (!guard.entered()) return interrupted();
     for (unsigned attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = temporaryName(target_, attempt);
         fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -110,6 +119,8 @@ bool OutputFile::createNamed() {
 // replaces the target in one step, which linking over an existing name cannot.
 bool OutputFile::nameUnnamed() {
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    const SignalGuard guard;
+    if (!guard.entered()) return interrupted();
     for (unsigned attempt = 0;; ++attempt) {
         temporary_ = temporaryName(target_, attempt);
         registerTemporary(temporary_.c_str());
@@ -120,22 +131,30 @@ bool OutputFile::nameUnnamed() {
     }
 }
 
-bool OutputFile::commit() {
+bool OutputFile::prepare() {
     if (mode_ == Mode::Direct) {
         const int fd = fd_;
         fd_ = -1;
-        if (ownsFd_ && ::close(fd) != 0) return fail();
+        if (ownsFd_ && fd >= 0 && ::close(fd) != 0) return fail();
         return true;
     }
+    if (fd_ < 0) return true;  // prepared already
     if (::fsync(fd_) != 0) return fail();
     if (mode_ == Mode::Unnamed && !nameUnnamed()) return false;
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return fail();
+    return true;
+}
+
+bool OutputFile::place() {
+    if (mode_ == Mode::Direct) return true;
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail();
     unregisterTemporary(temporary_.c_str());
     temporary_.clear();
     return true;
 }
+
+bool OutputFile::commit() { return prepare() && place(); }
 
 }  // namespace talvor

@@ -30,6 +30,10 @@ public:
     int mappableFd() const { return mode_ == Mode::Direct ? -1 : fd_; }
     // Makes the written bytes durable and puts them in the target's place.
     bool commit();
+    // The same in two steps, for a run whose outputs go in place together:
+    // durable and closed, then renamed into place.
+    bool prepare();
+    bool place();
 
     const std::string& errorText() const { return error_; }
 
@@ -41,6 +45,7 @@ private:
     bool createNamed();
     bool nameUnnamed();
     bool fail();
+    bool interrupted();
     void discard();
 
     std::string target_;  // a symlink's final file, so the link itself survives

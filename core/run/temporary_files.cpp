@@ -1,15 +1,23 @@
 #include "temporary_files.h"
 
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cstring>
 
 namespace talvor {
 namespace {
 
 // A handler may read these at any moment, so they are lock-free slots, not a container.
 std::array<std::atomic<const char*>, 256> slots{};  // one a worker of a batch, and the few of a run
+std::atomic<bool> closing{false};
+std::atomic<int> guarded{0};  // guards under way on any thread
+
+static_assert(sizeof(sigset_t) <= sizeof(unsigned long long[16]));
 
 }  // namespace
 
@@ -27,10 +35,42 @@ void unregisterTemporary(const char* path) {
     }
 }
 
+// The count goes up before `closing` is read and the handler sets `closing`
+// before it reads the count: one of the two always sees the other.
+SignalGuard::SignalGuard() {
+    sigset_t held, before;
+    sigemptyset(&held);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+    masked_ = ::pthread_sigmask(SIG_BLOCK, &held, &before) == 0;
+    if (masked_) std::memcpy(mask_, &before, sizeof before);
+    guarded.fetch_add(1);
+    entered_ = !closing.load();
+    if (!entered_) guarded.fetch_sub(1);
+}
+
+SignalGuard::~SignalGuard() {
+    if (entered_) guarded.fetch_sub(1);
+    if (masked_) {
+        sigset_t before;
+        std::memcpy(&before, mask_, sizeof before);
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
+}
+
 void removeTemporariesNow() {
     for (auto& slot : slots) {
         if (const char* path = slot.exchange(nullptr)) ::unlink(path);
     }
+}
+
+void removeTemporariesAtExit() {
+    closing.store(true);
+    // A guard holds the signals back on its own thread, so this runs on another.
+    for (int waited = 0; guarded.load() > 0 && waited < 5000; ++waited) {
+        const timespec pause{0, 1000000};
+        ::nanosleep(&pause, nullptr);
+    }
+    removeTemporariesNow();
 }
 
 }  // namespace talvor
