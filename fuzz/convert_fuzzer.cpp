@@ -4,7 +4,8 @@
 // that are unique and above every other, one for each segment after a LINE's
 // first; a drawing cut before its end-of-file marker never converts; a drawing
 // converted in small parts on threads gives the single pass's bytes, or goes back to it;
-// one pass on a guess of the highest handle writes the bytes of two, or goes back to them.
+// one pass on a guess of the highest handle writes the bytes of two, or goes back to them;
+// no number the converter writes (drawing, report, preview) is NaN or infinite.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -22,6 +23,9 @@
 #include "file_io.h"
 #include "one_pass_conversion.h"
 #include "parted_conversion.h"
+#include "preview_svg.h"
+#include "run_report.h"
+#include "run_warnings.h"
 
 namespace {
 
@@ -239,6 +243,57 @@ void checkOnePass(std::string_view input, const BridgeSettings& settings, const 
     }
 }
 
+// Text a run wrote that its input did not hold: "nan" or "inf", in any case.
+bool holdsNonFinite(std::string_view text) {
+    for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+        const auto lower = [&](std::size_t k) { return static_cast<char>(text[i + k] | 0x20); };
+        if ((lower(0) == 'n' && lower(1) == 'a' && lower(2) == 'n') || (lower(0) == 'i' && lower(1) == 'n' && lower(2) == 'f')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Path data holds numbers and the letters of path commands, never an 'n' or an 'i'.
+bool pathDataFinite(std::string_view svg) {
+    for (std::size_t at = svg.find(" d=\""); at != std::string_view::npos; at = svg.find(" d=\"", at + 1)) {
+        const std::size_t end = svg.find('"', at + 4);
+        const std::string_view data = svg.substr(at + 4, end - at - 4);
+        if (data.find_first_of("nNiI") != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+// The writing pass with a report and a preview told every entity's fate.
+void checkSideOutputs(std::string_view input, const BridgeSettings& settings) {
+    MemorySource source(input);
+    PairReader reader(source);
+    HandlePlan plan;
+    std::optional<ContourPlan> contours;
+    if (planConversion(reader, settings, "fuzz.dxf", plan, contours)) return;
+    MemorySink reportBytes, previewBytes;
+    BoundedSink drawing;
+    ReportWriter report(reportBytes, "fuzz.dxf", "out.dxf", settings);
+    PreviewWriter preview("fuzz.dxf", settings, input.size() % 2 == 0);
+    ObserverList observers;
+    observers.add(&report);
+    observers.add(&preview);
+    PairWriter writer(drawing);
+    ConversionStats stats;
+    if (writeConversion(reader, writer, settings, plan, "fuzz.dxf", &stats, contours ? &*contours : nullptr,
+                        &observers)) {
+        return;
+    }
+    const std::vector<std::string> warnings = runWarnings(stats, settings);
+    check(report.finish(stats, warnings), "the report is written");
+    check(preview.finish(previewBytes, stats, warnings), "the preview is written");
+    if (!holdsNonFinite(input)) {
+        check(!holdsNonFinite(reportBytes.bytes), "the report holds no NaN or infinite number");
+        check(!holdsNonFinite(drawing.bytes), "the drawing holds no NaN or infinite number");
+    }
+    check(pathDataFinite(previewBytes.bytes), "the preview's paths hold no NaN or infinite number");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -279,6 +334,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!curveError->text().empty(), "a failure says what went wrong");
     } else {
         checkOutput(input, curveSink.bytes, curveStats);
+        // A report and a preview, on a third of the inputs: they cost the most.
+        if (size % 3 == 0) checkSideOutputs(input, curves);
     }
 
     const std::size_t eof = endOfFilePair(input);

@@ -92,11 +92,21 @@ struct End {
     auto cell() const { return std::tuple(layer, x, y); }
 };
 
-// Joins every two ends closer than the tolerance on one layer. Sorted by cell,
-// the ends an end can meet lie after it in its own column (its cell and the one
-// above) and in the next column (three cells), which a second cursor reaches
-// moving only forwards: one sweep, no look-ups.
-void joinNearEnds(const Members& members, double tolerance, std::vector<std::uint32_t>& root) {
+// What an end meets: how many other ends lie within the tolerance, counted up
+// to two, and the first of them.
+struct Met {
+    std::uint8_t count = 0;
+    std::uint32_t other = kNone;
+};
+
+// For each end, the ends within the tolerance on its layer, up to two: those in
+// its own cell first, then in the eight around it (a cell is no smaller than the
+// tolerance), and the search stops at the second end met. Ends that crowd (many
+// at one point, or a tolerance larger than the drawing) crowd in one cell and
+// each meets two at once; a cell holds only a few ends that meet fewer than two
+// of its own, and only those look further. So the work grows with the ends, not
+// with their pairs.
+std::vector<Met> meetNearEnds(const Members& members, double tolerance) {
     const EndGrid grid(members, tolerance);
     std::vector<End> ends;
     ends.reserve(2 * members.size());
@@ -108,49 +118,35 @@ void joinNearEnds(const Members& members, double tolerance, std::vector<std::uin
         }
     }
     std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.cell() < b.cell(); });
-    const auto find = [&](std::uint32_t id) {
-        while (root[id] != id) id = root[id] = root[root[id]];
-        return id;
-    };
-    const auto meet = [&](const End& a, const End& b) {
-        if (distance(endPoint(members, a.id), endPoint(members, b.id)) <= tolerance) root[find(b.id)] = find(a.id);
-    };
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < ends.size(); ++i) {
-        const End& e = ends[i];
-        for (std::size_t j = i + 1; j < ends.size() && ends[j].cell() <= std::tuple(e.layer, e.x, e.y + 1); ++j) {
-            meet(e, ends[j]);
+    constexpr int kAround[9][2] = {{0, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 0}, {-1, 1}, {1, -1}, {1, 0}, {1, 1}};
+    std::vector<Met> met(2 * members.size());
+    for (const End& e : ends) {
+        Met& m = met[e.id];
+        const Vec2 p = endPoint(members, e.id);
+        for (const auto& [dx, dy] : kAround) {
+            if (m.count == 2) break;
+            if ((dx < 0 && e.x == 0) || (dy < 0 && e.y == 0)) continue;
+            const End key{e.layer, e.x + static_cast<std::uint32_t>(dx), e.y + static_cast<std::uint32_t>(dy), 0};
+            const auto [first, last] = std::equal_range(ends.begin(), ends.end(), key,
+                                                        [](const End& a, const End& b) { return a.cell() < b.cell(); });
+            for (auto k = first; k != last && m.count < 2; ++k) {
+                if (k->id == e.id || !(distance(p, endPoint(members, k->id)) <= tolerance)) continue;
+                if (m.count++ == 0) m.other = k->id;
+            }
         }
-        if (e.x + 1 == 0) continue;
-        const auto low = std::tuple(e.layer, e.x + 1, e.y == 0 ? 0 : e.y - 1);
-        const auto high = std::tuple(e.layer, e.x + 1, e.y + 1);
-        while (next < ends.size() && ends[next].cell() < low) ++next;
-        for (std::size_t k = next; k < ends.size() && ends[k].cell() <= high; ++k) meet(e, ends[k]);
     }
+    return met;
 }
 
 // For each end, the one other end it meets when exactly two meet there; kNone at
-// a free end or a branch point.
+// a free end or a branch point. Two ends meet alone exactly where each meets
+// only the other.
 std::vector<std::uint32_t> partners(const Members& members, double tolerance) {
-    std::vector<std::uint32_t> root(2 * members.size());
-    for (std::uint32_t id = 0; id < root.size(); ++id) root[id] = id;
-    joinNearEnds(members, tolerance, root);
-    // Each end straight to its group's root, and how many ends each group has.
-    std::vector<std::uint8_t> count(root.size(), 0);
-    for (std::uint32_t id = 0; id < root.size(); ++id) {
-        std::uint32_t r = id;
-        while (root[r] != r) r = root[r];
-        root[id] = r;
-        if (!members[id / 2].closed && count[root[id]] < 3) ++count[root[id]];
-    }
-    // Where exactly two ends meet, one of them is the root.
-    std::vector<std::uint32_t> partner(root.size(), kNone);
-    for (std::uint32_t id = 0; id < root.size(); ++id) {
-        const std::uint32_t r = root[id];
-        if (r != id && count[r] == 2 && !members[id / 2].closed) {
-            partner[id] = r;
-            partner[r] = id;
-        }
+    const std::vector<Met> met = meetNearEnds(members, tolerance);
+    std::vector<std::uint32_t> partner(met.size(), kNone);
+    for (std::uint32_t id = 0; id < met.size(); ++id) {
+        const Met& m = met[id];
+        if (m.count == 1 && met[m.other].count == 1) partner[id] = m.other;
     }
     return partner;
 }
