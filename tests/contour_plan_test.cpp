@@ -103,6 +103,27 @@ TEST(ContourPlan, EndsMeetAcrossCellCorners) {
     }
 }
 
+// Where many ends crowd, every one of them is a branch point: nothing joins
+// there, however many meet, and the ends away from the crowd still join.
+TEST(ContourPlan, CrowdsOfEndsJoinNothing) {
+    ContourCollector star;
+    for (int i = 0; i < 500; ++i) star.add({0, 0}, {200.0 + i, 3.0 * i}, 200, false, "CUT");
+    star.add({200, 0}, {300, 0}, 100, false, "CUT");  // meets the first ray's far end alone
+    EXPECT_EQ(ContourPlan(star, joining(), 1e-6).contours(), 500u);
+    ContourCollector scattered;
+    for (int i = 0; i < 500; ++i) {
+        const Vec2 a{std::fmod(i * 7.31, 1000.0), std::fmod(i * 3.17, 1000.0)};
+        scattered.add(a, {a.x + 0.001, a.y}, 0.001, false, "CUT");
+    }
+    EXPECT_EQ(ContourPlan(scattered, joining(), 1e6).contours(), 500u);
+    // Two alone within a huge tolerance still meet.
+    ContourCollector pair;
+    pair.add({0, 0}, {10, 0}, 10, false, "CUT");
+    pair.add({14, 0}, {30, 0}, 16, false, "CUT");
+    const ContourPlan joined(pair, joining(), 4.5);
+    EXPECT_EQ(joined.contours(), 1u);
+}
+
 TEST(ContourPlan, AToleranceOfNothingStillJoinsEqualEnds) {
     // A drawing whose ends all coincide has no size, so no tolerance: cells far out are clamped.
     ContourCollector c;

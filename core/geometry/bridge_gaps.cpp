@@ -53,32 +53,81 @@ bool fitsInOrder(const std::vector<double>& centres, double length, double gap) 
     return true;
 }
 
-// The place nearest `centre` in [low, high] at least `reach` from every corner
-// (positions along the curve; on a closed curve of length `loop` also a loop
-// away); NaN when there is none.
-double clearPlace(double centre, double low, double high, std::span<const double> corners, double reach, double loop) {
-    const auto clear = [&](double at) {
-        if (at < low || at > high) return false;
-        for (double q : corners) {
-            for (double shift : {-loop, 0.0, loop}) {
-                if (std::abs(at - (q + shift)) < reach) return false;
-                if (loop == 0) break;
-            }
+// The corners of a curve sorted by position, each with its place in the list
+// as given: a bridge looks only at those near its own stretch, and among places
+// equally near its centre the first one the list gives wins, as in a walk of the
+// whole list.
+class CornerIndex {
+public:
+    explicit CornerIndex(const std::vector<double>& corners) {
+        sorted_.reserve(corners.size());
+        for (std::size_t i = 0; i < corners.size(); ++i) sorted_.push_back({corners[i], i});
+        std::sort(sorted_.begin(), sorted_.end(), [](const Corner& a, const Corner& b) { return a.at < b.at; });
+    }
+
+    // The place nearest `centre` in [low, high] at least `reach` from every corner
+    // (positions along the curve; on a closed curve of length `loop` also a loop
+    // away); NaN when there is none.
+    double clearPlace(double centre, double low, double high, double reach, double loop) const;
+
+private:
+    struct Corner {
+        double at;
+        std::size_t index;  // in the list as given
+    };
+    // The corners whose shifted positions may lie within [from, to]: a little wider
+    // than the range, so that rounding never hides one the exact test would find.
+    std::pair<const Corner*, const Corner*> near(double from, double to) const;
+    bool clear(double at, double low, double high, double reach, double loop) const;
+
+    std::vector<Corner> sorted_;
+};
+
+std::pair<const CornerIndex::Corner*, const CornerIndex::Corner*> CornerIndex::near(double from, double to) const {
+    const double margin = 1e-9 * (std::abs(from) + std::abs(to) + 1);
+    const auto below = [](const Corner& c, double at) { return c.at < at; };
+    const auto first = std::lower_bound(sorted_.begin(), sorted_.end(), from - margin, below);
+    const auto last = std::lower_bound(first, sorted_.end(), std::nextafter(to + margin, HUGE_VAL), below);
+    return {sorted_.data() + (first - sorted_.begin()), sorted_.data() + (last - sorted_.begin())};
+}
+
+bool CornerIndex::clear(double at, double low, double high, double reach, double loop) const {
+    if (at < low || at > high) return false;
+    for (double shift : {-loop, 0.0, loop}) {
+        if (loop == 0 && shift != 0) continue;
+        const auto [first, last] = near(at - shift - reach, at - shift + reach);
+        for (const Corner* q = first; q != last; ++q) {
+            if (std::abs(at - (q->at + shift)) < reach) return false;
         }
-        return true;
-    };
-    if (clear(centre)) return centre;
+    }
+    return true;
+}
+
+double CornerIndex::clearPlace(double centre, double low, double high, double reach, double loop) const {
+    if (clear(centre, low, high, reach, loop)) return centre;
     double best = std::numeric_limits<double>::quiet_NaN();
-    const auto consider = [&](double at) {
-        if (clear(at) && !(std::abs(at - centre) >= std::abs(best - centre))) best = at;
+    std::int64_t bestOrder = 0;
+    // `order`: where the walk of the whole list meets the place; the ends of the stretch first.
+    const auto consider = [&](double at, std::int64_t order) {
+        if (!clear(at, low, high, reach, loop)) return;
+        const double miss = std::abs(at - centre), bestMiss = std::abs(best - centre);
+        if (std::isnan(best) || miss < bestMiss || (miss == bestMiss && order < bestOrder)) {
+            best = at;
+            bestOrder = order;
+        }
     };
-    consider(low);
-    consider(high);
-    for (double q : corners) {
-        for (double shift : {-loop, 0.0, loop}) {
-            consider(q + shift - reach);
-            consider(q + shift + reach);
-            if (loop == 0) break;
+    consider(low, -2);
+    consider(high, -1);
+    const double shifts[3] = {-loop, 0.0, loop};
+    for (std::int64_t s = 0; s < 3; ++s) {
+        const double shift = shifts[s];
+        if (loop == 0 && shift != 0) continue;
+        // A corner further than `reach` beyond the stretch gives no place in it.
+        const auto [first, last] = near(low - shift - reach, high - shift + reach);
+        for (const Corner* q = first; q != last; ++q) {
+            const auto order = static_cast<std::int64_t>(q->index) * 6 + s * 2;
+            consider(q->at + shift - reach, order);
+            consider(q->at + shift + reach, order + 1);
         }
     }
     return best;
@@ -95,6 +144,7 @@ std::vector<double> clearCorners(const std::vector<double>& centres, double leng
         all.push_back(0);
         all.push_back(length);
     }
+    const CornerIndex index(all);
     const std::size_t n = centres.size();
     std::vector<double> kept;
     for (std::size_t k = 0; k < n; ++k) {
@@ -109,7 +159,7 @@ std::vector<double> clearCorners(const std::vector<double>& centres, double leng
             if (k > 0) low = (centres[k - 1] + c) / 2 + half;
             if (k + 1 < n) high = (c + centres[k + 1]) / 2 - half;
         }
-        const double place = clearPlace(c, low, high, all, reach, closed ? length : 0);
+        const double place = index.clearPlace(c, low, high, reach, closed ? length : 0);
         if (std::isnan(place)) ++leftOut;
         else kept.push_back(place);
     }
