@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "geometry/vec.h"
@@ -10,9 +9,15 @@ namespace talvor {
 
 // Which closed contours are holes: a contour inside an odd number of other closed
 // contours of its layer (a hole in a plate, or in an island inside a hole). One
-// point of each contour is its probe; the contours' edges are fed in as they
-// pass, and each edge that a probe's ray to +x crosses flips whether the probe
-// lies inside that edge's contour.
+// point of each contour is its probe, and a probe lies inside an odd number of
+// others where its ray to +x crosses their edges an odd number of times.
+//
+// The rays are never walked. Each layer's probes lie in a grid of about one cell
+// a probe; an edge, fed in as it passes, flips the parity of the grid's corners
+// to its left on every grid row it crosses, and settles with the probes of the
+// cells it passes through what a short way from each probe to its cell's corner
+// crosses. So the work grows with the edges' lengths in cells and the probes,
+// never with pairs of contours, and the memory with the probes.
 class HoleFinder {
 public:
     struct Probe {
@@ -22,14 +27,40 @@ public:
     };
     explicit HoleFinder(std::vector<Probe> probes);
 
-    // One straight edge of a closed contour on a layer.
+    // One straight edge of a closed contour on a layer. A contour's edges must
+    // close exactly: where its entities meet only within the join tolerance, the
+    // step between their ends is fed as an edge too.
     void crossEdge(Vec2 a, Vec2 b, std::uint32_t layer, std::uint32_t contour);
     // The contours whose probes lie inside an odd number of others.
-    std::vector<std::uint32_t> holes() const;
+    std::vector<std::uint32_t> holes();
+    std::size_t bytes() const;
 
 private:
-    std::vector<Probe> probes_;  // by layer, then y
-    std::unordered_set<std::uint64_t> inside_;  // probe index << 32 | contour, while odd
+    struct Cell {
+        std::uint32_t column, row;
+    };
+    // One layer's grid: columns x rows cells between the lines xs and ys, the
+    // probes of each cell, and for each corner of each row the edges that
+    // flipped it: corner (i, j)'s ray crosses the XOR of flips[j][k] for k >= i.
+    struct Grid {
+        std::vector<double> xs, ys;
+        double width = 1, height = 1;
+        double marginX = 0, marginY = 0;  // rounding never hides an edge from a cell it touches
+        std::vector<std::uint32_t> cellStart;  // into probes_, by row then column
+        std::vector<std::uint8_t> flips;       // by row, then corner
+        std::uint32_t columns() const { return static_cast<std::uint32_t>(xs.size() - 1); }
+        std::uint32_t rows() const { return static_cast<std::uint32_t>(ys.size() - 1); }
+        Cell cellOf(Vec2 p) const;
+        std::size_t index(Cell c) const { return std::size_t{c.row} * columns() + c.column; }
+    };
+    void settleLocally(const Grid& grid, Vec2 a, Vec2 b, std::uint32_t contour);
+    void flipRows(Grid& grid, Vec2 low, Vec2 high);
+
+    std::vector<Probe> probes_;  // by layer, then by cell
+    std::vector<std::uint8_t> parity_;  // per probe: what the edges near it settled
+    std::vector<std::uint32_t> probeOf_;  // per contour: its probe, or none
+    std::vector<Grid> grids_;
+    std::vector<std::uint32_t> gridOf_;  // per layer
 };
 
 }  // namespace talvor
