@@ -43,6 +43,12 @@ std::vector<double> curveCorners(const CurveShape& shape, double degrees) {
 }
 
 Vec3 objectToWorld(Vec3 point, Vec3 normal) {
+    // The usual extrusion: the world's own axes, in the same sums as below
+    // (bit for bit, the sign of a zero too), without working them out.
+    if (normal.x == 0 && normal.y == 0 && normal.z == 1 && !std::signbit(normal.x) && !std::signbit(normal.y)) {
+        constexpr Vec3 ax{1, 0, 0}, ay{0, 1, 0}, az{0, 0, 1};
+        return point.x * ax + point.y * ay + point.z * az;
+    }
     const double length = norm(normal);
     if (!(length > 0)) return point;
     const Vec3 az = (1 / length) * normal;

@@ -99,19 +99,50 @@ HoleFinder::HoleFinder(std::vector<Probe> probes) : probes_(std::move(probes)) {
     for (std::size_t k = 0; k < probes_.size(); ++k) probeOf_[probes_[k].contour] = static_cast<std::uint32_t>(k);
 }
 
+HoleFinder::Placed HoleFinder::place(const Grid& grid, Vec2 p) const {
+    const Cell c = grid.cellOf(p);
+    const bool inside = p.x - grid.xs[c.column] > grid.marginX && grid.xs[c.column + 1] - p.x > grid.marginX &&
+                        p.y - grid.ys[c.row] > grid.marginY && grid.ys[c.row + 1] - p.y > grid.marginY;
+    return {p, c, inside};
+}
+
 void HoleFinder::crossEdge(Vec2 a, Vec2 b, std::uint32_t layer, std::uint32_t contour) {
-    if (layer >= gridOf_.size() || gridOf_[layer] == kNone) return;
-    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
-    Grid& grid = grids_[gridOf_[layer]];
-    const Level level = levelOf(a, b);
-    if (level.low.y < level.high.y) flipRows(grid, level.low, level.high);
-    settleLocally(grid, a, b, contour);
-    // The corner its own probe's way ends at counted this edge: its own contour is not to count.
-    if (contour < probeOf_.size() && probeOf_[contour] != kNone) {
-        const std::uint32_t own = probeOf_[contour];
-        const Cell c = grid.cellOf(probes_[own].point);
-        parity_[own] ^= level.ray(grid.xs[c.column + 1], grid.ys[c.row]) ? 1 : 0;
+    crossPath({a, b}, layer, contour);
+}
+
+void HoleFinder::crossPath(const std::vector<Vec2>& points, std::uint32_t layer, std::uint32_t contour) {
+    if (points.size() < 2 || layer >= gridOf_.size() || gridOf_[layer] == kNone) return;
+    for (Vec2 p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     }
+    Grid& grid = grids_[gridOf_[layer]];
+    // The corner its own probe's way ends at: its own contour's edges are taken off there.
+    const std::uint32_t own = contour < probeOf_.size() ? probeOf_[contour] : kNone;
+    Vec2 ownCorner{};
+    if (own != kNone) {
+        const Cell c = grid.cellOf(probes_[own].point);
+        ownCorner = {grid.xs[c.column + 1], grid.ys[c.row]};
+    }
+    Placed from = place(grid, points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Placed to = place(grid, points[i]);
+        cross(grid, from, to, contour, own, ownCorner);
+        from = to;
+    }
+}
+
+// An edge clear inside one cell crosses no grid row and no other cell: only the
+// probes of its cell are settled.
+void HoleFinder::cross(Grid& grid, const Placed& a, const Placed& b, std::uint32_t contour, std::uint32_t own,
+                       Vec2 ownCorner) {
+    const Level level = levelOf(a.point, b.point);
+    if (a.inside && b.inside && a.cell.column == b.cell.column && a.cell.row == b.cell.row) {
+        settleCell(grid, grid.index(a.cell), a.point, b.point, contour, grid.xs[a.cell.column + 1], grid.ys[a.cell.row]);
+    } else {
+        if (level.low.y < level.high.y) flipRows(grid, level.low, level.high);
+        settleLocally(grid, a.point, b.point, contour);
+    }
+    if (own != kNone && level.ray(ownCorner.x, ownCorner.y)) parity_[own] ^= 1;
 }
 
 // Each grid row the edge crosses: the corners left of where it crosses.
@@ -153,18 +184,25 @@ void HoleFinder::settleLocally(const Grid& grid, Vec2 a, Vec2 b, std::uint32_t c
         }
         const std::uint32_t bottom = grid.cellOf({0, lowY - grid.marginY}).row;
         const std::uint32_t top = grid.cellOf({0, highY + grid.marginY}).row;
-        const double X = grid.xs[column + 1];
         for (std::uint32_t row = bottom; row <= top; ++row) {
-            const std::size_t cell = grid.index({column, row});
-            const double Y = grid.ys[row];
-            for (std::uint32_t k = grid.cellStart[cell]; k < grid.cellStart[cell + 1]; ++k) {
-                const Probe& p = probes_[k];
-                if (p.contour == contour) continue;
-                const auto between = [&](Vec2 v) { return v.x > X && v.y > Y && v.y <= p.point.y; };
-                const bool crosses = level.ray(p.point.x, p.point.y) != level.ray(X, Y);
-                parity_[k] ^= (crosses != (between(a) != between(b))) ? 1 : 0;
-            }
+            settleCell(grid, grid.index({column, row}), a, b, contour, grid.xs[column + 1], grid.ys[row]);
         }
+    }
+}
+
+// The probes of one cell, whose lower right corner is (X, Y).
+void HoleFinder::settleCell(const Grid& grid, std::size_t cell, Vec2 a, Vec2 b, std::uint32_t contour, double X,
+                            double Y) {
+    const std::uint32_t first = grid.cellStart[cell], last = grid.cellStart[cell + 1];
+    if (first == last) return;
+    const Level level = levelOf(a, b);
+    const bool fromCorner = level.ray(X, Y);
+    for (std::uint32_t k = first; k < last; ++k) {
+        const Probe& p = probes_[k];
+        if (p.contour == contour) continue;
+        const auto between = [&](Vec2 v) { return v.x > X && v.y > Y && v.y <= p.point.y; };
+        const bool crosses = level.ray(p.point.x, p.point.y) != fromCorner;
+        parity_[k] ^= (crosses != (between(a) != between(b))) ? 1 : 0;
     }
 }
 

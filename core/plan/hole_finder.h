@@ -31,6 +31,8 @@ public:
     // close exactly: where its entities meet only within the join tolerance, the
     // step between their ends is fed as an edge too.
     void crossEdge(Vec2 a, Vec2 b, std::uint32_t layer, std::uint32_t contour);
+    // The edges between consecutive points of an entity's outline.
+    void crossPath(const std::vector<Vec2>& points, std::uint32_t layer, std::uint32_t contour);
     // The contours whose probes lie inside an odd number of others.
     std::vector<std::uint32_t> holes();
     std::size_t bytes() const;
@@ -53,6 +55,16 @@ private:
         Cell cellOf(Vec2 p) const;
         std::size_t index(Cell c) const { return std::size_t{c.row} * columns() + c.column; }
     };
+    // A point's cell, and whether it lies clear of the cell's sides by the margins.
+    struct Placed {
+        Vec2 point;
+        Cell cell;
+        bool inside;
+    };
+    Placed place(const Grid& grid, Vec2 p) const;
+    void cross(Grid& grid, const Placed& a, const Placed& b, std::uint32_t contour, std::uint32_t own,
+               Vec2 ownCorner);
+    void settleCell(const Grid& grid, std::size_t cell, Vec2 a, Vec2 b, std::uint32_t contour, double X, double Y);
     void settleLocally(const Grid& grid, Vec2 a, Vec2 b, std::uint32_t contour);
     void flipRows(Grid& grid, Vec2 low, Vec2 high);
 

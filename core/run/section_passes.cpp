@@ -370,9 +370,7 @@ bool SectionPasses::noteHoleEdges(const std::vector<Vec2>& outline) {
     const std::size_t entity = contourEntity_++;
     const std::uint32_t contour = contourPlan_->contourOf(entity);
     if (!contourPlan_->closedContour(contour)) return true;
-    for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
-        holeFinder_->crossEdge(outline[i], outline[i + 1], contourPlan_->layerOf(contour), contour);
-    }
+    holeFinder_->crossPath(outline, contourPlan_->layerOf(contour), contour);
     return true;
 }
 
