@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json_text.h"
 #include "run_warnings.h"
 
 namespace talvor {
@@ -11,8 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-// Lengths and coordinates as JSON numbers; what was not measured as null.
-json number(double value) { return std::isfinite(value) ? json(value) : json(nullptr); }
+// A setting that is off is null.
 json optional(double value, bool on) { return on ? json(value) : json(nullptr); }
 
 json settingsJson(const BridgeSettings& s) {
@@ -37,7 +37,6 @@ json settingsJson(const BridgeSettings& s) {
 
 constexpr const char* kFates[] = {"bridged", "no-bridge", "hole", "layer-excluded", "not-chosen", "non-cut"};
 
-json point(Vec2 p) { return json::array({number(p.x), number(p.y)}); }
 
 json perKindJson(const PerKind& counts) {
     json out = json::object();
@@ -64,28 +63,82 @@ void ReportWriter::write(std::string_view text) {
     if (!failed_ && !out_.write(text.data(), text.size())) failed_ = true;
 }
 
+namespace {
+
+void pointText(std::string& out, Vec2 p) {
+    out += '[';
+    json_text::number(out, p.x);
+    out += ',';
+    json_text::number(out, p.y);
+    out += ']';
+}
+
+}  // namespace
+
+// One entity a line, its keys in the order of the head's and totals' (by name).
 void ReportWriter::entity(const EntityReport& r) {
     if (r.fate == EntityFate::NonCut) return;  // the report tells of cut geometry
-    json gaps = json::array();
-    for (const GapPlace& g : r.gaps) {
-        gaps.push_back({{"from", number(g.from)}, {"to", number(g.to)}, {"start", point(g.start)}, {"end", point(g.end)}});
+    using namespace json_text;
+    std::string& out = line_;
+    out.assign(first_ ? "\n    {" : ",\n    {");
+    key(out, "block");
+    if (r.block.empty()) out += "null";
+    else string(out, r.block);
+    out += ',';
+    key(out, "bridges");
+    out += '[';
+    for (std::size_t i = 0; i < r.bridges.size(); ++i) {
+        out += i == 0 ? "{" : ",{";
+        key(out, "at");
+        number(out, r.bridges[i].at);
+        out += ',';
+        key(out, "point");
+        pointText(out, r.bridges[i].point);
+        out += '}';
     }
-    json bridges = json::array();
-    for (const BridgePlace& b : r.bridges) bridges.push_back({{"at", number(b.at)}, {"point", point(b.point)}});
-    const json e = {
-        {"kind", std::string(kCurveKindNames[static_cast<std::size_t>(r.kind)])},
-        {"handle", r.handle.empty() ? json(nullptr) : json(std::string(r.handle))},
-        {"layer", std::string(r.layer)},
-        {"block", r.block.empty() ? json(nullptr) : json(std::string(r.block))},
-        {"length", number(r.length)},
-        {"closed", r.closed},
-        {"contour", r.contour ? json(*r.contour) : json(nullptr)},
-        {"result", kFates[static_cast<std::size_t>(r.fate)]},
-        {"gaps", gaps},
-        {"bridges", bridges},
-    };
-    // A drawing's texts need not be UTF-8: bytes that are not are replaced, never refused.
-    write(std::string(first_ ? "\n    " : ",\n    ") + e.dump(-1, ' ', false, json::error_handler_t::replace));
+    out += "],";
+    key(out, "closed");
+    out += r.closed ? "true," : "false,";
+    key(out, "contour");
+    if (r.contour) integer(out, *r.contour);
+    else out += "null";
+    out += ',';
+    key(out, "gaps");
+    out += '[';
+    for (std::size_t i = 0; i < r.gaps.size(); ++i) {
+        const GapPlace& g = r.gaps[i];
+        out += i == 0 ? "{" : ",{";
+        key(out, "end");
+        pointText(out, g.end);
+        out += ',';
+        key(out, "from");
+        number(out, g.from);
+        out += ',';
+        key(out, "start");
+        pointText(out, g.start);
+        out += ',';
+        key(out, "to");
+        number(out, g.to);
+        out += '}';
+    }
+    out += "],";
+    key(out, "handle");
+    if (r.handle.empty()) out += "null";
+    else string(out, r.handle);
+    out += ',';
+    key(out, "kind");
+    string(out, kCurveKindNames[static_cast<std::size_t>(r.kind)]);
+    out += ',';
+    key(out, "layer");
+    string(out, r.layer);
+    out += ',';
+    key(out, "length");
+    number(out, r.length);
+    out += ',';
+    key(out, "result");
+    string(out, kFates[static_cast<std::size_t>(r.fate)]);
+    out += '}';
+    write(out);
     first_ = false;
 }
 

@@ -26,6 +26,7 @@ private:
     void write(std::string_view text);
 
     ByteSink& out_;
+    std::string line_;  // the entity being written, its storage kept from entity to entity
     bool first_ = true;
     bool failed_ = false;
 };
