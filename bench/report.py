@@ -82,6 +82,7 @@ def main():
 
     threads(results)
     in_turn(results)
+    hard(results)
     batch(results)
 
 
@@ -133,6 +134,33 @@ def in_turn(results):
             spread = f"{min(a['ratios']):.2f}–{max(a['ratios']):.2f}"
             print(f"| {mix}, {how} (floor {a['first']:.3f} s) | {a['second']:.3f} s | {a['ratio']:.2f} ({spread}) | "
                   f"{targets[(mix, key)]} |")
+
+
+def hard(results):
+    """Holes and the report against the same run without them, and the drawings that once grew quadratically."""
+    sizes = [size for size in (100000, 1000000) if (results / f"hard-{size}.plain.json").exists()]
+    if sizes:
+        print()
+        print("| curve-heavy, --entities all --contours | median (min–max) | ÷ without | peak memory | target |")
+        print("|---|---|---|---|---|")
+        for size in sizes:
+            plain = timing(results / f"hard-{size}.plain.json")[0]
+            for extra, target in (("plain", ""), ("holes", "≤ 3, memory flat"), ("report", "≤ 2, memory flat")):
+                med, lo, hi = timing(results / f"hard-{size}.{extra}.json")
+                kb = int((results / f"hard-{size}.{extra}.rss").read_text())
+                label = {"plain": "", "holes": " --holes skip", "report": " --report"}[extra]
+                print(f"| {size:,} entities{label} | {med:.3f} s ({lo:.3f}–{hi:.3f}) | {med / plain:.2f} | "
+                      f"{kb / 1024:.1f} MB | {target} |")
+    cases = sorted(results.glob("big-*.case"))
+    if cases:
+        print()
+        print("| drawing of ../shared/repro/hostile (gen_big.py) | talvor-cli median | ÷ cp of the input |")
+        print("|---|---|---|")
+        for case in cases:
+            kind = case.name[len("big-"):-len(".case")]
+            med = timing(results / f"big-{kind}.json")[0]
+            cp = timing(results / f"big-{kind}.cp.json")[0]
+            print(f"| {kind} {case.read_text().strip()} | {med:.3f} s | {med / cp:.1f} |")
 
 
 def batch(results):
