@@ -233,6 +233,22 @@ TEST(ConversionErrors, SayWhatAndWhere) {
     }
 }
 
+// A record too large to hold is named by its own kind, whatever kind it is.
+TEST(ConversionErrors, ATooLargeEntityIsNamedByItsKind) {
+    for (const char* kind : {"LINE", "SPLINE"}) {
+        Dxf huge;
+        huge.pair(0, kind);
+        for (int i = 0; i < 5000; ++i) huge.pair(1000, std::string(1000, 'x'));
+        BridgeSettings all;
+        all.kinds = CurveKinds::all();
+        const auto result = convert(drawingWith(huge.text()), all);
+        ASSERT_TRUE(result.error) << kind;
+        EXPECT_TRUE(result.error->text().starts_with(std::string("in.dxf:5: an entity is too large: the ") + kind +
+                                                     " is longer than"))
+            << result.error->text();
+    }
+}
+
 TEST(ConversionErrors, TextNamesFileLineAndValue) {
     const auto result = convert(drawingWith(Dxf().pair(0, "LINE").pair(10, "1,5").text()));
     ASSERT_TRUE(result.error);

@@ -13,7 +13,7 @@ std::string_view describe(ErrorKind kind) {
         case ErrorKind::NotTextDxf: return "not a text DXF file";
         case ErrorKind::LineTooLong: return "line too long";
         case ErrorKind::BadGroupCode: return "group code is not a number";
-        case ErrorKind::EntityTooLarge: return "a LINE entity is too large";
+        case ErrorKind::EntityTooLarge: return "an entity is too large";
         case ErrorKind::NoEntitiesSection: return "the input ends before an ENTITIES section";
         case ErrorKind::NoEntitiesEnd: return "the input ends inside the ENTITIES section (no ENDSEC)";
         case ErrorKind::NoEndOfFile: return "the input ends without the end-of-file marker (0/EOF)";

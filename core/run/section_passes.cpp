@@ -179,6 +179,7 @@ bool SectionPasses::convertEntities() {
 // was, and counted as the pair-by-pair copy counts it.
 bool SectionPasses::drawUnchosen(CurveKind kind) {
     const std::uint64_t startLine = in_.linesRead() - 1;
+    recordKind_ = kind;
     record_.clear();
     line_.reset();
     curve_.start(kind);
@@ -383,7 +384,8 @@ bool SectionPasses::keepGroup(std::uint64_t startLine) {
 
 bool SectionPasses::failTooLarge(std::uint64_t startLine) {
     return failAt(ErrorKind::EntityTooLarge, startLine,
-                  "it is longer than " + std::to_string(EntityRecord::kMaxBytes) + " bytes");
+                  "the " + std::string(kCurveKindNames[static_cast<std::size_t>(recordKind_)]) + " is longer than " +
+                      std::to_string(EntityRecord::kMaxBytes) + " bytes");
 }
 
 bool SectionPasses::keepLineGroup(std::uint64_t startLine) {
@@ -395,6 +397,7 @@ bool SectionPasses::keepLineGroup(std::uint64_t startLine) {
 // Reads the whole LINE into its record: only its end says whether it is cut geometry.
 bool SectionPasses::bridgeLine() {
     const std::uint64_t startLine = in_.linesRead() - 1;
+    recordKind_ = CurveKind::Line;
     line_.reset();
     record_.clear();
     if (!out_) record_.setKeeps(EntityRecord::Keeps::Sizes);
@@ -537,6 +540,7 @@ void SectionPasses::writeLine(const SegmentPlan& plan) {
 // writes it as pieces or, when it gets no bridge, as it was.
 bool SectionPasses::bridgeCurve(CurveKind kind) {
     const std::uint64_t startLine = in_.linesRead() - 1;
+    recordKind_ = kind;
     record_.clear();
     // Counting a curve's new handles asks only whether it has one; a POLYLINE's
     // are counted by writing it, to nowhere.

@@ -140,6 +140,7 @@ private:
     LineEntity line_;
     SegmentLayout layout_;  // how the LINE being written goes out as each segment
     EntityRecord record_;
+    CurveKind recordKind_ = CurveKind::Line;  // of the entity being read into the record
     // A coordinate that is not a number faults only a LINE of model space: paper
     // space is copied as it is.
     std::uint64_t badGroupLine_ = 0;
