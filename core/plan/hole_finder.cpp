@@ -8,6 +8,7 @@ namespace talvor {
 namespace {
 
 constexpr std::uint32_t kNone = ~std::uint32_t{0};
+constexpr double kProbesPerCell = 2;  // fewer edges leave their cell, few probes to settle in each
 
 // Where an edge crosses the level y, by the rule every test below shares: an
 // edge holds its lower end and not its upper one, so a level through a vertex
@@ -71,8 +72,8 @@ HoleFinder::HoleFinder(std::vector<Probe> probes) : probes_(std::move(probes)) {
             minY = std::min(minY, probes_[end].point.y);
             maxY = std::max(maxY, probes_[end].point.y);
         }
-        // About one cell a probe, shaped like the probes' box.
-        const double n = static_cast<double>(end - begin), w = maxX - minX, h = maxY - minY;
+        // About one cell for every two probes, shaped like the probes' box.
+        const double n = std::max(1.0, static_cast<double>(end - begin) / kProbesPerCell), w = maxX - minX, h = maxY - minY;
         const double across = w > 0 && h > 0 ? std::ceil(std::sqrt(n * w / h)) : w > 0 ? n : 1;
         const auto columns = static_cast<std::uint32_t>(std::clamp(across, 1.0, n));
         const auto rows = static_cast<std::uint32_t>(h > 0 ? std::max(1.0, std::ceil(n / columns)) : 1);

@@ -12,8 +12,8 @@ namespace talvor {
 // point of each contour is its probe, and a probe lies inside an odd number of
 // others where its ray to +x crosses their edges an odd number of times.
 //
-// The rays are never walked. Each layer's probes lie in a grid of about one cell
-// a probe; an edge, fed in as it passes, flips the parity of the grid's corners
+// The rays are never walked. Each layer's probes lie in a grid of a cell for
+// every two probes; an edge, fed in as it passes, flips the parity of the grid's corners
 // to its left on every grid row it crosses, and settles with the probes of the
 // cells it passes through what a short way from each probe to its cell's corner
 // crosses. So the work grows with the edges' lengths in cells and the probes,
