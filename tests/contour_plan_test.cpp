@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "curve_shape.h"
 #include "dxf_builder.h"
+#include "hole_pass.h"
 
 namespace talvor {
 namespace {
@@ -171,6 +173,49 @@ TEST(HoleFinder, RaysThroughVerticesCountOnce) {
     }
     // The first probe lies inside contour 0 only; the second outside; the third is on another layer.
     EXPECT_EQ(finder.holes(), (std::vector<std::uint32_t>{1}));
+}
+
+// Circles thrown at random, many inside others and many crossing: the grid finds
+// the holes the rays would, fed on one thread or on several in any order.
+TEST(HoleFinder, FindsWhatEveryRayWouldOnAnyThreads) {
+    std::vector<ArcShape> circles;
+    std::uint64_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0;
+    };
+    for (int i = 0; i < 300; ++i) {
+        circles.push_back({{next() * 1000, next() * 500}, 2 + next() * 80, next() * 6, 2 * kPi, true});
+    }
+    std::vector<std::vector<Vec2>> outlines;
+    std::vector<HoleFinder::Probe> probes;
+    for (std::uint32_t i = 0; i < circles.size(); ++i) {
+        outlines.push_back(curveOutline(circles[i]));
+        probes.push_back({outlines.back().front(), i % 7 == 0 ? 1u : 0u, i});
+    }
+    // Every probe's ray against every other contour's edges of its layer.
+    std::vector<std::uint32_t> expected;
+    for (const HoleFinder::Probe& p : probes) {
+        bool odd = false;
+        for (std::uint32_t d = 0; d < outlines.size(); ++d) {
+            if (d == p.contour || probes[d].layer != p.layer) continue;
+            for (std::size_t k = 0; k + 1 < outlines[d].size(); ++k) {
+                Vec2 a = outlines[d][k], b = outlines[d][k + 1];
+                if (a.y > b.y) std::swap(a, b);
+                if (!(a.y <= p.point.y && p.point.y < b.y)) continue;
+                if (a.x + (p.point.y - a.y) / (b.y - a.y) * (b.x - a.x) > p.point.x) odd = !odd;
+            }
+        }
+        if (odd) expected.push_back(p.contour);
+    }
+    ASSERT_GT(expected.size(), 20u);
+    for (const unsigned threads : {1u, 4u}) {
+        HoleFinder finder(probes);
+        HolePass pass(finder, threads, 8);  // many small batches, in flight together
+        for (std::uint32_t i = 0; i < circles.size(); ++i) pass.curve(circles[i], probes[i].layer, i);
+        pass.finish();
+        EXPECT_EQ(finder.holes(), expected) << threads << " threads";
+    }
 }
 
 TEST(Contours, ConversionJoinsLinesAndArcs) {

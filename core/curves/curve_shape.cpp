@@ -1,6 +1,7 @@
 #include "curve_shape.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "number_text.h"
@@ -472,6 +473,9 @@ std::optional<CurveShape> CurveReader::makeShape() const {
             // The curve of the SPLINE before, where no shape holds it any more, is
             // built anew in its storage.
             if (spline_ && spline_.use_count() == 1) {
+                // Whoever held it last, on another thread, has let it go: what it did
+                // with the curve happened before this.
+                std::atomic_thread_fence(std::memory_order_acquire);
                 if (!spline_->assign(degree_, knots_, controlPoints_, weights)) return std::nullopt;
             } else {
                 NurbsData data;

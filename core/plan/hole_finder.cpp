@@ -90,12 +90,13 @@ HoleFinder::HoleFinder(std::vector<Probe> probes) : probes_(std::move(probes)) {
         grid.cellStart.assign(std::size_t{grid.columns()} * grid.rows() + 1, static_cast<std::uint32_t>(begin));
         for (std::size_t k = begin; k < end; ++k) ++grid.cellStart[cellIndex(probes_[k]) + 1];
         for (std::size_t c = 1; c < grid.cellStart.size(); ++c) grid.cellStart[c] += grid.cellStart[c - 1] - static_cast<std::uint32_t>(begin);
-        grid.flips.assign(grid.ys.size() * grid.xs.size(), 0);
+        grid.flipsFrom = flipCount_;
+        flipCount_ += grid.ys.size() * grid.xs.size();
         gridOf_[probes_[begin].layer] = static_cast<std::uint32_t>(grids_.size());
         grids_.push_back(std::move(grid));
         begin = end;
     }
-    parity_.assign(probes_.size(), 0);
+    tally_ = newTally();
     probeOf_.assign(probes_.empty() ? 0 : maxContour + 1, kNone);
     for (std::size_t k = 0; k < probes_.size(); ++k) probeOf_[probes_[k].contour] = static_cast<std::uint32_t>(k);
 }
@@ -107,16 +108,26 @@ HoleFinder::Placed HoleFinder::place(const Grid& grid, Vec2 p) const {
     return {p, c, inside};
 }
 
+HoleFinder::Tally HoleFinder::newTally() const {
+    return {std::vector<std::uint8_t>(probes_.size(), 0), std::vector<std::uint8_t>(flipCount_, 0)};
+}
+
+void HoleFinder::absorb(const Tally& tally) {
+    for (std::size_t k = 0; k < tally_.parity.size(); ++k) tally_.parity[k] ^= tally.parity[k];
+    for (std::size_t k = 0; k < tally_.flips.size(); ++k) tally_.flips[k] ^= tally.flips[k];
+}
+
 void HoleFinder::crossEdge(Vec2 a, Vec2 b, std::uint32_t layer, std::uint32_t contour) {
     crossPath({a, b}, layer, contour);
 }
 
-void HoleFinder::crossPath(const std::vector<Vec2>& points, std::uint32_t layer, std::uint32_t contour) {
+void HoleFinder::crossPath(const std::vector<Vec2>& points, std::uint32_t layer, std::uint32_t contour,
+                           Tally& into) const {
     if (points.size() < 2 || layer >= gridOf_.size() || gridOf_[layer] == kNone) return;
     for (Vec2 p : points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     }
-    Grid& grid = grids_[gridOf_[layer]];
+    const Grid& grid = grids_[gridOf_[layer]];
     // The corner its own probe's way ends at: its own contour's edges are taken off there.
     const std::uint32_t own = contour < probeOf_.size() ? probeOf_[contour] : kNone;
     Vec2 ownCorner{};
@@ -127,27 +138,28 @@ void HoleFinder::crossPath(const std::vector<Vec2>& points, std::uint32_t layer,
     Placed from = place(grid, points[0]);
     for (std::size_t i = 1; i < points.size(); ++i) {
         const Placed to = place(grid, points[i]);
-        cross(grid, from, to, contour, own, ownCorner);
+        cross(grid, from, to, contour, own, ownCorner, into);
         from = to;
     }
 }
 
 // An edge clear inside one cell crosses no grid row and no other cell: only the
 // probes of its cell are settled.
-void HoleFinder::cross(Grid& grid, const Placed& a, const Placed& b, std::uint32_t contour, std::uint32_t own,
-                       Vec2 ownCorner) {
+void HoleFinder::cross(const Grid& grid, const Placed& a, const Placed& b, std::uint32_t contour, std::uint32_t own,
+                       Vec2 ownCorner, Tally& into) const {
     const Level level = levelOf(a.point, b.point);
     if (a.inside && b.inside && a.cell.column == b.cell.column && a.cell.row == b.cell.row) {
-        settleCell(grid, grid.index(a.cell), a.point, b.point, contour, grid.xs[a.cell.column + 1], grid.ys[a.cell.row]);
+        settleCell(grid, grid.index(a.cell), a.point, b.point, contour, grid.xs[a.cell.column + 1], grid.ys[a.cell.row],
+                   into);
     } else {
-        if (level.low.y < level.high.y) flipRows(grid, level.low, level.high);
-        settleLocally(grid, a.point, b.point, contour);
+        if (level.low.y < level.high.y) flipRows(grid, level.low, level.high, into);
+        settleLocally(grid, a.point, b.point, contour, into);
     }
-    if (own != kNone && level.ray(ownCorner.x, ownCorner.y)) parity_[own] ^= 1;
+    if (own != kNone && level.ray(ownCorner.x, ownCorner.y)) into.parity[own] ^= 1;
 }
 
 // Each grid row the edge crosses: the corners left of where it crosses.
-void HoleFinder::flipRows(Grid& grid, Vec2 low, Vec2 high) {
+void HoleFinder::flipRows(const Grid& grid, Vec2 low, Vec2 high, Tally& into) const {
     const Level level{low, high};
     const auto corners = grid.xs.size();
     std::uint32_t j = lineBelow(grid.ys, grid.height, low.y);
@@ -158,7 +170,7 @@ void HoleFinder::flipRows(Grid& grid, Vec2 low, Vec2 high) {
         if (!(x > grid.xs.front())) continue;
         std::size_t k = x > grid.xs.back() ? corners - 1 : lineBelow(grid.xs, grid.width, x);
         while (k > 0 && !(grid.xs[k] < x)) --k;
-        if (grid.xs[k] < x) grid.flips[j * corners + k] ^= 1;
+        if (grid.xs[k] < x) into.flips[grid.flipsFrom + j * corners + k] ^= 1;
     }
 }
 
@@ -168,7 +180,7 @@ void HoleFinder::flipRows(Grid& grid, Vec2 low, Vec2 high) {
 // ends between the two rays. Summed over a closed contour the ends count twice,
 // so the probe's parity is the ray's; for an edge far from the cell the three
 // cancel, which is why only the cells near it are asked.
-void HoleFinder::settleLocally(const Grid& grid, Vec2 a, Vec2 b, std::uint32_t contour) {
+void HoleFinder::settleLocally(const Grid& grid, Vec2 a, Vec2 b, std::uint32_t contour, Tally& into) const {
     const Level level = levelOf(a, b);
     const double minX = std::min(a.x, b.x) - grid.marginX, maxX = std::max(a.x, b.x) + grid.marginX;
     const std::uint32_t first = grid.cellOf({minX, 0}).column, last = grid.cellOf({maxX, 0}).column;
@@ -186,14 +198,14 @@ void HoleFinder::settleLocally(const Grid& grid, Vec2 a, Vec2 b, std::uint32_t c
         const std::uint32_t bottom = grid.cellOf({0, lowY - grid.marginY}).row;
         const std::uint32_t top = grid.cellOf({0, highY + grid.marginY}).row;
         for (std::uint32_t row = bottom; row <= top; ++row) {
-            settleCell(grid, grid.index({column, row}), a, b, contour, grid.xs[column + 1], grid.ys[row]);
+            settleCell(grid, grid.index({column, row}), a, b, contour, grid.xs[column + 1], grid.ys[row], into);
         }
     }
 }
 
 // The probes of one cell, whose lower right corner is (X, Y).
 void HoleFinder::settleCell(const Grid& grid, std::size_t cell, Vec2 a, Vec2 b, std::uint32_t contour, double X,
-                            double Y) {
+                            double Y, Tally& into) const {
     const std::uint32_t first = grid.cellStart[cell], last = grid.cellStart[cell + 1];
     if (first == last) return;
     const Level level = levelOf(a, b);
@@ -203,26 +215,26 @@ void HoleFinder::settleCell(const Grid& grid, std::size_t cell, Vec2 a, Vec2 b, 
         if (p.contour == contour) continue;
         const auto between = [&](Vec2 v) { return v.x > X && v.y > Y && v.y <= p.point.y; };
         const bool crosses = level.ray(p.point.x, p.point.y) != fromCorner;
-        parity_[k] ^= (crosses != (between(a) != between(b))) ? 1 : 0;
+        into.parity[k] ^= (crosses != (between(a) != between(b))) ? 1 : 0;
     }
 }
 
 std::vector<std::uint32_t> HoleFinder::holes() {
     std::vector<std::uint32_t> out;
-    std::vector<std::uint8_t> row;
     for (std::uint32_t layer = 0; layer < gridOf_.size(); ++layer) {
         if (gridOf_[layer] == kNone) continue;
-        Grid& grid = grids_[gridOf_[layer]];
+        const Grid& grid = grids_[gridOf_[layer]];
         const std::size_t corners = grid.xs.size();
+        std::uint8_t* flips = tally_.flips.data() + grid.flipsFrom;
         // Each corner's parity: the flips at it and to its right.
         for (std::size_t j = 0; j < grid.ys.size(); ++j) {
-            std::uint8_t* flips = grid.flips.data() + j * corners;
-            for (std::size_t k = corners - 1; k-- > 0;) flips[k] ^= flips[k + 1];
+            std::uint8_t* row = flips + j * corners;
+            for (std::size_t k = corners - 1; k-- > 0;) row[k] ^= row[k + 1];
         }
         const std::uint32_t begin = grid.cellStart.front(), end = grid.cellStart.back();
         for (std::uint32_t k = begin; k < end; ++k) {
             const Cell c = grid.cellOf(probes_[k].point);
-            if ((parity_[k] ^ grid.flips[c.row * corners + c.column + 1]) & 1) out.push_back(probes_[k].contour);
+            if ((tally_.parity[k] ^ flips[c.row * corners + c.column + 1]) & 1) out.push_back(probes_[k].contour);
         }
     }
     std::sort(out.begin(), out.end());
@@ -230,10 +242,10 @@ std::vector<std::uint32_t> HoleFinder::holes() {
 }
 
 std::size_t HoleFinder::bytes() const {
-    std::size_t total = probes_.capacity() * sizeof(Probe) + parity_.capacity() + probeOf_.capacity() * sizeof(std::uint32_t);
+    std::size_t total = probes_.capacity() * sizeof(Probe) + probeOf_.capacity() * sizeof(std::uint32_t) +
+                        tally_.parity.capacity() + tally_.flips.capacity();
     for (const Grid& g : grids_) {
-        total += (g.xs.capacity() + g.ys.capacity()) * sizeof(double) + g.cellStart.capacity() * sizeof(std::uint32_t) +
-                 g.flips.capacity();
+        total += (g.xs.capacity() + g.ys.capacity()) * sizeof(double) + g.cellStart.capacity() * sizeof(std::uint32_t);
     }
     return total;
 }

@@ -19,13 +19,13 @@ std::optional<ConversionError> writeConversion(PairReader& in, PairWriter& out, 
 
 std::optional<ConversionError> planConversion(PairReader& in, const BridgeSettings& settings,
                                               std::string_view fileName, HandlePlan& plan,
-                                              std::optional<ContourPlan>& contours) {
+                                              std::optional<ContourPlan>& contours, unsigned threads) {
     if (settings.blocks) {
         plan.blocks = insertedBlocks(in);
         if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};
     }
     if (settings.plansContours()) {
-        if (auto error = planContours(in, settings, fileName, contours, nullptr, &plan.blocks)) return error;
+        if (auto error = planContours(in, settings, fileName, contours, nullptr, &plan.blocks, threads)) return error;
     }
     if (auto error = scanMaxHandle(in, settings, fileName, plan, contours ? &*contours : nullptr)) return error;
     if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};

@@ -18,11 +18,11 @@ std::optional<ConversionError> writeConversion(PairReader& in, PairWriter& out, 
                                                ConversionStats* stats = nullptr,
                                                const ContourPlan* contours = nullptr, RunObserver* observer = nullptr);
 
-// The passes before writing: contours joined where the settings ask for it, then
-// the handle scan. `in` is back at the top afterwards.
+// The passes before writing: contours joined where the settings ask for it (holes
+// found on `threads` threads), then the handle scan. `in` is back at the top afterwards.
 std::optional<ConversionError> planConversion(PairReader& in, const BridgeSettings& settings,
                                               std::string_view fileName, HandlePlan& plan,
-                                              std::optional<ContourPlan>& contours);
+                                              std::optional<ContourPlan>& contours, unsigned threads = 1);
 
 // Both passes between streams: what the tests and the fuzzer drive.
 std::optional<ConversionError> convertDxf(ByteSource& in, ByteSink& out, const BridgeSettings& settings,

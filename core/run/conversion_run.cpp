@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -204,7 +205,8 @@ std::optional<ConversionError> ConversionRun::convert(ByteSource& source, const 
     std::optional<ConversionError> onePassFault;
     if (guess && writeInOnePass(source, reader, *guess, inputName, plan, planned, onePassFault)) return onePassFault;
     if (!planned) {
-        if (auto fault = planConversion(reader, settings_, inputName, plan, contours)) {
+        const unsigned threads = threads_ > 0 ? threads_ : std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+        if (auto fault = planConversion(reader, settings_, inputName, plan, contours, threads)) {
             if (fault->kind == ErrorKind::CannotReadInput && fault->detail.empty()) fault->detail = source.errorText();
             return fault;
         }

@@ -1,6 +1,7 @@
 #include "handle_scan.h"
 
 #include "handle_tracker.h"
+#include "hole_pass.h"
 #include "section_passes.h"
 
 namespace talvor {
@@ -27,13 +28,15 @@ namespace {
 
 // A pass over the closed contours' edges, to tell which contours lie inside others.
 std::optional<ConversionError> findHoles(PairReader& in, const BridgeSettings& settings, std::string_view fileName,
-                                         ContourPlan& plan, const BlockNames* blocks) {
+                                         ContourPlan& plan, const BlockNames* blocks, unsigned threads) {
     HoleFinder finder(plan.takeProbes());
+    HolePass holes(finder, threads);
     SectionPasses passes(in, nullptr, settings, fileName);
     passes.setContourPlan(&plan);
     passes.setBlocks(blocks);
-    passes.setHoleFinder(&finder);
+    passes.setHolePass(&holes);
     if (!passes.run()) return passes.error();
+    holes.finish();
     if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};
     plan.markHoles(finder.holes());
     return std::nullopt;
@@ -43,7 +46,7 @@ std::optional<ConversionError> findHoles(PairReader& in, const BridgeSettings& s
 
 std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings& settings,
                                             std::string_view fileName, std::optional<ContourPlan>& plan,
-                                            std::size_t* memory, const BlockNames* blocks) {
+                                            std::size_t* memory, const BlockNames* blocks, unsigned threads) {
     ContourCollector collector;
     SectionPasses passes(in, nullptr, settings, fileName);
     passes.setCollector(&collector);
@@ -53,7 +56,7 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
     const double tolerance = settings.joinTolerance > 0 ? settings.joinTolerance : 1e-6 * collector.extent();
     plan.emplace(collector, settings, tolerance);
     if (memory) *memory = collector.bytes() + plan->bytes();
-    if (settings.skipHoles) return findHoles(in, settings, fileName, *plan, blocks);
+    if (settings.skipHoles) return findHoles(in, settings, fileName, *plan, blocks, threads);
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "curve_pieces.h"
+#include "hole_pass.h"
 
 namespace talvor {
 
@@ -353,7 +354,7 @@ std::optional<std::vector<Stretch>> SectionPasses::contourPieces(Vec2 start, Vec
 std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool closed, CurveDirections directions,
                                       const std::vector<double>& corners) {
     const std::size_t entity = contourEntity_++;
-    if (contourPlan_ && !holeFinder_) lastContour_ = contourPlan_->contourOf(entity);
+    if (contourPlan_ && !holes_) lastContour_ = contourPlan_->contourOf(entity);
     if (collector_) {
         // A block's entities join only each other: their layer is qualified by the block.
         const std::string_view layer = layerSeen_ ? std::string_view(layer_) : "0";
@@ -367,11 +368,13 @@ std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool 
     return entity;
 }
 
-bool SectionPasses::noteHoleEdges(const std::vector<Vec2>& outline) {
+bool SectionPasses::noteHoleEdges(const CurveShape* shape) {
     const std::size_t entity = contourEntity_++;
     const std::uint32_t contour = contourPlan_->contourOf(entity);
     if (!contourPlan_->closedContour(contour)) return true;
-    holeFinder_->crossPath(outline, contourPlan_->layerOf(contour), contour);
+    const std::uint32_t layer = contourPlan_->layerOf(contour);
+    if (shape) holes_->curve(*shape, layer, contour);
+    else holes_->line({line_.x1, line_.y1}, {line_.x2, line_.y2}, layer, contour);
     return true;
 }
 
@@ -435,7 +438,7 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     if (badGroupLine_ != 0) return failAt(ErrorKind::BadCoordinate, badGroupLine_, badGroupDetail_);
     computeLength(line_);
     if (!std::isfinite(magnitude(line_, settings_))) return failAt(ErrorKind::CoordinateOverflow, startLine);
-    if (holeFinder_) return noteHoleEdges({{line_.x1, line_.y1}, {line_.x2, line_.y2}});
+    if (holes_) return noteHoleEdges(nullptr);
     if (settings_.contours || settings_.placesFreely()) return finishLineByPieces(startLine);
     // A LINE alone is never a hole, but it keeps the count of the entities.
     if (tracksEntities()) noteEntity({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
@@ -577,7 +580,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         copyRecord();
         return true;
     }
-    if (holeFinder_) return noteHoleEdges(curveOutline(*shape));
+    if (holes_) return noteHoleEdges(&*shape);
     noteLongest(length, startLine);
     GapPlan& plan = curvePlan_;
     if (settings_.contours) {

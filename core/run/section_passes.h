@@ -21,6 +21,8 @@
 
 namespace talvor {
 
+class HolePass;
+
 // The header's handle seed as a writing pass writes it: `text` (the input's,
 // `seed` read from it) as it is, or, where it is not above the last new handle
 // there is, one above that, laid out in `buffer`.
@@ -43,7 +45,7 @@ public:
     void setCollector(ContourCollector* collector) { collector_ = collector; }
     // The passes after it cut each entity where the contours' plan says.
     void setContourPlan(const ContourPlan* plan) { contourPlan_ = plan; }
-    void setHoleFinder(HoleFinder* finder) { holeFinder_ = finder; }
+    void setHolePass(HolePass* holes) { holes_ = holes; }
     // The writing pass tells each entity's fate to an observer (a report, a preview).
     void setObserver(RunObserver* observer) { observer_ = observer; }
     // With --blocks: the block definitions whose entities are bridged too.
@@ -104,7 +106,8 @@ private:
     bool convertBlocks(bool& pending);
     bool copyBlockHeader();
     bool tracksEntities() const { return collector_ || contourPlan_; }
-    bool noteHoleEdges(const std::vector<Vec2>& outline);
+    // With a hole pass: the entity's edges where its contour is closed; a LINE's, or a curve's.
+    bool noteHoleEdges(const CurveShape* shape);
     std::optional<std::vector<Stretch>> contourPieces(Vec2 start, Vec2 end, double length, bool closed,
                                                       CurveDirections directions = {},
                                                       const std::vector<double>& corners = {});
@@ -151,7 +154,7 @@ private:
     GapPlan curvePlan_;  // where the curve being written is cut; its storage kept from curve to curve
     ContourCollector* collector_ = nullptr;
     const ContourPlan* contourPlan_ = nullptr;
-    HoleFinder* holeFinder_ = nullptr;
+    HolePass* holes_ = nullptr;
     RunObserver* observer_ = nullptr;
     std::optional<std::uint32_t> lastContour_;  // of the entity noted last, when contours are planned
     const BlockNames* blocks_ = nullptr;
