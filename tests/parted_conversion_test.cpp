@@ -320,6 +320,34 @@ TEST_F(PartedConversionTest, FailsAsOnePassFails) {
 }
 
 // The drawings of the test suite, the fuzzer's seeds and other programs' drawings.
+// A report comes from the parts as from the single pass: each part's entities in
+// their place, the same bytes, whatever the threads and the parts' size.
+TEST_F(PartedConversionTest, AReportIsWrittenAlikeInParts) {
+    std::mt19937 random(7);
+    const fs::path input = write("in.dxf", mixedDrawing(random, "\r\n", 400));
+    BridgeSettings all;
+    all.kinds = CurveKinds::all();
+    const auto reportOf = [&](unsigned threads, std::size_t part, std::size_t& parts) {
+        const fs::path report = dir_ / "report.json";
+        ConversionRun run(all, input.string(), (dir_ / "out.dxf").string());
+        run.setThreads(threads);
+        run.setPartSize(part);
+        run.setReport(report.string());
+        EXPECT_FALSE(run.run());
+        parts = run.parts();
+        return readFile(report);
+    };
+    std::size_t parts = 0;
+    const std::string whole = reportOf(1, ConversionRun::kPartSize, parts);
+    ASSERT_NE(whole.find("\"result\""), std::string::npos);
+    for (const unsigned threads : {3u, 8u}) {
+        for (const std::size_t part : {200u, 4096u}) {
+            EXPECT_EQ(reportOf(threads, part, parts), whole) << threads << " threads, parts of " << part;
+            EXPECT_GT(parts, 3u);
+        }
+    }
+}
+
 TEST_F(PartedConversionTest, RealDrawingsAreCutAlike) {
     BridgeSettings all;
     all.kinds = CurveKinds::all();

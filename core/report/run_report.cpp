@@ -73,14 +73,10 @@ void pointText(std::string& out, Vec2 p) {
     out += ']';
 }
 
-}  // namespace
-
 // One entity a line, its keys in the order of the head's and totals' (by name).
-void ReportWriter::entity(const EntityReport& r) {
-    if (r.fate == EntityFate::NonCut) return;  // the report tells of cut geometry
+void appendEntity(std::string& out, const EntityReport& r) {
     using namespace json_text;
-    std::string& out = line_;
-    out.assign(first_ ? "\n    {" : ",\n    {");
+    out += '{';
     key(out, "block");
     if (r.block.empty()) out += "null";
     else string(out, r.block);
@@ -138,8 +134,29 @@ void ReportWriter::entity(const EntityReport& r) {
     key(out, "result");
     string(out, kFates[static_cast<std::size_t>(r.fate)]);
     out += '}';
-    write(out);
+}
+
+}  // namespace
+
+void ReportWriter::entity(const EntityReport& r) {
+    if (r.fate == EntityFate::NonCut) return;  // the report tells of cut geometry
+    line_.assign(first_ ? "\n    " : ",\n    ");
+    appendEntity(line_, r);
+    write(line_);
     first_ = false;
+}
+
+void ReportWriter::append(std::string_view fragment) {
+    if (fragment.empty()) return;
+    if (first_) fragment.remove_prefix(1);  // the comma before the first entity of all
+    write(fragment);
+    first_ = false;
+}
+
+void ReportFragment::entity(const EntityReport& r) {
+    if (r.fate == EntityFate::NonCut) return;
+    text_ += ",\n    ";
+    appendEntity(text_, r);
 }
 
 bool ReportWriter::finish(const ConversionStats& stats, const std::vector<std::string>& warnings) {

@@ -19,6 +19,8 @@ public:
     ReportWriter(ByteSink& out, std::string_view input, std::string_view output, const BridgeSettings& settings);
 
     void entity(const EntityReport& report) override;
+    // Entities a ReportFragment wrote, in their place after those before them.
+    void append(std::string_view fragment);
     // The totals and warnings; false when a write failed.
     bool finish(const ConversionStats& stats, const std::vector<std::string>& warnings);
 
@@ -29,6 +31,18 @@ private:
     std::string line_;  // the entity being written, its storage kept from entity to entity
     bool first_ = true;
     bool failed_ = false;
+};
+
+// The entities of one part of a drawing converted in parts, for the report
+// that takes the parts in order: each entity as the report writes it, every
+// one after a comma.
+class ReportFragment final : public RunObserver {
+public:
+    void entity(const EntityReport& report) override;
+    std::string take() { return std::move(text_); }
+
+private:
+    std::string text_;
 };
 
 }  // namespace talvor

@@ -119,7 +119,7 @@ std::optional<ConversionError> ConversionRun::run() {
 bool ConversionRun::convertsInParts(std::uint64_t size) const {
     const unsigned threads = threads_ > 0 ? threads_ : std::thread::hardware_concurrency();
     return threads >= kLeastThreads && size >= 4 * partSize_ && PartedConversion::suits(settings_) && !dryRun_ &&
-           report_.empty() && preview_.empty() && observers_.empty();
+           preview_.empty() && observers_.empty();
 }
 
 // False when the drawing is to be converted whole after all; else `fault` says how the parts went.
@@ -148,13 +148,33 @@ bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string
         fault = error(ErrorKind::Cancelled, inputName, {});
         return true;
     }
+    // The report is created first, as a whole run creates it; the parts hand it their entities in order.
+    std::optional<OutputFile> reportFile;
+    std::optional<ReportWriter> report;
+    if (!report_.empty()) {
+        reportFile.emplace(report_);
+        if (!reportFile->create()) {
+            fault = error(ErrorKind::CannotCreateOutput, outputNamed(report_), reportFile->errorText());
+            return true;
+        }
+        report.emplace(reportFile->sink(), inputName, outputName, settings_);
+        parts.setReport(&*report);
+    }
     output.emplace(output_);
     if (!output->create()) {
         fault = error(ErrorKind::CannotCreateOutput, outputName, output->errorText());
         return true;
     }
     fault = parts.write(output->sink(), output->mappableFd(), stats_, keepGoing);
-    return finishParts(parts, *output, outputName, fault);
+    parts_ = parts.parts();
+    blameOutput(fault, outputName);
+    if (!fault) {
+        const std::vector<std::string> warnings = runWarnings(stats_, settings_);
+        std::vector<SideOutput> sides;
+        if (report) sides.push_back({&*reportFile, outputNamed(report_), [&] { return report->finish(stats_, warnings); }});
+        fault = putInPlace(&*output, outputName, inputName, sides);
+    }
+    return true;
 }
 
 bool ConversionRun::finishParts(const PartedConversion& parts, OutputFile& output, const std::string& outputName,
@@ -163,6 +183,27 @@ bool ConversionRun::finishParts(const PartedConversion& parts, OutputFile& outpu
     blameOutput(fault, outputName);
     if (!fault && !output.commit()) fault = error(ErrorKind::CannotWriteOutput, outputName, output.errorText());
     return true;
+}
+
+// Every output complete and durable before any takes its place: a failure or a
+// signal until then leaves every old file as it was. The drawing goes last, so a
+// run whose drawing is new has all its outputs new.
+std::optional<ConversionError> ConversionRun::putInPlace(OutputFile* output, const std::string& outputName,
+                                                         const std::string& inputName,
+                                                         const std::vector<SideOutput>& sides) const {
+    if (output && !output->prepare()) return error(ErrorKind::CannotWriteOutput, outputName, output->errorText());
+    for (const SideOutput& side : sides) {
+        if (!side.finish() || !side.file->prepare()) {
+            return error(ErrorKind::CannotWriteOutput, side.name, failureOf(*side.file));
+        }
+    }
+    const SignalGuard guard;
+    if (!guard.entered()) return error(ErrorKind::Cancelled, inputName, {});
+    for (const SideOutput& side : sides) {
+        if (!side.file->place()) return error(ErrorKind::CannotWriteOutput, side.name, side.file->errorText());
+    }
+    if (output && !output->place()) return error(ErrorKind::CannotWriteOutput, outputName, output->errorText());
+    return std::nullopt;
 }
 
 // One pass writes where nothing but the output is written, and where the output
@@ -246,25 +287,13 @@ std::optional<ConversionError> ConversionRun::convert(ByteSource& source, const 
         blameOutput(fault, outputName);
         return fault;
     }
-    // Every output complete and durable before any takes its place: a failure
-    // or a signal until then leaves every old file as it was.
-    if (output && !output->prepare()) return error(ErrorKind::CannotWriteOutput, outputName, output->errorText());
     const std::vector<std::string> warnings = runWarnings(stats_, settings_);
-    if (report && (!report->finish(stats_, warnings) || !reportFile->prepare())) {
-        return error(ErrorKind::CannotWriteOutput, reportName, failureOf(*reportFile));
+    std::vector<SideOutput> sides;
+    if (report) sides.push_back({&*reportFile, reportName, [&] { return report->finish(stats_, warnings); }});
+    if (preview) {
+        sides.push_back({&*previewFile, previewName, [&] { return preview->finish(previewFile->sink(), stats_, warnings); }});
     }
-    if (preview && (!preview->finish(previewFile->sink(), stats_, warnings) || !previewFile->prepare())) {
-        return error(ErrorKind::CannotWriteOutput, previewName, failureOf(*previewFile));
-    }
-    const SignalGuard guard;
-    if (!guard.entered()) return error(ErrorKind::Cancelled, inputName, {});
-    // The drawing last: a run whose drawing is new has all its outputs new.
-    if (report && !reportFile->place()) return error(ErrorKind::CannotWriteOutput, reportName, reportFile->errorText());
-    if (preview && !previewFile->place()) {
-        return error(ErrorKind::CannotWriteOutput, previewName, previewFile->errorText());
-    }
-    if (output && !output->place()) return error(ErrorKind::CannotWriteOutput, outputName, output->errorText());
-    return std::nullopt;
+    return putInPlace(output ? &*output : nullptr, outputName, inputName, sides);
 }
 
 }  // namespace talvor

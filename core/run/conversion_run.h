@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bridge_settings.h"
 #include "conversion_error.h"
@@ -72,6 +74,14 @@ private:
                         std::optional<ConversionError>& fault);
     bool finishParts(const PartedConversion& parts, OutputFile& output, const std::string& outputName,
                      std::optional<ConversionError>& fault);
+    // A report or a preview, and how its last bytes are written.
+    struct SideOutput {
+        OutputFile* file;
+        std::string name;
+        std::function<bool()> finish;
+    };
+    std::optional<ConversionError> putInPlace(OutputFile* output, const std::string& outputName,
+                                              const std::string& inputName, const std::vector<SideOutput>& sides) const;
     int passes() const;
 
     BridgeSettings settings_;

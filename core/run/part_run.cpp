@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "handle_tracker.h"
+#include "run_report.h"
 #include "section_passes.h"
 
 namespace talvor {
@@ -57,7 +58,7 @@ void addStats(ConversionStats& into, const ConversionStats& part) {
 // above it fails the part, and the new handles are numbered from 1 into slots.
 PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileName, std::uint64_t from,
                 std::uint64_t to, std::uint64_t linesBefore, std::optional<std::uint64_t> lastHandle,
-                std::string buffer, std::optional<std::uint64_t> ceiling) {
+                std::string buffer, std::optional<std::uint64_t> ceiling, bool report) {
     PartRun run;
     RangeSource source(fd, from, to, kSentinel);
     PairReader reader(source, kPartBuffer);
@@ -76,7 +77,10 @@ PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileN
     if (ceiling) tracker.setCeiling(*ceiling);
     if (ceiling && writer) writer->keepSlots(&run.slots);
     passes.setLastHandle(lastHandle.value_or(0));
+    ReportFragment fragment;
+    if (report && writer) passes.setObserver(&fragment);
     run.ok = passes.runEntities();
+    run.report = fragment.take();
     if (!run.ok) return run;
     const std::uint64_t read = reader.offset();
     run.sectionEnds = read != (to - from) + kSentinel.size();

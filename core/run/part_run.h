@@ -41,6 +41,7 @@ struct PartRun {
     bool sectionStarts = false;  // a SECTION among the entities: the single pass decides
     ConversionStats stats;
     std::string bytes;  // written, when writing
+    std::string report;  // its entities as the report writes them, when asked for
     std::vector<HandleSlot> slots;  // written on a guess: its new handles, numbered from 1
 };
 
@@ -68,9 +69,10 @@ void addStats(ConversionStats& into, const ConversionStats& part);
 
 // Reads one part, with `lastHandle` also writes it. With `ceiling`, a handle
 // above it fails the part, and the new handles are numbered from 1 into slots.
+// With `report`, a writing part also tells its entities as the report would.
 PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileName, std::uint64_t from,
                 std::uint64_t to, std::uint64_t linesBefore, std::optional<std::uint64_t> lastHandle,
-                std::string buffer = {}, std::optional<std::uint64_t> ceiling = std::nullopt);
+                std::string buffer = {}, std::optional<std::uint64_t> ceiling = std::nullopt, bool report = false);
 
 // Runs `work` on each part index on the workers, a few parts at a time, hands
 // each result to `take` in the parts' order and what that gives to `after` on

@@ -13,6 +13,7 @@
 #include "output_windows.h"
 #include "part_run.h"
 #include "section_passes.h"
+#include "run_report.h"
 #include "thread_arena.h"
 
 namespace talvor {
@@ -259,13 +260,15 @@ bool PartedConversion::count(const KeepGoing& keepGoing) { return scanParts(keep
 
 PartRun PartedConversion::writePart(std::size_t k, std::uint64_t lastHandle) {
     const Part& part = parts_[k];
-    return runPart(fd_, settings_, fileName_, part.from, part.to, part.linesBefore, lastHandle, buffers_.take());
+    return runPart(fd_, settings_, fileName_, part.from, part.to, part.linesBefore, lastHandle, buffers_.take(),
+                   std::nullopt, report_ != nullptr);
 }
 
 std::optional<ConversionError> PartedConversion::takePart(const PartRun& run, ConversionStats& stats,
                                                            const KeepGoing& keepGoing) const {
     if (!run.ok) return ConversionError{ErrorKind::CannotReadInput, fileName_, 0, {}};
     addStats(stats, run.stats);
+    if (report_) report_->append(run.report);
     if (!keepGoing(size_ + run.endsAt, 2 * size_)) return ConversionError{ErrorKind::Cancelled, fileName_, 0, {}};
     return std::nullopt;
 }

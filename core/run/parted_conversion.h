@@ -17,6 +17,7 @@
 namespace talvor {
 
 struct PartRun;  // what one part's pass found
+class ReportWriter;
 
 // A drawing converted in parts on worker threads, with the bytes a single pass
 // writes. The ENTITIES section is cut into parts that each start with an
@@ -67,6 +68,8 @@ public:
                                          const KeepGoing& keepGoing);
 
     std::size_t parts() const { return parts_.size(); }
+    // write() also hands each part's entities to `report`, in the parts' order.
+    void setReport(ReportWriter* report) { report_ = report; }
     // Whether plan() ended because it was told to stop.
     bool stopped() const { return stopped_; }
 
@@ -129,6 +132,7 @@ private:
     std::vector<Part> parts_;
     bool stopped_ = false;
     Buffers buffers_;
+    ReportWriter* report_ = nullptr;
 };
 
 }  // namespace talvor
