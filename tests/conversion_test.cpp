@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "dxf_builder.h"
+#include "test_files.h"
 
 namespace talvor {
 namespace {
@@ -295,6 +297,61 @@ TEST(BlocksSection, EndsWhereTheNextSectionStarts) {
     ASSERT_FALSE(with.error);
     EXPECT_EQ(without.stats.bridgesMade, 2u);  // the 300 long LINE of the first ENTITIES
     EXPECT_EQ(with.output, without.output);
+}
+
+// The insert that ends the ENTITIES section counts as every other does: a
+// drawing whose only insert is its last entity gets its block bridged.
+TEST(BlocksSection, TheLastInsertOfTheSectionIsSeen) {
+    for (const bool otherFirst : {false, true}) {
+        test::Dxf d;
+        d.section("BLOCKS");
+        for (const char* name : {"OTHER", "PART"}) d.pair(0, "BLOCK").pair(2, name).line(0, 0, 300, 0).pair(0, "ENDBLK");
+        d.endsec().section("ENTITIES");
+        if (otherFirst) d.pair(0, "INSERT").pair(2, "OTHER").pair(10, "0").pair(20, "0");
+        d.pair(0, "INSERT").pair(2, "PART").pair(10, "0").pair(20, "0");
+        const std::string drawing = d.endsec().eof().text();
+        BridgeSettings blocks;
+        blocks.blocks = true;
+        const test::Converted with = test::convert(drawing, blocks);
+        ASSERT_FALSE(with.error);
+        EXPECT_EQ(with.stats.blocksBridged, otherFirst ? 2u : 1u) << otherFirst;
+        EXPECT_EQ(with.stats.bridgesMade, otherFirst ? 4u : 2u) << otherFirst;
+    }
+}
+
+// Joined contours of real drawings: no piece is written of no length or without
+// its control points, and a gap that only touches an entity at its end leaves it
+// as it was (the repros of ../shared, where it is there).
+TEST(ContourPieces, NoEmptyPiecesAndNoTouchingGaps) {
+    const std::filesystem::path repro = std::filesystem::path(TALVOR_REALWORLD) / ".." / ".." / "repro";
+    const std::filesystem::path lasersaur = std::filesystem::path(TALVOR_REALWORLD) / "lasersaur_MechParts-v14.03.dxf";
+    if (!std::filesystem::exists(repro / "closed-spline-loop.dxf") || !std::filesystem::exists(lasersaur)) {
+        GTEST_SKIP() << "../shared/repro or ../shared/realworld is absent";
+    }
+    BridgeSettings joined;
+    joined.kinds = CurveKinds::all();
+    joined.contours = true;
+    BridgeSettings small = joined;  // as the repro's script converts it
+    small.bridgeWidth = 1;
+    small.thresholds = {20, 50, 100, 200, 400};
+    small.edgeDistance = 5;
+    const test::Converted loop = test::convert(test::readFile(repro / "closed-spline-loop.dxf"), small);
+    ASSERT_FALSE(loop.error) << loop.error->text();
+    // Every SPLINE written holds control points: a group 10 before the next entity.
+    int splines = 0;
+    for (std::size_t at = loop.output.find("SPLINE\r\n"); at != std::string::npos;
+         at = loop.output.find("SPLINE\r\n", at + 1), ++splines) {
+        const std::size_t next = loop.output.find("\r\n  0\r\n", at);
+        EXPECT_NE(loop.output.substr(at, next - at).find("\r\n 10\r\n"), std::string::npos) << at;
+    }
+    EXPECT_EQ(splines, 13);  // the loop's 11 and the pieces its three gaps cut off, none empty
+    // 46 of its 91 entities once held only a gap touching their end.
+    const test::Converted parts = test::convert(test::readFile(lasersaur), joined);
+    ASSERT_FALSE(parts.error);
+    std::uint64_t bridged = 0;
+    for (std::uint64_t n : parts.stats.bridged) bridged += n;
+    EXPECT_EQ(bridged, 45u);
+    EXPECT_EQ(parts.stats.bridgesMade, 39u);
 }
 
 }  // namespace

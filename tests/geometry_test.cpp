@@ -80,6 +80,31 @@ TEST(ArcLengthTable, GivesUpOnSpeedsItCannotMeasure) {
     EXPECT_TRUE(BulgePath({{{0, 0}, 0, 0, 1e-3}, {{500, 0}}}, false).measured());
 }
 
+// What rounding leaves of a gap at an end, or of a piece, is no gap and no piece.
+TEST(GapPlans, SliversAreTrimmed) {
+    const struct {
+        const char* name;
+        bool closed;
+        std::vector<Stretch> pieces, trimmed;
+    } cases[] = {
+        {"a gap touching the end", false, {{0, 100 - 1e-13}}, {{0, 100}}},
+        {"a gap touching the start", false, {{1e-13, 60}, {65, 100}}, {{0, 60}, {65, 100}}},
+        {"a piece of no length", false, {{0, 40}, {45, 45 + 1e-12}, {50, 100}}, {{0, 40}, {50, 100}}},
+        {"over a closed start by a sliver", true, {{10, 50}, {55, 100 + 1e-13}}, {{10, 50}, {55, 100}}},
+        {"starting a sliver before a closed end", true, {{10, 50}, {100 - 1e-13, 105}}, {{10, 50}, {0, 5}}},
+        {"real gaps stay", true, {{2.5, 47.5}, {52.5, 102.5}}, {{2.5, 47.5}, {52.5, 102.5}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Stretch> pieces = c.pieces;
+        trimSlivers(pieces, 100, c.closed);
+        ASSERT_EQ(pieces.size(), c.trimmed.size()) << c.name;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_DOUBLE_EQ(pieces[i].from, c.trimmed[i].from) << c.name;
+            EXPECT_DOUBLE_EQ(pieces[i].to, c.trimmed[i].to) << c.name;
+        }
+    }
+}
+
 TEST(BulgePath, LengthsOfArcsAndLines) {
     const struct {
         const char* name;

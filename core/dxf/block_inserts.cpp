@@ -28,6 +28,8 @@ public:
 
     Inserts read() {
         while (next()) {
+            // A section's marker ends the insert being read, in the section it belongs to.
+            if (isSectionStart(pair_) || isSectionEnd(pair_)) finishInsert();
             if (isSectionStart(pair_) && next() && pair_.group == 2) section_ = std::string(trimmed(pair_.value));
             else if (isSectionEnd(pair_)) section_.clear();
             else if (pair_.group == 0) entity(trimmed(pair_.value));

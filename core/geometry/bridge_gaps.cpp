@@ -182,6 +182,19 @@ std::vector<Stretch> piecesBetween(const std::vector<double>& centres, double le
 
 }  // namespace
 
+void trimSlivers(std::vector<Stretch>& pieces, double length, bool closed) {
+    const double sliver = kSliver * length;
+    for (Stretch& p : pieces) {
+        if (closed && p.from > length - sliver && p.to > length) {
+            p.from -= length;
+            p.to -= length;
+        }
+        if (p.from < sliver) p.from = 0;
+        if (std::abs(p.to - length) < sliver) p.to = length;
+    }
+    std::erase_if(pieces, [&](const Stretch& p) { return !(p.to - p.from > sliver); });
+}
+
 // The gaps an entity's pieces leave, in order along it: between the pieces, and
 // at its ends (an open entity, or one of a contour, whose gap spans a joint);
 // on a closed entity the gap over its start is one.
@@ -237,6 +250,7 @@ void planOpenCurve(double length, const BridgeSettings& settings, std::span<cons
     plan.bridges = static_cast<int>(centres.size());
     // With every bridge left out the curve is whole again.
     if (!centres.empty()) plan.pieces = piecesBetween(centres, length, false, gapWidth(settings) / 2);
+    trimSlivers(plan.pieces, length, false);
 }
 
 void planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners, GapPlan& plan) {
@@ -254,6 +268,7 @@ void planClosedCurve(double length, const BridgeSettings& settings, std::span<co
             // Bridges wider than their spacing leave nothing between them.
             if (before > after) plan.pieces.push_back({after, before});
         }
+        trimSlivers(plan.pieces, length, true);
         return;
     }
     std::vector<double> centres;
@@ -264,6 +279,7 @@ void planClosedCurve(double length, const BridgeSettings& settings, std::span<co
     std::sort(centres.begin(), centres.end());
     plan.bridges = static_cast<int>(centres.size());
     if (!centres.empty()) plan.pieces = piecesBetween(centres, length, true, half);
+    trimSlivers(plan.pieces, length, true);
 }
 
 }  // namespace talvor

@@ -22,6 +22,13 @@ struct GapPlan {
     std::vector<Stretch> pieces;  // in order along the curve; empty: the curve stays whole
 };
 
+// Pieces and gaps shorter than this share of a curve's length are rounding, not
+// geometry: a piece of no length, or a gap that only touches a curve's end.
+inline constexpr double kSliver = 1e-9;
+// Ends within a sliver of the curve's ends reach them, a piece that runs over a
+// closed curve's start by a sliver stops there, and pieces of a sliver go.
+void trimSlivers(std::vector<Stretch>& pieces, double length, bool closed);
+
 // The gaps a curve's pieces leave, in order along it: between the pieces, and at
 // its ends (an open curve, or one entity of a contour whose gap spans a joint);
 // on a closed curve the gap over its start is one. No pieces: one gap, all of it.

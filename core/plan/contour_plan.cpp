@@ -286,7 +286,7 @@ std::optional<std::vector<Stretch>> ContourPlan::piecesOf(std::size_t entity, do
     const Placement& at = placements_[entity];
     GapPlan plan = gapsOf(at.contour);
     if (plan.pieces.empty()) return std::nullopt;
-    if (at.closedAlone) return std::move(plan.pieces);
+    if (at.closedAlone) return std::move(plan.pieces);  // planned on the entity itself, slivers trimmed
     const double total = lengths_[at.contour], offset = at.offset;
     std::vector<Stretch> own;
     const auto keep = [&](double from, double to) {
@@ -311,6 +311,8 @@ std::optional<std::vector<Stretch>> ContourPlan::piecesOf(std::size_t entity, do
         else own[kept++] = own[k];
     }
     own.resize(kept);
+    // A gap that only touches the entity at an end leaves it whole: copied as it was.
+    trimSlivers(own, length, false);
     if (own.size() == 1 && own[0].from <= 0 && own[0].to >= length) return std::nullopt;
     return own;
 }
