@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "dxf_builder.h"
+#include "run_warnings.h"
 #include "test_files.h"
 
 namespace talvor {
@@ -232,6 +233,34 @@ TEST(ConversionErrors, SayWhatAndWhere) {
         EXPECT_EQ(result.error->line, c.line) << c.name;
         // Faults are found while scanning, before a byte is written.
         EXPECT_EQ(result.output, "") << c.name;
+    }
+}
+
+// An entity of a chosen kind whose data make no curve is copied as it is and
+// named with its kind, its line and why; never "the drawing has none".
+TEST(ConversionWarnings, EntitiesThatMakeNoCurveAreNamed) {
+    const struct {
+        const char* name;
+        std::string entity;
+        std::string warning;
+    } cases[] = {
+        {"knots for the points", Dxf().pair(0, "SPLINE").pair(71, "3").pair(40, "0").pair(40, "0").pair(40, "0")
+                                      .pair(40, "1").pair(40, "1").pair(40, "1").pair(10, "0").pair(20, "0")
+                                      .pair(10, "100").pair(20, "0").pair(10, "200").pair(20, "50").text(),
+         "1 SPLINE at line 5 not bridged: 6 knots for 3 control points of degree 3"},
+        {"a circle of no radius", Dxf().pair(0, "CIRCLE").pair(10, "0").pair(20, "0").pair(40, "0").text(),
+         "1 CIRCLE at line 5 not bridged: its radius is not above 0"},
+        {"a polyline of one vertex", Dxf().pair(0, "LWPOLYLINE").pair(90, "1").pair(10, "0").pair(20, "0").text(),
+         "1 LWPOLYLINE at line 5 not bridged: it has fewer than two vertices"},
+    };
+    BridgeSettings all;
+    all.kinds = CurveKinds::all();
+    for (const auto& c : cases) {
+        const std::string input = drawingWith(c.entity);
+        const auto result = convert(input, all);
+        ASSERT_FALSE(result.error) << c.name;
+        EXPECT_EQ(result.output, input) << c.name;
+        EXPECT_EQ(runWarnings(result.stats, all), std::vector<std::string>{c.warning}) << c.name;
     }
 }
 

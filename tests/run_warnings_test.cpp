@@ -58,7 +58,7 @@ TEST(RunWarnings, NameEntitiesThatCannotBeMeasured) {
     EXPECT_EQ(runWarnings(one, {}),
               std::vector<std::string>{"1 SPLINE at line 40 not bridged: its length cannot be measured"});
     EXPECT_EQ(runWarnings(several, {}),
-              std::vector<std::string>{"2 ARC, 1 SPLINE not bridged: their numbers cannot be measured (the first, a "
+              std::vector<std::string>{"2 ARC, 1 SPLINE not bridged: they cannot be measured (the first, a "
                                        "SPLINE at line 40: its length cannot be measured)"});
 }
 

@@ -439,26 +439,33 @@ std::optional<CurveShape> CurveReader::shape() const {
     return made;
 }
 
+std::nullopt_t CurveReader::refuse(std::string why) const {
+    refusal_ = std::move(why);
+    return std::nullopt;
+}
+
 std::optional<CurveShape> CurveReader::makeShape() const {
     constexpr double kTwoPi = 6.283185307179586;
     switch (kind_) {
         case CurveKind::Circle:
-            if (!(radius_ > 0)) return std::nullopt;
+            if (!(radius_ > 0)) return refuse("its radius is not above 0");
             return ArcShape{{x_, y_}, radius_, 0, kTwoPi, true, normal_};
         case CurveKind::Arc: {
-            if (!(radius_ > 0)) return std::nullopt;
+            if (!(radius_ > 0)) return refuse("its radius is not above 0");
             double sweep = std::fmod(end_ - start_, 360.0);
             if (sweep <= 0) sweep += 360;
             return ArcShape{{x_, y_}, radius_, start_ * kDegree, sweep * kDegree, false, normal_};
         }
         case CurveKind::Ellipse: {
             const double major = std::sqrt(majorX_ * majorX_ + majorY_ * majorY_ + majorZ_ * majorZ_);
-            if (!(major > 0) || !(ratio_ > 0) || ratio_ > 1 || !(norm(normal_) > 0)) return std::nullopt;
+            if (!(major > 0)) return refuse("its major axis has no length");
+            if (!(ratio_ > 0) || ratio_ > 1) return refuse("its axis ratio is not above 0 and at most 1");
+            if (!(norm(normal_) > 0)) return refuse("its extrusion has no direction");
             return EllipseShape{EllipseArc(major, major * ratio_, paramStart_, paramEnd_),
                                 {x_, y_, z_}, {majorX_, majorY_, majorZ_}, normal_, ratio_};
         }
         case CurveKind::LwPolyline:
-            if (vertices_.size() < 2) return std::nullopt;
+            if (vertices_.size() < 2) return refuse("it has fewer than two vertices");
             return PathShape{BulgePath::copyOf(vertices_, (flags_ & 1) != 0), normal_};
         case CurveKind::Polyline:
             // 3-D polylines, meshes and fitted polylines keep their shape.
@@ -476,14 +483,14 @@ std::optional<CurveShape> CurveReader::makeShape() const {
                 // Whoever held it last, on another thread, has let it go: what it did
                 // with the curve happened before this.
                 std::atomic_thread_fence(std::memory_order_acquire);
-                if (!spline_->assign(degree_, knots_, controlPoints_, weights)) return std::nullopt;
+                if (!spline_->assign(degree_, knots_, controlPoints_, weights)) return refuse(spline_->data().fault());
             } else {
                 NurbsData data;
                 data.degree = degree_;
                 data.knots = knots_;
                 data.points = controlPoints_;
                 data.weights = weights;
-                if (!data.valid()) return std::nullopt;
+                if (!data.valid()) return refuse(data.fault());
                 spline_ = std::make_shared<NurbsCurve>(std::move(data));
             }
             const NurbsCurve& curve = *spline_;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -100,7 +101,8 @@ public:
     // or cannot be measured, when refusal() says why.
     std::optional<CurveShape> shape() const;
     // Why the last shape() gave none although the entity is a curve of its kind:
-    // its numbers are out of scale. Empty when it is simply not cut as a curve.
+    // its numbers are out of scale, or do not make a curve. Empty when it is
+    // simply not cut as a curve (a 3-D or mesh POLYLINE, a fitted one).
     std::string_view refusal() const { return refusal_; }
 
 private:
@@ -117,6 +119,8 @@ private:
     bool takeVertex(PathVertex& vertex, const GroupPair& pair);
     bool takeSpline(const GroupPair& pair);
     std::optional<CurveShape> makeShape() const;
+    // No shape, and why: its data make no curve of its kind.
+    std::nullopt_t refuse(std::string why) const;
 
     CurveKind kind_ = CurveKind::Arc;
     Part part_ = Part::Header;
@@ -137,7 +141,7 @@ private:
     // one without its own.
     mutable std::shared_ptr<NurbsCurve> spline_;
     mutable std::vector<double> unitWeights_;
-    mutable std::string_view refusal_;
+    mutable std::string refusal_;
 };
 
 }  // namespace talvor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "vec.h"
@@ -18,6 +19,9 @@ struct NurbsData {
 
     // Enough knots for the points, knots never falling, weights positive.
     bool valid() const;
+    // Why the data make no curve, for a message ("6 knots for 3 control points of
+    // degree 3"); empty where valid().
+    std::string fault() const;
     double first() const { return knots[static_cast<std::size_t>(degree)]; }
     double last() const { return knots[points.size()]; }
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "curve_kinds.h"
@@ -30,7 +31,7 @@ struct ConversionStats {
     PerKind refused{};
     std::uint64_t refusedAt = 0;
     CurveKind refusedKind = CurveKind::Line;
-    std::string_view refusedWhy;  // a text of the program's own, never freed
+    std::string refusedWhy;
     double longestCut = 0;             // of the model-space entities of the chosen kinds
     std::uint64_t longestCutAt = 0;    // its line in the input, 0 when there is none
     int units = -1;                    // the header's $INSUNITS, -1 when absent

@@ -55,7 +55,7 @@ std::string refusedWarning(const ConversionStats& stats, const std::string& byKi
     const std::string kind(kCurveKindNames[static_cast<std::size_t>(stats.refusedKind)]);
     const std::string at = " at line " + std::to_string(stats.refusedAt);
     if (total == 1) return "1 " + kind + at + " not bridged: " + std::string(stats.refusedWhy);
-    return byKind + " not bridged: their numbers cannot be measured (the first, a " + kind + at + ": " +
+    return byKind + " not bridged: they cannot be measured (the first, a " + kind + at + ": " +
            std::string(stats.refusedWhy) + ")";
 }
 
