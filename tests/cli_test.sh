@@ -72,6 +72,10 @@ layer=$(printf '\x90\xd8\x92\x66')
 run "no LINE" 0 "$circle" no-line.dxf same.dxf
 cmp -s "$work/same.dxf" "$work/no-line.dxf" || fail "no LINE: output differs from input"
 
+# A drawing without an ENTITIES section (a header, blocks) is copied as it is, with a warning.
+run "no entities" 0 "the drawing has no ENTITIES section: it was copied as it is" no-entities.dxf none.dxf
+cmp -s "$work/none.dxf" "$work/no-entities.dxf" || fail "no entities: output differs from input"
+
 # Settings from the options.
 run "options" 0 "$circle" --width=2 --thresholds 10,20,30,40,50 --edge 3 full.dxf opts.dxf
 [ "$(grep -ac '^LINE' "$work/opts.dxf")" -gt 18 ] || fail "options: settings not applied"
@@ -84,7 +88,6 @@ while IFS='|' read -r name input message; do
     no_leftovers "$name"
 done <<'CASES'
 missing input|missing.dxf|missing.dxf: cannot open the input file: No such file or directory
-no entities|no-entities.dxf|no-entities.dxf:82: the input ends before an ENTITIES section
 no endsec|no-endsec.dxf|no-endsec.dxf:236: the input ends inside the ENTITIES section (no ENDSEC)
 no eof|no-eof.dxf|no-eof.dxf:250: the input ends without the end-of-file marker (0/EOF)
 bad coordinate|bad-coordinate.dxf|bad-coordinate.dxf:102: a LINE coordinate is not a number: group " 11" has "1,5"

@@ -204,7 +204,6 @@ TEST(ConversionErrors, SayWhatAndWhere) {
         std::uint64_t line;
     } cases[] = {
         {"empty file", "", ErrorKind::NoEntitiesSection, 0},
-        {"no entities section", Dxf().section("HEADER").endsec().eof().text(), ErrorKind::NoEntitiesSection, 8},
         {"no ENDSEC", Dxf().section("ENTITIES").line(0, 0, 1, 0).text(), ErrorKind::NoEntitiesEnd, 16},
         {"no EOF", Dxf().section("ENTITIES").endsec().text(), ErrorKind::NoEndOfFile, 6},
         {"code without value", Dxf().section("ENTITIES").endsec().raw("  0\r\n").text(), ErrorKind::NoEndOfFile, 7},
@@ -262,6 +261,25 @@ TEST(ConversionWarnings, EntitiesThatMakeNoCurveAreNamed) {
         EXPECT_EQ(result.output, input) << c.name;
         EXPECT_EQ(runWarnings(result.stats, all), std::vector<std::string>{c.warning}) << c.name;
     }
+}
+
+// A drawing of a header or blocks alone is copied as it is, with a warning; one
+// that ends before its end-of-file marker still fails.
+TEST(ConversionWarnings, ADrawingWithoutEntitiesIsCopied) {
+    const std::string blocksOnly = Dxf().section("HEADER").endsec().section("BLOCKS").pair(0, "BLOCK").pair(2, "B")
+                                       .line(0, 0, 300, 0).pair(0, "ENDBLK").endsec().eof().text();
+    BridgeSettings blocks;
+    blocks.blocks = true;
+    for (const BridgeSettings& settings : {BridgeSettings{}, blocks}) {
+        const auto result = convert(blocksOnly, settings);
+        ASSERT_FALSE(result.error) << result.error->text();
+        EXPECT_EQ(result.output, blocksOnly);
+        EXPECT_EQ(runWarnings(result.stats, settings),
+                  std::vector<std::string>{"the drawing has no ENTITIES section: it was copied as it is"});
+    }
+    const auto cut = convert(Dxf().section("BLOCKS").endsec().text());
+    ASSERT_TRUE(cut.error);
+    EXPECT_EQ(cut.error->kind, ErrorKind::NoEntitiesSection);
 }
 
 // A record too large to hold is named by its own kind, whatever kind it is.

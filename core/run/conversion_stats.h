@@ -35,6 +35,7 @@ struct ConversionStats {
     double longestCut = 0;             // of the model-space entities of the chosen kinds
     std::uint64_t longestCutAt = 0;    // its line in the input, 0 when there is none
     int units = -1;                    // the header's $INSUNITS, -1 when absent
+    bool noEntitiesSection = false;    // the drawing ended before one: copied as it is
 };
 
 }  // namespace talvor

@@ -51,6 +51,7 @@ void addStats(ConversionStats& into, const ConversionStats& part) {
         into.longestCutAt = part.longestCutAt;
     }
     if (part.units >= 0) into.units = part.units;
+    into.noEntitiesSection = into.noEntitiesSection || part.noEntitiesSection;
     into.linesRead = std::max(into.linesRead, part.linesRead);
 }
 

@@ -67,6 +67,10 @@ std::string counted(std::uint64_t count, std::string_view one, std::string_view 
 
 std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeSettings& settings) {
     std::vector<std::string> warnings;
+    if (stats.noEntitiesSection) {
+        return {"the drawing has no ENTITIES section: it was copied as it is" +
+                std::string(stats.blocksBridged > 0 ? ", its inserted blocks bridged" : "")};
+    }
     const bool linesOnly = settings.kinds == CurveKinds::lineOnly();
     const std::string others = perKind(stats.leftAlone);
     if (!others.empty()) {

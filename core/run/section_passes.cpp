@@ -133,6 +133,11 @@ bool SectionPasses::copyHead() {
         if (!pending && !readPair(ErrorKind::NoEntitiesSection)) return false;
         pending = false;
         headPair();
+        // A drawing of blocks only, or of a header alone, ends here: it is copied as it is.
+        if (isEndOfFile(pair_)) {
+            stats_.noEntitiesSection = true;
+            return true;
+        }
         if (isSectionEnd(pair_)) inHeader_ = false;
         if (isSectionStart(pair_)) {
             if (!readPair(ErrorKind::NoEntitiesSection)) return false;
@@ -657,7 +662,7 @@ bool SectionPasses::finish(bool ok) {
 }
 
 bool SectionPasses::run() {
-    const bool ok = copyHead() && convertEntities() && copyTail();
+    const bool ok = copyHead() && (stats_.noEntitiesSection || (convertEntities() && copyTail()));
     if (contourPlan_) {
         if (settings_.contours) {
             stats_.bridgesMade = contourPlan_->bridges();

@@ -54,9 +54,10 @@ public:
     // All three passes; false with error() set when the input is not a whole drawing.
     bool run();
     // The passes one at a time, for a drawing converted in parts: the head up to
-    // the ENTITIES section's name; entities up to a section end, which is written
+    // the ENTITIES section's name (false for a drawing without one: the single
+    // pass copies it); entities up to a section end, which is written
     // too; the tail up to the end-of-file marker. Each hands over all it wrote.
-    bool runHead() { return copyHead() && finish(true); }
+    bool runHead() { return copyHead() && !stats_.noEntitiesSection && finish(true); }
     bool runEntities() { return finish(convertEntities()); }
     bool runTail() { return finish(copyTail()); }
 

@@ -24,10 +24,9 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "bench"))
 from ezdxf_bridge import segments  # noqa: E402  the bridging, written again in Python
 from audit_kinds import audit_errors  # noqa: E402
 
-# Drawings that cannot be converted, with the message that says why.
-EXPECTED_ERRORS = {
-    "dxfparser_blocks.dxf": "the input ends before an ENTITIES section",  # it has only a BLOCKS section
-}
+# Drawings that cannot be converted, with the message that says why. None now: a
+# drawing of blocks alone (dxfparser_blocks.dxf) is copied as it is, with a warning.
+EXPECTED_ERRORS = {}
 
 DEFAULTS = (5.0, (100.0, 200.0, 400.0, 600.0, 800.0), 40.0)
 
@@ -239,11 +238,12 @@ def up_to_end_of_file(data):
 
 def load_or_none(path):
     """ezdxf 0.18 refuses a few real drawings outright (an R12 LWPOLYLINE without its
-    subclass marker, a layer name it takes for invalid): those are read by the
+    subclass marker, a layer name it takes for invalid, a drawing of blocks alone
+    whose entities it cannot bind): those are read by the
     other readers only, and must fail in ezdxf just as their inputs do."""
     try:
         return load(path), None
-    except (ezdxf.DXFError, ValueError) as error:
+    except Exception as error:  # whatever it raises, the input and the output must raise alike
         return None, type(error).__name__
 
 

@@ -16,7 +16,7 @@ from audit_kinds import audit_errors  # noqa: E402
 
 OPTIONS = ["--entities", "all", "--contours", "--blocks", "--holes", "skip", "--corner-clearance", "1",
            "--spacing", "100", "--kerf", "0.1", "--exclude-layers", "DIM*,TEXT*"]
-EXPECTED_ERRORS = {"dxfparser_blocks.dxf": "the input ends before an ENTITIES section"}
+EXPECTED_ERRORS = {}  # a drawing of blocks alone (dxfparser_blocks.dxf) is copied as it is, with a warning
 
 
 def main():
