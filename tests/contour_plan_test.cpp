@@ -218,6 +218,28 @@ TEST(HoleFinder, FindsWhatEveryRayWouldOnAnyThreads) {
     }
 }
 
+// Two equal square holes side by side whose corners miss by 1.5e-6: both are
+// holes, whatever the ray of one meets of the other on its way.
+TEST(HoleFinder, AHoleBesideAHole) {
+    test::Dxf d;
+    const auto line = [&](double x1, double y1, double x2, double y2) {
+        d.pair(0, "LINE").pair(8, "CUT").pair(10, test::Dxf::num(x1)).pair(20, test::Dxf::num(y1))
+            .pair(11, test::Dxf::num(x2)).pair(21, test::Dxf::num(y2));
+    };
+    line(0, 0, 200, 0), line(200, 0, 200, 100), line(200, 100, 0, 100), line(0, 100, 0, 0);
+    constexpr double e = 1.5e-6;
+    for (const double x0 : {20.0, 60.0}) {
+        line(x0, 40, x0 + 20, 40), line(x0 + 20, 40, x0 + 20, 60 - e), line(x0 + 20, 60, x0, 60),
+            line(x0, 60, x0, 40 + e);
+    }
+    BridgeSettings holes;
+    holes.contours = true;
+    holes.skipHoles = true;
+    const test::Converted result = test::convert(test::drawingWith(d.text()), holes);
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(result.stats.holesSkipped, 2u);
+}
+
 TEST(Contours, ConversionJoinsLinesAndArcs) {
     // A 300 by 200 rounded rectangle of 4 LINEs and 4 ARCs, one LINE drawn backwards.
     test::Dxf d;

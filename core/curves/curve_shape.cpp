@@ -209,7 +209,9 @@ Vec2 curvePointAt(const CurveShape& shape, double s) {
     return std::visit(at, shape);
 }
 
-std::vector<Vec2> curveOutline(const CurveShape& shape) {
+namespace {
+
+std::vector<Vec2> outlineOf(const CurveShape& shape) {
     constexpr int kPerTurn = 256;
     constexpr double kTwoPi = 6.283185307179586;
     const auto steps = [](double sweep) { return std::max(4, static_cast<int>(std::ceil(std::abs(sweep) / kTwoPi * kPerTurn))); };
@@ -218,7 +220,8 @@ std::vector<Vec2> curveOutline(const CurveShape& shape) {
         std::vector<Vec2> operator()(const ArcShape& a) const {
             std::vector<Vec2> out;
             const int n = count(a.sweep);
-            for (int k = 0; k <= n; ++k) out.push_back(onArc(a, a.start + a.sweep * k / n));
+            for (int k = 0; k < n; ++k) out.push_back(onArc(a, a.start + a.sweep * k / n));
+            out.push_back(onArc(a, a.start + a.sweep));  // its end as curveEnds gives it, bit for bit
             return out;
         }
         std::vector<Vec2> operator()(const PathShape& p) const {
@@ -230,7 +233,8 @@ std::vector<Vec2> curveOutline(const CurveShape& shape) {
             std::vector<Vec2> out;
             const double s = e.arc.start(), t = e.arc.end();
             const int n = count(t - s);
-            for (int k = 0; k <= n; ++k) out.push_back(onEllipse(e, s + (t - s) * k / n));
+            for (int k = 0; k < n; ++k) out.push_back(onEllipse(e, s + (t - s) * k / n));
+            out.push_back(onEllipse(e, t));
             return out;
         }
         std::vector<Vec2> operator()(const SplineShape& sp) const {
@@ -239,12 +243,24 @@ std::vector<Vec2> curveOutline(const CurveShape& shape) {
             for (std::size_t i = static_cast<std::size_t>(data.degree); i < data.points.size(); ++i) {
                 const double a = data.knots[i], b = data.knots[i + 1];
                 if (!(b > a)) continue;
-                for (int k = 1; k <= 32; ++k) out.push_back(flat(sp.curve->pointAt(a + (b - a) * k / 32)));
+                for (int k = 1; k < 32; ++k) out.push_back(flat(sp.curve->pointAt(a + (b - a) * k / 32)));
+                out.push_back(flat(sp.curve->pointAt(b)));
             }
             return out;
         }
     } outline{steps};
     return std::visit(outline, shape);
+}
+
+}  // namespace
+
+// Its ends are the points curveEnds gives, and a closed curve's outline closes
+// exactly: the outlines of a contour's entities join into a closed ring, which
+// is what tells inside from outside.
+std::vector<Vec2> curveOutline(const CurveShape& shape) {
+    std::vector<Vec2> out = outlineOf(shape);
+    if (curveClosed(shape) && out.size() > 1) out.back() = out.front();
+    return out;
 }
 
 void CurveReader::start(CurveKind kind) {

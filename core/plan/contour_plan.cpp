@@ -209,7 +209,10 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
     closed_.push_back(closed);
     const ContourMember& first = members[contour.front().entity];
     layers_.push_back(first.layer);
-    if (settings_.skipHoles && closed) probes_.push_back({first.start, first.layer, id});
+    if (settings_.skipHoles && closed) {
+        probes_.push_back({first.start, first.layer, id});
+        if (!closedAlone) addSeams(members, contour, id);
+    }
     if (settings_.cornerClearance > 0) {
         cornerStart_.push_back(static_cast<std::uint32_t>(corners_.size()));
         const std::vector<double> corners = cornersOf(collector, contour, closed);
@@ -219,6 +222,15 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
     const GapPlan gaps = gapsOf(id);
     bridges_ += static_cast<std::uint64_t>(gaps.bridges);
     leftOut_ += static_cast<std::uint64_t>(gaps.leftOut);
+}
+
+void ContourPlan::addSeams(const Members& members, const std::vector<Joined>& contour, std::uint32_t id) {
+    const auto exit = [&](const Joined& j) { return j.reversed ? members[j.entity].start : members[j.entity].end; };
+    const auto entry = [&](const Joined& j) { return j.reversed ? members[j.entity].end : members[j.entity].start; };
+    for (std::size_t k = 0; k < contour.size(); ++k) {
+        const Vec2 from = exit(contour[k]), to = entry(contour[(k + 1) % contour.size()]);
+        if (from.x != to.x || from.y != to.y) seams_.push_back({from, to, id});
+    }
 }
 
 // The corners inside the contour's entities, and the joints where the direction

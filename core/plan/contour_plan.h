@@ -90,6 +90,13 @@ public:
     bool closedContour(std::uint32_t contour) const { return closed_[contour]; }
     std::uint32_t layerOf(std::uint32_t contour) const { return layers_[contour]; }
     std::vector<HoleFinder::Probe> takeProbes() { return std::move(probes_); }
+    // Where a closed contour's entities meet only within the tolerance: the step
+    // from one's end to the next one's start, which closes its ring for the hole finder.
+    struct Seam {
+        Vec2 from, to;
+        std::uint32_t contour;
+    };
+    std::vector<Seam> takeSeams() { return std::move(seams_); }
     void markHoles(const std::vector<std::uint32_t>& holes);
     bool isHole(std::size_t entity) const { return !holes_.empty() && holes_[placements_[entity].contour]; }
     std::size_t holes() const { return holeCount_; }
@@ -107,6 +114,7 @@ private:
         bool closedAlone = false;  // a circle, a closed polyline: its pieces may run over its start
     };
     void add(const ContourCollector& collector, const std::vector<Joined>& contour, bool closed);
+    void addSeams(const Members& members, const std::vector<Joined>& contour, std::uint32_t id);
     std::vector<double> cornersOf(const ContourCollector& collector, const std::vector<Joined>& contour, bool closed) const;
     GapPlan gapsOf(std::uint32_t contour) const;
 
@@ -116,6 +124,7 @@ private:
     std::vector<bool> closed_;
     std::vector<std::uint32_t> layers_;  // per contour
     std::vector<HoleFinder::Probe> probes_;
+    std::vector<Seam> seams_;  // only where ends differ, so most drawings keep none
     std::vector<bool> holes_;  // per contour, once holes are found
     std::size_t holeCount_ = 0;
     // With a corner clearance: each contour's corners, from cornerStart_[contour].

@@ -31,6 +31,7 @@ std::optional<ConversionError> findHoles(PairReader& in, const BridgeSettings& s
                                          ContourPlan& plan, const BlockNames* blocks, unsigned threads) {
     HoleFinder finder(plan.takeProbes());
     HolePass holes(finder, threads);
+    for (const ContourPlan::Seam& seam : plan.takeSeams()) holes.line(seam.from, seam.to, plan.layerOf(seam.contour), seam.contour);
     SectionPasses passes(in, nullptr, settings, fileName);
     passes.setContourPlan(&plan);
     passes.setBlocks(blocks);
