@@ -282,6 +282,17 @@ bool takeNumbers(const CLI::App& app, const Given& g, CliOptions& o, std::string
     return takeKinds(app, g, o, problem) && takePlacement(app, g, o, problem);
 }
 
+// An option that the others leave without effect is a mistake to say, not to ignore.
+bool meaningful(const CLI::App& app, const CliOptions& o, std::string& problem) {
+    if (app.count("--join-tolerance") && !o.contours) {
+        return fail(problem, "--join-tolerance tells how close ends must be to join: it needs --contours");
+    }
+    if (app.count("--corner-angle") && !(o.cornerClearance > 0)) {
+        return fail(problem, "--corner-angle tells what a corner is for --corner-clearance: it needs --corner-clearance");
+    }
+    return true;
+}
+
 bool takeBatchFiles(const Given& g, CliOptions& o, std::string& problem) {
     if (!o.outputDir.empty() && !o.suffix.empty()) {
         return fail(problem, "-o and --suffix are two places to write: give one");
@@ -300,9 +311,7 @@ bool takeFiles(const Given& g, CliOptions& o, std::string& problem) {
     if (o.recursive) return fail(problem, "-r reads folders for many files: give -o DIR or --suffix S");
     const std::vector<std::string>& files = g.files;
     if (o.dryRun) {
-        if (o.report.empty() && o.preview.empty()) {
-            return fail(problem, "--dry-run writes only a report or a preview: --report or --preview is needed");
-        }
+        // Without a report or a preview it says what would be written, and writes nothing.
         if (files.empty() || files.size() > 2) {
             return fail(problem, files.empty() ? "INPUT is needed" : "too many file names");
         }
@@ -374,7 +383,8 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
             return fail(problem, std::string(name) + " needs a file name");
         }
     }
-    return takeNumbers(app, given, options, problem) && takeFiles(given, options, problem);
+    return takeNumbers(app, given, options, problem) && meaningful(app, options, problem) &&
+           takeFiles(given, options, problem);
 }
 
 }  // namespace talvor

@@ -8,10 +8,11 @@ namespace talvor {
 namespace {
 
 // With more kinds than LINE: the entities bridged by kind, and the bridges.
-std::string kindsSummary(const std::string& head, const ConversionStats& stats) {
+std::string kindsSummary(const std::string& head, const ConversionStats& stats, bool dryRun) {
     std::uint64_t bridged = 0;
     for (std::uint64_t count : stats.bridged) bridged += count;
-    std::string text = head + grouped(bridged) + (bridged == 1 ? " entity" : " entities") + " bridged";
+    std::string text = head + grouped(bridged) + (bridged == 1 ? " entity" : " entities") +
+                       (dryRun ? " would be bridged" : " bridged");
     if (bridged > 0) text += ": " + perKind(stats.bridged);
     text += "; " + grouped(stats.bridgesMade) + (stats.bridgesMade == 1 ? " bridge" : " bridges");
     if (stats.holesSkipped > 0) text += "; " + counted(stats.holesSkipped, "hole", "holes") + " left free";
@@ -33,10 +34,11 @@ std::string summaryLine(const CliOptions& options, const std::string& input, con
                         const ConversionStats& stats) {
     const std::string head = input + " -> " + (options.dryRun ? "(dry run)" : output) + ": ";
     if (options.kinds != CurveKinds::lineOnly() || options.contours || options.skipHoles || options.blocks) {
-        return kindsSummary(head, stats);
+        return kindsSummary(head, stats, options.dryRun);
     }
     std::string text = head + counted(stats.lineEntities, "LINE entity", "LINE entities") + " read, " +
-                       counted(stats.segmentsWritten, "segment", "segments") + " written, " +
+                       counted(stats.segmentsWritten, "segment", "segments") +
+                       (options.dryRun ? " would be written, " : " written, ") +
                        counted(stats.bridgesMade, "bridge", "bridges") + " made, " +
                        counted(stats.entitiesCopied, "other entity", "other entities") + " copied";
     if (stats.paperSpaceLines > 0) {

@@ -127,10 +127,11 @@ edge above with kerf|talvor-cli: --edge 27 is too large: at most (T2 - width - k
 spacing zero|talvor-cli: --spacing takes a length above 0, not '0'|--spacing 0 full.dxf x.dxf
 spacing below the gap|talvor-cli: --spacing 5 is too small: more than width + kerf = 5|--spacing 5 full.dxf x.dxf
 min-length negative|talvor-cli: --min-length takes a length of at least 0, not '-5'|--min-length -5 full.dxf x.dxf
-corner angle half a turn|talvor-cli: --corner-angle 180 is out of range: at least 0 and below 180|--corner-angle 180 full.dxf x.dxf
+corner angle half a turn|talvor-cli: --corner-angle 180 is out of range: at least 0 and below 180|--corner-clearance 1 --corner-angle 180 full.dxf x.dxf
 empty layer name|talvor-cli: --layers takes layer names separated by commas, not 'CUT,,A'|--layers CUT,,A full.dxf x.dxf
 layers without value|talvor-cli: --exclude-layers needs a value|full.dxf x.dxf --exclude-layers
-dry run without report|talvor-cli: --dry-run writes only a report or a preview: --report or --preview is needed|--dry-run full.dxf
+join tolerance without contours|talvor-cli: --join-tolerance tells how close ends must be to join: it needs --contours|--join-tolerance 0.1 full.dxf x.dxf
+corner angle without clearance|talvor-cli: --corner-angle tells what a corner is for --corner-clearance: it needs --corner-clearance|--corner-angle 45 full.dxf x.dxf
 report is output|talvor-cli: --report and OUTPUT are the same file: x.dxf|--report x.dxf full.dxf x.dxf
 report is input|talvor-cli: --report is the same file as INPUT: full.dxf|--report full.dxf full.dxf x.dxf
 both on stdout|talvor-cli: only one of OUTPUT, --report and --preview can be the standard output|--report - full.dxf -
@@ -139,6 +140,11 @@ CASES
 [ ! -e "$work/x.dxf" ] || fail "a refused run wrote x.dxf"
 cmp -s "$work/full.dxf" "$fixtures/full.dxf" || fail "the input was changed"
 no_leftovers "usage errors"
+
+# A dry run alone says what would be written, and writes nothing.
+(cd "$work" && "$cli" --dry-run full.dxf x.dxf >"$work/dry.out" 2>"$work/dry.err") || fail "dry run alone: exit $?"
+grep -q "segments would be written" "$work/dry.out" || fail "dry run alone: no summary: $(cat "$work/dry.out")"
+[ ! -e "$work/x.dxf" ] || fail "dry run alone wrote its OUTPUT"
 
 # Standard input and output: the drawing on stdout, the summary on stderr.
 (cd "$work" && cat full.dxf | "$cli" - - >piped.dxf 2>piped.err)
