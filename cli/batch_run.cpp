@@ -12,6 +12,7 @@
 #include "conversion_run.h"
 #include "run_summary.h"
 #include "run_warnings.h"
+#include "read_only_output.h"
 #include "thread_arena.h"
 
 namespace talvor {
@@ -27,7 +28,8 @@ public:
         ConversionRun run(settings_, file.input, file.output);
         FileBytes bytes(progress_, file.size);
         run.setProgress(std::ref(bytes));
-        const auto error = run.run();
+        auto error = readOnlyOutput(file.output, options_.force);
+        if (!error) error = run.run();
         bytes.finish();
         progress_.fileDone();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

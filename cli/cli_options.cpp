@@ -125,6 +125,7 @@ void addOutput(CLI::App& app, CliOptions& o) {
     app.add_flag("--dry-run", o.dryRun, "plan and write only the report and/or preview, no\nDXF; OUTPUT may be left out")
         ->group(kOutput);
     app.add_flag("-v,--verbose", o.verbose, "print the settings the run used before its summary")->group(kOutput);
+    app.add_flag("-f,--force", o.force, "replace an OUTPUT that is read-only, as cp -f does");
     app.add_flag("-q,--quiet", o.quiet, "print no summary and no progress on success\n(warnings still go to stderr)")
         ->group(kOutput);
     app.add_flag("--json", o.json, "print a JSON object a file (one a line) instead of\nthe summary lines")

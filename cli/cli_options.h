@@ -29,6 +29,7 @@ struct CliOptions {
     bool previewAll = false;
     bool dryRun = false;
     bool quiet = false;
+    bool force = false;  // replace a read-only OUTPUT
     bool json = false;  // a JSON object a file instead of the summary lines
     bool help = false;
     bool version = false;

@@ -22,6 +22,7 @@
 #include "settings_messages.h"
 #include "settings_summary.h"
 #include "settings_texts.h"
+#include "read_only_output.h"
 #include "temporary_files.h"
 
 namespace {
@@ -35,13 +36,22 @@ int usageError(const std::string& problem) {
     return kUsageError;
 }
 
+// Whether a person watches standard error: an interrupted run then ends the
+// progress line and says so on a line of its own. Set before any signal can come.
+bool gTerminal = false;
+
 // An interrupted run leaves no temporary file behind, and says why it ended by its status.
 extern "C" void onSignal(int signal) {
     talvor::removeTemporariesAtExit();
+    if (gTerminal) {
+        constexpr char kSaid[] = "\ntalvor-cli: interrupted: nothing written\n";
+        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kSaid, sizeof kSaid - 1);
+    }
     ::_exit(128 + signal);
 }
 
 void removeTemporariesOnSignals() {
+    gTerminal = ::isatty(STDERR_FILENO) == 1;
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -124,8 +134,9 @@ int convertOne(const talvor::CliOptions& options, const talvor::BridgeSettings& 
     run.setPreview(options.preview, options.previewAll);
     run.setDryRun(options.dryRun);
     run.setThreads(options.jobs);  // 0: the cores
-    std::optional<talvor::ConversionError> error;
-    {
+    std::optional<talvor::ConversionError> error = options.dryRun ? std::nullopt
+                                                                  : talvor::readOnlyOutput(options.output, options.force);
+    if (!error) {
         const std::uint64_t size = sizeOf(options.input);
         talvor::ProgressLine progress(showsProgress(options) && size > 0, 1, size);
         talvor::FileBytes bytes(progress, size);

@@ -141,6 +141,29 @@ CASES
 cmp -s "$work/full.dxf" "$fixtures/full.dxf" || fail "the input was changed"
 no_leftovers "usage errors"
 
+# A read-only OUTPUT is refused, as cp refuses it; --force replaces it.
+cp "$work/full.dxf" "$work/locked.dxf" && chmod 444 "$work/locked.dxf"
+run "read-only output" 1 "locked.dxf: cannot create the output file: it is read-only; use --force to replace it" \
+    full.dxf locked.dxf
+cmp -s "$work/locked.dxf" "$work/full.dxf" || fail "read-only output: the file was changed"
+run "read-only output forced" 0 "not bridged" --quiet --force full.dxf locked.dxf
+cmp -s "$work/locked.dxf" "$fixtures/full.expected.dxf" || fail "read-only output forced: not replaced"
+
+# Ctrl+C on a terminal ends the progress line and says so on a line of its own:
+# the run waits on a FIFO that never ends, under a pseudo-terminal.
+if command -v script >/dev/null; then
+    mkfifo "$work/endless.fifo"
+    (cd "$work" && script -qfc "'$cli' endless.fifo never.dxf" "$work/interrupted.log" >/dev/null 2>&1) &
+    for _ in $(seq 50); do pgrep -f "$cli endless.fifo" >/dev/null && break; sleep 0.1; done
+    sleep 0.3
+    pkill -INT -f "$cli endless.fifo"
+    wait
+    grep -q "^talvor-cli: interrupted: nothing written" <(tr -d '\r' <"$work/interrupted.log") ||
+        fail "Ctrl+C: no line says so: $(cat -v "$work/interrupted.log")"
+    [ ! -e "$work/never.dxf" ] || fail "Ctrl+C: an output was written"
+    rm -f "$work/endless.fifo"
+fi
+
 # A dry run alone says what would be written, and writes nothing.
 (cd "$work" && "$cli" --dry-run full.dxf x.dxf >"$work/dry.out" 2>"$work/dry.err") || fail "dry run alone: exit $?"
 grep -q "segments would be written" "$work/dry.out" || fail "dry run alone: no summary: $(cat "$work/dry.out")"
