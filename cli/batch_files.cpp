@@ -26,35 +26,56 @@ bool isDxfName(const fs::path& path) {
     return extension == ".dxf";
 }
 
-// Earlier results lying among the drawings are not drawings to bridge again.
+// Earlier results lying among the drawings are not drawings to bridge again:
+// those with the suffix, and those in the output folder or below it.
 bool isEarlierResult(const fs::path& path, const CliOptions& options, const fs::path& outputDir) {
     if (!options.suffix.empty() && path.stem().string().ends_with(options.suffix)) return true;
+    if (outputDir.empty()) return false;
     std::error_code error;
-    return !outputDir.empty() && fs::equivalent(path.parent_path(), outputDir, error);
+    for (fs::path folder = path.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        if (fs::equivalent(folder, outputDir, error)) return true;
+        if (folder == folder.parent_path()) break;
+    }
+    return false;
+}
+
+// An input, and where below the output folder its result goes.
+struct Found {
+    std::string input;
+    fs::path below;
+};
+
+// The folder's own name: its files keep the folders from it down, so that two
+// folders named on one command line keep apart.
+fs::path folderName(const fs::path& folder) {
+    fs::path full = fs::absolute(folder).lexically_normal();
+    if (!full.has_filename()) full = full.parent_path();
+    return full.filename();
 }
 
 bool readFolder(const fs::path& folder, const CliOptions& options, const fs::path& outputDir,
-                std::vector<std::string>& inputs, std::string& problem) {
+                std::vector<Found>& inputs, std::string& problem) {
     std::error_code error;
-    std::vector<std::string> found;
+    std::vector<Found> found;
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (it->is_regular_file(error) && isDxfName(it->path()) && !isEarlierResult(it->path(), options, outputDir)) {
-            found.push_back(it->path().string());
+            found.push_back({it->path().string(), folderName(folder) / it->path().lexically_relative(folder)});
         }
     }
     if (error) return fail(problem, "cannot read the folder " + folder.string() + ": " + error.message());
-    std::sort(found.begin(), found.end());
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.input < b.input; });
     inputs.insert(inputs.end(), found.begin(), found.end());
     return true;
 }
 
-bool collectInputs(const CliOptions& options, std::vector<std::string>& inputs, std::string& problem) {
+bool collectInputs(const CliOptions& options, std::vector<Found>& inputs, std::string& problem) {
     const fs::path outputDir = options.outputDir;
     for (const std::string& given : options.inputs) {
         if (given == "-") return fail(problem, "the standard input cannot be one of many files");
         std::error_code error;
         if (!fs::is_directory(given, error)) {
-            inputs.push_back(given);  // one that cannot be read fails alone, when its turn comes
+            // One that cannot be read fails alone, when its turn comes.
+            inputs.push_back({given, fs::path(given).filename()});
         } else if (!options.recursive) {
             return fail(problem, given + " is a folder: give -r to convert the .dxf files in it");
         } else if (!readFolder(given, options, outputDir, inputs, problem)) {
@@ -110,16 +131,15 @@ bool planBatch(const CliOptions& options, std::vector<BatchFile>& files, std::st
     if (!options.outputDir.empty() && !fs::is_directory(options.outputDir, error)) {
         return fail(problem, "-o " + options.outputDir + ": no such folder");
     }
-    std::vector<std::string> inputs;
+    std::vector<Found> inputs;
     if (!collectInputs(options, inputs, problem)) return false;
-    for (const std::string& input : inputs) {
+    for (const auto& [input, below] : inputs) {
         BatchFile file;
         file.input = input;
-        const fs::path name = fs::path(input).filename();
         if (options.outputDir.empty()) {
             file.output = suffixed(input, options.suffix);
         } else {
-            file.output = (fs::path(options.outputDir) / name).string();
+            file.output = (fs::path(options.outputDir) / below).string();
         }
         const auto size = fs::file_size(input, error);
         file.size = error ? 0 : size;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <numeric>
@@ -18,6 +19,16 @@
 namespace talvor {
 namespace {
 
+// The folders below the output folder that a folder's files keep.
+std::optional<ConversionError> makeFolder(const std::string& output) {
+    const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error)) return std::nullopt;
+    std::filesystem::create_directories(folder, error);
+    if (!error) return std::nullopt;
+    return ConversionError{ErrorKind::CannotCreateOutput, output, 0, "its folder cannot be made: " + error.message()};
+}
+
 class Batch {
 public:
     Batch(const CliOptions& options, const BridgeSettings& settings, ProgressLine& progress)
@@ -29,6 +40,7 @@ public:
         FileBytes bytes(progress_, file.size);
         run.setProgress(std::ref(bytes));
         auto error = readOnlyOutput(file.output, options_.force);
+        if (!error) error = makeFolder(file.output);
         if (!error) error = run.run();
         bytes.finish();
         progress_.fileDone();

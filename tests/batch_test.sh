@@ -58,6 +58,14 @@ for jobs in 1 4; do
 done
 diff -r "$work/j1" "$work/j4" >/dev/null || fail "-j 1 and -j 4 wrote different files"
 
+# Folders keep apart below the output folder: two files of one name do not clash.
+mkdir -p "$work/jobA/sub" "$work/jobB" "$work/kept"
+cp "$fixtures/full.dxf" "$work/jobA/sub/part.dxf"
+cp "$fixtures/lf.dxf" "$work/jobB/part.dxf"
+expect "folders kept" 0 -q -r -o kept jobA jobB/
+cmp -s "$work/kept/jobA/sub/part.dxf" "$work/full.dxf.single" || fail "folders kept: jobA/sub/part.dxf"
+[ -s "$work/kept/jobB/part.dxf" ] || fail "folders kept: jobB/part.dxf missing"
+
 # One JSON object a line, a failed file with its place.
 expect "json" 1 --json -o out in/full.dxf in/sub/bad-coordinate.dxf
 /usr/bin/python3 - "$work/stdout" <<'PY' || fail "json: $(cat "$work/stdout")"
