@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <sstream>
 
 #include "dxf_builder.h"
 #include "run_warnings.h"
@@ -280,6 +282,80 @@ TEST(ConversionWarnings, ADrawingWithoutEntitiesIsCopied) {
     const auto cut = convert(Dxf().section("BLOCKS").endsec().text());
     ASSERT_TRUE(cut.error);
     EXPECT_EQ(cut.error->kind, ErrorKind::NoEntitiesSection);
+}
+
+// A POLYLINE of `points` (x, y, z, vertex flags) with the header's flags.
+std::string polylineOf(int flags, const std::vector<std::array<double, 4>>& points) {
+    Dxf d;
+    d.pair(0, "POLYLINE").pair(8, "CUT").pair(66, "1").pair(10, "0").pair(20, "0").pair(30, "0")
+        .pair(70, std::to_string(flags));
+    for (const auto& [x, y, z, f] : points) {
+        d.pair(0, "VERTEX").pair(8, "CUT").pair(10, Dxf::num(x)).pair(20, Dxf::num(y)).pair(30, Dxf::num(z))
+            .pair(70, std::to_string(static_cast<int>(f)));
+    }
+    return d.pair(0, "SEQEND").pair(8, "CUT").text();
+}
+
+// The groups of each POLYLINE and VERTEX of an output, in order.
+std::vector<std::vector<std::pair<int, std::string>>> polylineRecords(const std::string& output) {
+    std::vector<std::vector<std::pair<int, std::string>>> records;
+    std::istringstream in(output);
+    std::string code, value;
+    bool inside = false;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        const int group = std::stoi(code);
+        if (group == 0) {
+            inside = value == "POLYLINE" || value == "VERTEX";
+            if (inside) records.emplace_back();
+        }
+        if (inside) records.back().emplace_back(group, value);
+    }
+    return records;
+}
+
+std::string valueOf(const std::vector<std::pair<int, std::string>>& record, int group) {
+    for (const auto& [g, v] : record) {
+        if (g == group) return v;
+    }
+    return {};
+}
+
+// Flat 3-D polylines are bridged as 2-D ones, their pieces 3-D with the same flags
+// and Z; fitted 2-D ones along the path readers draw; a 3-D one that leaves its
+// plane is named.
+TEST(ConversionPolylines, FlatThreeDAndFittedPolylinesAreBridged) {
+    BridgeSettings polylines;
+    polylines.kinds = CurveKinds::all();
+    const std::string flat = polylineOf(8, {{0, 0, 5, 32}, {300, 0, 5, 32}, {300, 200, 5, 32}});
+    const auto lifted = convert(drawingWith(flat), polylines);
+    ASSERT_FALSE(lifted.error);
+    EXPECT_GT(lifted.stats.bridgesMade, 0u);
+    for (const auto& record : polylineRecords(lifted.output)) {
+        const bool header = record.front().second == "POLYLINE";
+        EXPECT_EQ(valueOf(record, 70), header ? "8" : "32");
+        if (!header) {
+            EXPECT_EQ(valueOf(record, 30), "5");
+        }
+    }
+    const auto steep = convert(drawingWith(polylineOf(8, {{0, 0, 0, 32}, {300, 0, 7, 32}})), polylines);
+    ASSERT_FALSE(steep.error);
+    EXPECT_EQ(steep.stats.bridgesMade, 0u);
+    EXPECT_EQ(runWarnings(steep.stats, polylines),
+              std::vector<std::string>{"1 POLYLINE at line 5 not bridged: its vertices do not share one Z: it is no flat outline"});
+    // Spline-fitted: the frame (16) is left out, the spline's vertices (8) joined by straight steps.
+    const std::string fitted = polylineOf(4, {{0, 0, 0, 16}, {150, 300, 0, 16}, {300, 0, 0, 16}, {0, 0, 0, 8},
+                                              {100, 100, 0, 8}, {200, 100, 0, 8}, {300, 0, 0, 8}});
+    const auto spline = convert(drawingWith(fitted), polylines);
+    ASSERT_FALSE(spline.error);
+    EXPECT_GT(spline.stats.bridgesMade, 0u);
+    for (const auto& record : polylineRecords(spline.output)) {
+        const int flags = std::stoi(valueOf(record, 70));
+        EXPECT_EQ(flags & (2 | 4 | 8 | 16), 0) << "a piece is a plain 2-D polyline of the path";
+        if (record.front().second == "VERTEX") {
+            EXPECT_NE(valueOf(record, 20), "300");  // no frame vertex
+        }
+    }
 }
 
 // A record too large to hold is named by its own kind, whatever kind it is.

@@ -306,6 +306,8 @@ void writeVertex(RecordCopy& copy, const EntityRecord& record, const PolylinePar
             case 40: writeNumberPair(copy.out(), 40, v.startWidth); break;
             case 41: writeNumberPair(copy.out(), 41, v.endWidth); break;
             case 42: writeNumberPair(copy.out(), 42, v.bulge); break;
+            // A piece's vertices are its path's own: none was added by fitting, none is a frame's.
+            case 70: copy.out().integerPair(70, integerOf(pair.value) & ~(1 | 8 | 16)); break;
             case 330:
                 if (owner.none()) written = false;
                 else writeOwner(copy, owner);
@@ -341,9 +343,10 @@ void writePolylinePieces(RecordCopy& copy, const EntityRecord& record, const Bul
         const Owner owner = !hasGroup(record, 0, parts.vertex, 5) ? Owner{}
                             : header.first                         ? Owner{sourceHandle(record, 0, parts.vertex)}
                                                                    : Owner{{}, header.fresh};
+        // Open, and no longer fitted: a piece is the path as drawn.
         copyRecord(copy, record, 0, parts.vertex, header, [&](std::size_t, const GroupPair& pair) {
             if (pair.group != 70) return false;
-            writeOpenFlags(copy, pair, 1);
+            writeOpenFlags(copy, pair, 1 | 2 | 4);
             return true;
         });
         for (const PathVertex& v : vertices) {

@@ -267,12 +267,15 @@ void CurveReader::start(CurveKind kind) {
     // Every field back to its default, but the lists keep their storage from
     // entity to entity.
     std::vector<PathVertex> vertices = std::move(vertices_);
+    std::vector<int> vertexFlags = std::move(vertexFlags_);
     std::vector<double> knots = std::move(knots_), weights = std::move(weights_);
     std::vector<Vec3> controlPoints = std::move(controlPoints_);
     std::shared_ptr<NurbsCurve> spline = std::move(spline_);
     std::vector<double> unitWeights = std::move(unitWeights_);
     *this = CurveReader{};
     vertices_ = std::move(vertices);
+    vertexFlags_ = std::move(vertexFlags);
+    vertexFlags_.clear();
     knots_ = std::move(knots);
     weights_ = std::move(weights);
     controlPoints_ = std::move(controlPoints);
@@ -396,9 +399,60 @@ bool CurveReader::takePolyline(const GroupPair& pair) {
         return true;
     }
     if (part_ != Part::Vertex) return true;
-    // Vertices that curve fitting added, or a spline's frame: not the outline as drawn.
-    if (pair.group == 70 && (integerOf(pair.value) & (1 | 8 | 16))) fittedVertex_ = true;
+    if (pair.group == 70) {
+        vertexFlags_.resize(vertices_.size(), 0);
+        vertexFlags_.back() = integerOf(pair.value);
+    }
+    // A 3-D polyline is bridged where it is flat: every vertex at one Z.
+    if (pair.group == 30 && (flags_ & 8)) {
+        double z = 0;
+        if (!takeNumber(z, pair.value)) return false;
+        if (!zSeen_) {
+            firstZ_ = z;
+            zSeen_ = true;
+        } else if (z != firstZ_) {
+            zDiffers_ = true;
+        }
+        return true;
+    }
     return takeVertex(vertices_.back(), pair);
+}
+
+// A VERTEX's flags: 1 added by curve fitting, 8 added by spline fitting, 16 a spline's frame.
+namespace {
+
+constexpr int kCurveFitVertex = 1, kSplineVertex = 8, kFrameVertex = 16;
+
+}  // namespace
+
+// The path a reader draws of a POLYLINE: a plain or curve-fitted one through every
+// vertex with its bulge, a spline-fitted one through its spline's vertices in
+// straight steps, its frame left out; a 3-D one whose vertices share one Z as
+// the flat path it is. Meshes, fitted 3-D polylines and vertices a plain one
+// should not have keep their shape.
+std::optional<CurveShape> CurveReader::polylineShape() const {
+    if (part_ != Part::SequenceEnd || (flags_ & (16 | 64))) return std::nullopt;
+    const bool threeD = (flags_ & 8) != 0, curveFit = (flags_ & 2) != 0, splineFit = (flags_ & 4) != 0;
+    if (threeD && (curveFit || splineFit)) return std::nullopt;
+    if (threeD && zDiffers_) return refuse("its vertices do not share one Z: it is no flat outline");
+    vertexFlags_.resize(vertices_.size(), 0);
+    thread_local std::vector<PathVertex> drawn;
+    drawn.clear();
+    for (std::size_t i = 0; i < vertices_.size(); ++i) {
+        const int flags = vertexFlags_[i];
+        if (splineFit) {
+            if (!(flags & kSplineVertex)) continue;
+            drawn.push_back(vertices_[i]);
+            drawn.back().bulge = 0;
+        } else if ((flags & kFrameVertex) || (!curveFit && (flags & (kCurveFitVertex | kSplineVertex)))) {
+            return std::nullopt;
+        } else {
+            drawn.push_back(vertices_[i]);
+        }
+    }
+    if (drawn.size() < 2) return std::nullopt;
+    // A 3-D polyline's vertices are the world's own points.
+    return PathShape{BulgePath::copyOf(drawn, (flags_ & 1) != 0), threeD ? Vec3{0, 0, 1} : normal_};
 }
 
 bool CurveReader::takeSpline(const GroupPair& pair) {
@@ -483,12 +537,7 @@ std::optional<CurveShape> CurveReader::makeShape() const {
         case CurveKind::LwPolyline:
             if (vertices_.size() < 2) return refuse("it has fewer than two vertices");
             return PathShape{BulgePath::copyOf(vertices_, (flags_ & 1) != 0), normal_};
-        case CurveKind::Polyline:
-            // 3-D polylines, meshes and fitted polylines keep their shape.
-            if (part_ != Part::SequenceEnd || (flags_ & (2 | 4 | 8 | 16 | 64)) || fittedVertex_ || vertices_.size() < 2) {
-                return std::nullopt;
-            }
-            return PathShape{BulgePath::copyOf(vertices_, (flags_ & 1) != 0), normal_};
+        case CurveKind::Polyline: return polylineShape();
         case CurveKind::Spline: {
             const bool weighted = weights_.size() == controlPoints_.size();
             if (!weighted) unitWeights_.assign(controlPoints_.size(), 1.0);

@@ -119,6 +119,7 @@ private:
     bool takeVertex(PathVertex& vertex, const GroupPair& pair);
     bool takeSpline(const GroupPair& pair);
     std::optional<CurveShape> makeShape() const;
+    std::optional<CurveShape> polylineShape() const;
     // No shape, and why: its data make no curve of its kind.
     std::nullopt_t refuse(std::string why) const;
 
@@ -133,7 +134,9 @@ private:
     Vec3 normal_{0, 0, 1};
     double defaultStartWidth_ = 0, defaultEndWidth_ = 0;
     std::vector<PathVertex> vertices_;
-    bool fittedVertex_ = false;
+    mutable std::vector<int> vertexFlags_;  // of a POLYLINE's vertices, where given
+    double firstZ_ = 0;                     // of a POLYLINE's first vertex with a Z
+    bool zSeen_ = false, zDiffers_ = false;
     int degree_ = 3;
     std::vector<double> knots_, weights_;
     std::vector<Vec3> controlPoints_;

@@ -120,6 +120,32 @@ class Curve:
             s -= part.length
 
 
+def polyline_path(entity):
+    """The path a reader draws of a POLYLINE, as the converter bridges it: a 2-D one
+    (curve-fitted too) through every vertex with its bulge, a spline-fitted one
+    through its spline's vertices (flag 8) in straight steps, a 3-D one whose
+    vertices share one Z as it lies; None for meshes and fitted 3-D ones."""
+    flags = entity.dxf.flags
+    if flags & (16 | 64) or (flags & 8 and flags & (2 | 4)):
+        return None
+    vertices = list(entity.vertices)
+    if flags & 8:
+        if len({v.dxf.location[2] for v in vertices}) > 1:
+            return None
+        return polyline([(Vec3(v.dxf.location), 0) for v in vertices], entity.is_closed, lambda p: p)
+    if flags & 4:
+        vertices = [v for v in vertices if v.dxf.flags & 8]
+        bulges = [0] * len(vertices)
+    else:
+        if not flags & 2 and any(v.dxf.flags & (1 | 8 | 16) for v in vertices):
+            return None
+        bulges = [v.dxf.bulge for v in vertices]
+    if len(vertices) < 2:
+        return None
+    ocs = OCS(entity.dxf.extrusion)
+    return polyline([(Vec3(v.dxf.location), b) for v, b in zip(vertices, bulges)], entity.is_closed, ocs.to_wcs)
+
+
 def measured(entity):
     """The curve of an entity, or None when it is not one the converter bridges."""
     kind = entity.dxftype()
@@ -140,11 +166,7 @@ def measured(entity):
         points = [(Vec3(x, y, z), b) for x, y, _, _, b in entity.get_points("xyseb")]
         return polyline(points, bool(entity.dxf.flags & 1), ocs.to_wcs)
     if kind == "POLYLINE":
-        if not entity.is_2d_polyline:
-            return None
-        ocs = OCS(entity.dxf.extrusion)
-        points = [(Vec3(v.dxf.location), v.dxf.bulge) for v in entity.vertices]
-        return polyline(points, entity.is_closed, ocs.to_wcs)
+        return polyline_path(entity)
     if kind == "ELLIPSE":
         tool = entity.construction_tool()
         a, b = tool.major_axis.magnitude, tool.minor_axis.magnitude
