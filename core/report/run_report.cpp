@@ -73,67 +73,66 @@ void pointText(std::string& out, Vec2 p) {
     out += ']';
 }
 
+// The fields of one JSON object, each after a comma but the first.
+class Fields {
+public:
+    explicit Fields(std::string& out) : out_(out) { out_ += '{'; }
+    ~Fields() { out_ += '}'; }
+    Fields(const Fields&) = delete;
+    Fields& operator=(const Fields&) = delete;
+
+    std::string& operator[](std::string_view name) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        json_text::key(out_, name);
+        return out_;
+    }
+
+private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+void textOrNull(std::string& out, std::string_view text) {
+    if (text.empty()) out += "null";
+    else json_text::string(out, text);
+}
+
+// A list of objects, each written by `write(fields, item)`.
+template <typename List, typename Write>
+void objects(std::string& out, const List& list, Write write) {
+    out += '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) out += ',';
+        Fields fields(out);
+        write(fields, list[i]);
+    }
+    out += ']';
+}
+
 // One entity a line, its keys in the order of the head's and totals' (by name).
 void appendEntity(std::string& out, const EntityReport& r) {
     using namespace json_text;
-    out += '{';
-    key(out, "block");
-    if (r.block.empty()) out += "null";
-    else string(out, r.block);
-    out += ',';
-    key(out, "bridges");
-    out += '[';
-    for (std::size_t i = 0; i < r.bridges.size(); ++i) {
-        out += i == 0 ? "{" : ",{";
-        key(out, "at");
-        number(out, r.bridges[i].at);
-        out += ',';
-        key(out, "point");
-        pointText(out, r.bridges[i].point);
-        out += '}';
-    }
-    out += "],";
-    key(out, "closed");
-    out += r.closed ? "true," : "false,";
-    key(out, "contour");
-    if (r.contour) integer(out, *r.contour);
-    else out += "null";
-    out += ',';
-    key(out, "gaps");
-    out += '[';
-    for (std::size_t i = 0; i < r.gaps.size(); ++i) {
-        const GapPlace& g = r.gaps[i];
-        out += i == 0 ? "{" : ",{";
-        key(out, "end");
-        pointText(out, g.end);
-        out += ',';
-        key(out, "from");
-        number(out, g.from);
-        out += ',';
-        key(out, "start");
-        pointText(out, g.start);
-        out += ',';
-        key(out, "to");
-        number(out, g.to);
-        out += '}';
-    }
-    out += "],";
-    key(out, "handle");
-    if (r.handle.empty()) out += "null";
-    else string(out, r.handle);
-    out += ',';
-    key(out, "kind");
-    string(out, kCurveKindNames[static_cast<std::size_t>(r.kind)]);
-    out += ',';
-    key(out, "layer");
-    string(out, r.layer);
-    out += ',';
-    key(out, "length");
-    number(out, r.length);
-    out += ',';
-    key(out, "result");
-    string(out, kFates[static_cast<std::size_t>(r.fate)]);
-    out += '}';
+    Fields f(out);
+    textOrNull(f["block"], r.block);
+    objects(f["bridges"], r.bridges, [](Fields& b, const BridgePlace& place) {
+        number(b["at"], place.at);
+        pointText(b["point"], place.point);
+    });
+    f["closed"] += r.closed ? "true" : "false";
+    if (r.contour) integer(f["contour"], *r.contour);
+    else f["contour"] += "null";
+    objects(f["gaps"], r.gaps, [](Fields& g, const GapPlace& gap) {
+        pointText(g["end"], gap.end);
+        number(g["from"], gap.from);
+        pointText(g["start"], gap.start);
+        number(g["to"], gap.to);
+    });
+    textOrNull(f["handle"], r.handle);
+    string(f["kind"], kCurveKindNames[static_cast<std::size_t>(r.kind)]);
+    string(f["layer"], r.layer);
+    number(f["length"], r.length);
+    string(f["result"], kFates[static_cast<std::size_t>(r.fate)]);
 }
 
 }  // namespace
