@@ -5,6 +5,7 @@
 #include <oneapi/tbb/task_group.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -91,10 +92,16 @@ void HolePass::Work::cross(const Batch& items, HoleFinder::Tally& tally) const {
 
 void HolePass::Work::submit() {
     if (batch.size() == 0) return;
+    // Two batches a thread in flight at most: the reader waits for the workers,
+    // and where none comes to the arena it works the batches off itself.
+    for (std::unique_lock lock(mutex); !done.wait_for(lock, std::chrono::milliseconds(20),
+                                                      [&] { return inFlight < 2 * threads; });) {
+        lock.unlock();
+        arena.execute([&] { group.wait(); });
+        lock.lock();
+    }
     {
-        // Two batches a thread in flight at most: the reader waits for the workers.
-        std::unique_lock lock(mutex);
-        done.wait(lock, [&] { return inFlight < 2 * threads; });
+        const std::lock_guard lock(mutex);
         ++inFlight;
     }
     auto items = std::make_shared<Batch>(std::move(batch));
