@@ -62,6 +62,9 @@ std::string jsonLine(const std::string& input, const std::string& output, const 
         line["bridges"] = stats.bridgesMade;
         line["bridges_left_out"] = stats.bridgesLeftOut;
         line["warnings"] = warnings;
+        const auto gaps = bridgedAlready(stats);
+        line["bridged_already"] = gaps ? nlohmann::ordered_json{{"gaps", gaps->count}, {"width", gaps->width}}
+                                       : nlohmann::ordered_json(nullptr);
     }
     line["seconds"] = seconds;
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -62,6 +62,46 @@ TEST(RunWarnings, NameEntitiesThatCannotBeMeasured) {
                                        "SPLINE at line 40: its length cannot be measured)"});
 }
 
+// The gaps between consecutive collinear LINEs: the pieces of a bridged line
+// show one width, again and again; lines that only happen to meet do not.
+TEST(GapWatch, CountsTheGapsOfBridgedLines) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<Vec2, Vec2>> lines;
+        std::uint64_t gaps;
+    } cases[] = {
+        {"a bridged line", {{{0, 0}, {37.5, 0}}, {{42.5, 0}, {257.5, 0}}, {{262.5, 0}, {300, 0}}}, 2},
+        {"sloped", {{{0, 0}, {30, 40}}, {{33, 44}, {60, 80}}}, 1},
+        {"a corner", {{{0, 0}, {100, 0}}, {{100, 0}, {100, 100}}}, 0},
+        {"touching", {{{0, 0}, {100, 0}}, {{100, 0}, {200, 0}}}, 0},
+        {"parallel, beside", {{{0, 0}, {100, 0}}, {{105, 1}, {200, 1}}}, 0},
+        {"turned back", {{{0, 0}, {100, 0}}, {{200, 0}, {105, 0}}}, 0},
+        {"a gap longer than a piece", {{{0, 0}, {10, 0}}, {{50, 0}, {100, 0}}}, 0},
+    };
+    for (const auto& c : cases) {
+        GapWidths widths;
+        GapWatch watch;
+        for (const auto& [a, b] : c.lines) watch.line(a, b, distance(a, b), widths);
+        EXPECT_EQ(widths.most().count, c.gaps) << c.name;
+    }
+    GapWidths widths;
+    GapWatch watch;
+    watch.line({0, 0}, {37.5, 0}, 37.5, widths);
+    watch.other();  // a TEXT between them: no pieces of one line
+    watch.line({42.5, 0}, {257.5, 0}, 215, widths);
+    EXPECT_EQ(widths.most().count, 0u);
+}
+
+TEST(RunWarnings, ADrawingBridgedAlreadyIsNamed) {
+    ConversionStats again = stats(25, 18);
+    again.gapWidths.add(5, 17);
+    again.gapWidths.add(2.5, 1);
+    EXPECT_EQ(runWarnings(again, {}), std::vector<std::string>{"looks bridged already: 17 gaps of width 5 found"});
+    ConversionStats few = stats(3, 2);
+    few.gapWidths.add(5, 2);
+    EXPECT_EQ(runWarnings(few, {}), std::vector<std::string>{});
+}
+
 TEST(RunWarnings, CountsHaveTheirPlurals) {
     EXPECT_EQ(counted(0, "bridge", "bridges"), "0 bridges");
     EXPECT_EQ(counted(1, "bridge", "bridges"), "1 bridge");

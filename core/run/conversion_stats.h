@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "curve_kinds.h"
+#include "gap_widths.h"
 
 namespace talvor {
 
@@ -36,6 +37,7 @@ struct ConversionStats {
     std::uint64_t longestCutAt = 0;    // its line in the input, 0 when there is none
     int units = -1;                    // the header's $INSUNITS, -1 when absent
     bool noEntitiesSection = false;    // the drawing ended before one: copied as it is
+    GapWidths gapWidths;               // between consecutive collinear LINEs: a drawing bridged already?
 };
 
 }  // namespace talvor

@@ -52,6 +52,7 @@ void addStats(ConversionStats& into, const ConversionStats& part) {
     }
     if (part.units >= 0) into.units = part.units;
     into.noEntitiesSection = into.noEntitiesSection || part.noEntitiesSection;
+    into.gapWidths.merge(part.gapWidths);
     into.linesRead = std::max(into.linesRead, part.linesRead);
 }
 

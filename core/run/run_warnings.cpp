@@ -15,6 +15,9 @@ constexpr std::string_view kUnits[] = {
     "US survey feet", "US survey inches", "US survey yards", "US survey miles",
 };
 
+// Gaps of one width between collinear LINEs, this many or more: no drawing drawn so by hand.
+constexpr std::uint64_t kBridgedAlready = 3;
+
 // Six significant digits: enough to compare with a threshold.
 std::string shortNumber(double value) {
     char text[32];
@@ -65,6 +68,12 @@ std::string counted(std::uint64_t count, std::string_view one, std::string_view 
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
+std::optional<GapWidths::Most> bridgedAlready(const ConversionStats& stats) {
+    const GapWidths::Most gaps = stats.gapWidths.most();
+    if (gaps.count < kBridgedAlready) return std::nullopt;
+    return gaps;
+}
+
 std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeSettings& settings) {
     std::vector<std::string> warnings;
     if (stats.noEntitiesSection) {
@@ -94,6 +103,11 @@ std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeS
                     " on layers left out)";
         }
         warnings.push_back(text);
+    }
+    // A drawing converted again would get its bridges twice.
+    if (const auto gaps = bridgedAlready(stats)) {
+        warnings.push_back("looks bridged already: " + std::to_string(gaps->count) + " gaps of width " +
+                           shortNumber(gaps->width) + " found");
     }
     if (stats.bridgesLeftOut > 0) {
         warnings.push_back(counted(stats.bridgesLeftOut, "bridge", "bridges") +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace talvor {
 // bridge (often a drawing in other units than the settings). Empty when there
 // is nothing to say.
 std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeSettings& settings);
+
+// Where the drawing's LINEs show the gaps of a drawing bridged already (a few of
+// one width between collinear pieces), that width and how many.
+std::optional<GapWidths::Most> bridgedAlready(const ConversionStats& stats);
 
 // "12 LWPOLYLINE, 3 ARC": the kinds with a count, most first.
 std::string perKind(const PerKind& counts);

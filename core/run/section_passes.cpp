@@ -184,6 +184,7 @@ bool SectionPasses::convertEntities() {
 // Cut geometry of a kind not chosen, read whole only to be drawn: copied as it
 // was, and counted as the pair-by-pair copy counts it.
 bool SectionPasses::drawUnchosen(CurveKind kind) {
+    gaps_.other();
     const std::uint64_t startLine = in_.linesRead() - 1;
     recordKind_ = kind;
     record_.clear();
@@ -268,6 +269,7 @@ bool SectionPasses::copyBlockHeader() {
 }
 
 void SectionPasses::startOtherEntity(std::optional<CurveKind> kind) {
+    gaps_.other();
     ++stats_.entitiesCopied;
     otherKind_ = kind;
     otherInPaperSpace_ = false;
@@ -443,6 +445,7 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     if (badGroupLine_ != 0) return failAt(ErrorKind::BadCoordinate, badGroupLine_, badGroupDetail_);
     computeLength(line_);
     if (!std::isfinite(magnitude(line_, settings_))) return failAt(ErrorKind::CoordinateOverflow, startLine);
+    if (block_.empty()) gaps_.line({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, stats_.gapWidths);
     if (holes_) return noteHoleEdges(nullptr);
     if (settings_.contours || settings_.placesFreely()) return finishLineByPieces(startLine);
     // A LINE alone is never a hole, but it keeps the count of the entities.
@@ -547,6 +550,7 @@ void SectionPasses::writeLine(const SegmentPlan& plan) {
 // Reads the whole entity (a POLYLINE with its vertices) into its record, then
 // writes it as pieces or, when it gets no bridge, as it was.
 bool SectionPasses::bridgeCurve(CurveKind kind) {
+    gaps_.other();
     const std::uint64_t startLine = in_.linesRead() - 1;
     recordKind_ = kind;
     record_.clear();

@@ -14,6 +14,7 @@
 #include "entity_report.h"
 #include "conversion_error.h"
 #include "group_pair.h"
+#include "gap_widths.h"
 #include "handle_tracker.h"
 #include "line_bridge.h"
 #include "pair_stream.h"
@@ -157,6 +158,7 @@ private:
     const ContourPlan* contourPlan_ = nullptr;
     HolePass* holes_ = nullptr;
     RunObserver* observer_ = nullptr;
+    GapWatch gaps_;  // the LINEs one after another, for the gaps of a drawing bridged already
     std::optional<std::uint32_t> lastContour_;  // of the entity noted last, when contours are planned
     const BlockNames* blocks_ = nullptr;
     bool inHeader_ = false;
