@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace talvor {
 namespace {
@@ -23,75 +24,103 @@ struct Level {
 
 Level levelOf(Vec2 a, Vec2 b) { return a.y <= b.y ? Level{a, b} : Level{b, a}; }
 
-// The index i of lines[i] <= v < lines[i + 1], for lines spaced `step` apart
-// from lines[0], clamped to [0, lines.size() - 2].
-std::uint32_t lineBelow(const std::vector<double>& lines, double step, double v) {
-    const auto last = static_cast<std::uint32_t>(lines.size() - 2);
-    const double q = (v - lines.front()) / step;
-    std::uint32_t i = !(q > 0) ? 0 : q >= last ? last : static_cast<std::uint32_t>(q);
-    while (i > 0 && lines[i] > v) --i;
-    while (i < last && lines[i + 1] <= v) ++i;
-    return i;
+// The index i of lines[i] <= v < lines[i + 1], clamped to [0, lines.size() - 2].
+std::uint32_t lineBelow(const std::vector<double>& lines, double v) {
+    const auto at = std::upper_bound(lines.begin(), lines.end(), v) - lines.begin();
+    return static_cast<std::uint32_t>(std::clamp<std::ptrdiff_t>(at - 1, 0, static_cast<std::ptrdiff_t>(lines.size()) - 2));
 }
 
-}  // namespace
-
-HoleFinder::Cell HoleFinder::Grid::cellOf(Vec2 p) const { return {lineBelow(xs, width, p.x), lineBelow(ys, height, p.y)}; }
-
-namespace {
-
-// Lines from below `low` to above `high`, about `count` cells between them,
-// offset by an odd share of a cell so that they seldom meet a drawing's round
-// coordinates.
-std::vector<double> gridLines(double low, double high, std::uint32_t count, double& step) {
-    const double span = high - low;
-    step = span > 0 ? span / count : std::max(1.0, std::abs(low) * 1e-9);
-    const double first = low - 0.381966011250105 * step;
-    std::vector<double> lines;
-    for (std::uint32_t i = 0; lines.empty() || lines.back() <= high; ++i) lines.push_back(first + i * step);
-    if (lines.size() < 2) lines.push_back(first + step);
+// Lines that part sorted `values` into about `count` runs of as many each,
+// midway between two values that differ, and one line below and one above them
+// all, never closer than a few roundings: a crowd of small holes gets fine cells,
+// wherever it is.
+std::vector<double> quantileLines(const std::vector<double>& values, std::size_t count) {
+    const double low = values.front(), high = values.back();
+    const double apart = 16 * std::numeric_limits<double>::epsilon() * std::max(std::abs(low), std::abs(high));
+    const double pad = std::max({(high - low) * 1e-3, 1e3 * apart, 1e-300});
+    std::vector<double> lines{low - pad};
+    const std::size_t n = values.size();
+    for (std::size_t k = 1; k < count; ++k) {
+        const std::size_t rank = k * n / count;
+        if (rank == 0 || rank >= n || !(values[rank] > values[rank - 1])) continue;
+        const double line = values[rank - 1] + (values[rank] - values[rank - 1]) / 2;
+        if (line > lines.back() + apart && line < high) lines.push_back(line);
+    }
+    lines.push_back(high + pad);
     return lines;
 }
 
 }  // namespace
 
+std::uint32_t HoleFinder::Grid::bandOf(double y) const { return lineBelow(ys, y); }
+std::uint32_t HoleFinder::Grid::columnOf(std::uint32_t band, double x) const { return lineBelow(bands[band].xs, x); }
+HoleFinder::Cell HoleFinder::Grid::cellOf(Vec2 p) const {
+    const std::uint32_t band = bandOf(p.y);
+    return {band, columnOf(band, p.x)};
+}
+
 HoleFinder::HoleFinder(std::vector<Probe> probes) : probes_(std::move(probes)) {
-    std::sort(probes_.begin(), probes_.end(), [](const Probe& a, const Probe& b) { return a.layer < b.layer; });
+    std::sort(probes_.begin(), probes_.end(), [](const Probe& a, const Probe& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.point.y < b.point.y;
+    });
     std::uint32_t maxContour = 0, maxLayer = 0;
     for (const Probe& p : probes_) {
         maxContour = std::max(maxContour, p.contour);
         maxLayer = std::max(maxLayer, p.layer);
     }
     gridOf_.assign(probes_.empty() ? 0 : maxLayer + 1, kNone);
+    std::vector<double> values;
     for (std::size_t begin = 0; begin < probes_.size();) {
         std::size_t end = begin;
-        double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
-        for (; end < probes_.size() && probes_[end].layer == probes_[begin].layer; ++end) {
-            minX = std::min(minX, probes_[end].point.x);
-            maxX = std::max(maxX, probes_[end].point.x);
-            minY = std::min(minY, probes_[end].point.y);
-            maxY = std::max(maxY, probes_[end].point.y);
-        }
-        // About one cell for every two probes, shaped like the probes' box.
-        const double n = std::max(1.0, static_cast<double>(end - begin) / kProbesPerCell), w = maxX - minX, h = maxY - minY;
-        const double across = w > 0 && h > 0 ? std::ceil(std::sqrt(n * w / h)) : w > 0 ? n : 1;
-        const auto columns = static_cast<std::uint32_t>(std::clamp(across, 1.0, n));
-        const auto rows = static_cast<std::uint32_t>(h > 0 ? std::max(1.0, std::ceil(n / columns)) : 1);
+        while (end < probes_.size() && probes_[end].layer == probes_[begin].layer) ++end;
+        const auto first = probes_.begin() + static_cast<std::ptrdiff_t>(begin);
+        const auto last = probes_.begin() + static_cast<std::ptrdiff_t>(end);
+        // About one cell for every two probes: as many bands as a band has cells.
+        const double cells = std::max(1.0, static_cast<double>(end - begin) / kProbesPerCell);
         Grid grid;
-        grid.xs = gridLines(minX, maxX, columns, grid.width);
-        grid.ys = gridLines(minY, maxY, rows, grid.height);
-        const double scale = std::abs(minX) + std::abs(maxX) + std::abs(minY) + std::abs(maxY);
-        grid.marginX = 1e-6 * grid.width + 1e-12 * scale;
-        grid.marginY = 1e-6 * grid.height + 1e-12 * scale;
-        // The layer's probes by cell.
+        values.clear();
+        for (auto p = first; p != last; ++p) values.push_back(p->point.y);  // sorted by y already
+        grid.ys = quantileLines(values, static_cast<std::size_t>(std::ceil(std::sqrt(cells))));
+        double minX = HUGE_VAL, maxX = -HUGE_VAL;
+        for (auto p = first; p != last; ++p) minX = std::min(minX, p->point.x), maxX = std::max(maxX, p->point.x);
+        const double scale = std::abs(minX) + std::abs(maxX) + std::abs(values.front()) + std::abs(values.back());
+        const double size = (maxX - minX) + (values.back() - values.front());
+        grid.marginX = grid.marginY = 1e-9 * size + 1e-12 * scale;
+        // Each band's columns from its own probes.
+        grid.bands.resize(grid.ys.size() - 1);
+        std::uint32_t cellCount = 0;
+        for (auto from = first; from != last;) {
+            const std::uint32_t band = grid.bandOf(from->point.y);
+            auto to = from;
+            values.clear();
+            while (to != last && grid.bandOf(to->point.y) == band) values.push_back((to++)->point.x);
+            std::sort(values.begin(), values.end());
+            Band& b = grid.bands[band];
+            b.xs = quantileLines(values, static_cast<std::size_t>(std::ceil(static_cast<double>(values.size()) / kProbesPerCell)));
+            from = to;
+        }
+        for (Band& b : grid.bands) {
+            if (b.xs.empty()) b.xs = {minX - 1, maxX + 1};  // no probe: one cell
+            b.firstCell = cellCount;
+            cellCount += static_cast<std::uint32_t>(b.xs.size() - 1);
+            b.flipsFrom = flipCount_;
+            flipCount_ += b.xs.size();
+        }
+        // The layer's probes by cell, and in each cell by point.
         const auto cellIndex = [&](const Probe& p) { return grid.index(grid.cellOf(p.point)); };
-        std::sort(probes_.begin() + static_cast<std::ptrdiff_t>(begin), probes_.begin() + static_cast<std::ptrdiff_t>(end),
-                  [&](const Probe& a, const Probe& b) { return cellIndex(a) < cellIndex(b); });
-        grid.cellStart.assign(std::size_t{grid.columns()} * grid.rows() + 1, static_cast<std::uint32_t>(begin));
-        for (std::size_t k = begin; k < end; ++k) ++grid.cellStart[cellIndex(probes_[k]) + 1];
-        for (std::size_t c = 1; c < grid.cellStart.size(); ++c) grid.cellStart[c] += grid.cellStart[c - 1] - static_cast<std::uint32_t>(begin);
-        grid.flipsFrom = flipCount_;
-        flipCount_ += grid.ys.size() * grid.xs.size();
+        const auto key = [&](const Probe& p) { return std::tuple(cellIndex(p), p.point.x, p.point.y); };
+        std::sort(first, last, [&](const Probe& a, const Probe& b) { return key(a) < key(b); });
+        grid.pointStart.assign(std::size_t{cellCount} + 1, 0);
+        std::size_t cell = 0;
+        for (auto p = first; p != last; ++p) {
+            const std::size_t at = cellIndex(*p);
+            const bool again = p != first && cellIndex(*(p - 1)) == at && (p - 1)->point.x == p->point.x &&
+                               (p - 1)->point.y == p->point.y;
+            for (; cell <= at; ++cell) grid.pointStart[cell] = static_cast<std::uint32_t>(points_.size());
+            if (!again) points_.push_back(p->point);
+            pointOf_.push_back(static_cast<std::uint32_t>(points_.size() - 1));
+        }
+        for (; cell <= cellCount; ++cell) grid.pointStart[cell] = static_cast<std::uint32_t>(points_.size());
         gridOf_[probes_[begin].layer] = static_cast<std::uint32_t>(grids_.size());
         grids_.push_back(std::move(grid));
         begin = end;
@@ -103,16 +132,19 @@ HoleFinder::HoleFinder(std::vector<Probe> probes) : probes_(std::move(probes)) {
 
 HoleFinder::Placed HoleFinder::place(const Grid& grid, Vec2 p) const {
     const Cell c = grid.cellOf(p);
-    const bool inside = p.x - grid.xs[c.column] > grid.marginX && grid.xs[c.column + 1] - p.x > grid.marginX &&
-                        p.y - grid.ys[c.row] > grid.marginY && grid.ys[c.row + 1] - p.y > grid.marginY;
+    const std::vector<double>& xs = grid.bands[c.band].xs;
+    const bool inside = p.x - xs[c.column] > grid.marginX && xs[c.column + 1] - p.x > grid.marginX &&
+                        p.y - grid.ys[c.band] > grid.marginY && grid.ys[c.band + 1] - p.y > grid.marginY;
     return {p, c, inside};
 }
 
 HoleFinder::Tally HoleFinder::newTally() const {
-    return {std::vector<std::uint8_t>(probes_.size(), 0), std::vector<std::uint8_t>(flipCount_, 0)};
+    return {std::vector<std::uint8_t>(points_.size(), 0), std::vector<std::uint8_t>(probes_.size(), 0),
+            std::vector<std::uint8_t>(flipCount_, 0)};
 }
 
 void HoleFinder::absorb(const Tally& tally) {
+    for (std::size_t k = 0; k < tally_.points.size(); ++k) tally_.points[k] ^= tally.points[k];
     for (std::size_t k = 0; k < tally_.parity.size(); ++k) tally_.parity[k] ^= tally.parity[k];
     for (std::size_t k = 0; k < tally_.flips.size(); ++k) tally_.flips[k] ^= tally.flips[k];
 }
@@ -133,44 +165,44 @@ void HoleFinder::crossPath(const std::vector<Vec2>& points, std::uint32_t layer,
     Vec2 ownCorner{};
     if (own != kNone) {
         const Cell c = grid.cellOf(probes_[own].point);
-        ownCorner = {grid.xs[c.column + 1], grid.ys[c.row]};
+        ownCorner = {grid.right(c), grid.ys[c.band]};
     }
     Placed from = place(grid, points[0]);
     for (std::size_t i = 1; i < points.size(); ++i) {
         const Placed to = place(grid, points[i]);
-        cross(grid, from, to, contour, own, ownCorner, into);
+        cross(grid, from, to, own, ownCorner, into);
         from = to;
     }
 }
 
 // An edge clear inside one cell crosses no grid row and no other cell: only the
 // probes of its cell are settled.
-void HoleFinder::cross(const Grid& grid, const Placed& a, const Placed& b, std::uint32_t contour, std::uint32_t own,
-                       Vec2 ownCorner, Tally& into) const {
+void HoleFinder::cross(const Grid& grid, const Placed& a, const Placed& b, std::uint32_t own, Vec2 ownCorner,
+                       Tally& into) const {
     const Level level = levelOf(a.point, b.point);
-    if (a.inside && b.inside && a.cell.column == b.cell.column && a.cell.row == b.cell.row) {
-        settleCell(grid, grid.index(a.cell), a.point, b.point, contour, grid.xs[a.cell.column + 1], grid.ys[a.cell.row],
-                   into);
+    if (a.inside && b.inside && a.cell.column == b.cell.column && a.cell.band == b.cell.band) {
+        settleCell(grid, grid.index(a.cell), a.point, b.point, own, grid.right(a.cell), grid.ys[a.cell.band], into);
     } else {
         if (level.low.y < level.high.y) flipRows(grid, level.low, level.high, into);
-        settleLocally(grid, a.point, b.point, contour, into);
+        settleLocally(grid, a.point, b.point, own, into);
     }
     if (own != kNone && level.ray(ownCorner.x, ownCorner.y)) into.parity[own] ^= 1;
 }
 
-// Each grid row the edge crosses: the corners left of where it crosses.
+// Each grid line the edge crosses: the corners of the band above it left of
+// where it crosses.
 void HoleFinder::flipRows(const Grid& grid, Vec2 low, Vec2 high, Tally& into) const {
     const Level level{low, high};
-    const auto corners = grid.xs.size();
-    std::uint32_t j = lineBelow(grid.ys, grid.height, low.y);
+    std::uint32_t j = grid.bandOf(low.y);
     if (grid.ys[j] < low.y) ++j;
-    for (; j < grid.ys.size() && grid.ys[j] < high.y; ++j) {
+    for (; j < grid.bands.size() && grid.ys[j] < high.y; ++j) {
         const double x = level.xAt(grid.ys[j]);
+        const std::vector<double>& xs = grid.bands[j].xs;
         // The last corner left of x: xs[k] < x.
-        if (!(x > grid.xs.front())) continue;
-        std::size_t k = x > grid.xs.back() ? corners - 1 : lineBelow(grid.xs, grid.width, x);
-        while (k > 0 && !(grid.xs[k] < x)) --k;
-        if (grid.xs[k] < x) into.flips[grid.flipsFrom + j * corners + k] ^= 1;
+        if (!(x > xs.front())) continue;
+        std::size_t k = x > xs.back() ? xs.size() - 1 : lineBelow(xs, x);
+        while (k > 0 && !(xs[k] < x)) --k;
+        if (xs[k] < x) into.flips[grid.bands[j].flipsFrom + k] ^= 1;
     }
 }
 
@@ -180,42 +212,45 @@ void HoleFinder::flipRows(const Grid& grid, Vec2 low, Vec2 high, Tally& into) co
 // ends between the two rays. Summed over a closed contour the ends count twice,
 // so the probe's parity is the ray's; for an edge far from the cell the three
 // cancel, which is why only the cells near it are asked.
-void HoleFinder::settleLocally(const Grid& grid, Vec2 a, Vec2 b, std::uint32_t contour, Tally& into) const {
+void HoleFinder::settleLocally(const Grid& grid, Vec2 a, Vec2 b, std::uint32_t own, Tally& into) const {
     const Level level = levelOf(a, b);
-    const double minX = std::min(a.x, b.x) - grid.marginX, maxX = std::max(a.x, b.x) + grid.marginX;
-    const std::uint32_t first = grid.cellOf({minX, 0}).column, last = grid.cellOf({maxX, 0}).column;
-    for (std::uint32_t column = first; column <= last; ++column) {
-        // The edge's stretch within the column, widened by the margins.
-        double lowY = level.low.y, highY = level.high.y;
-        if (a.x != b.x) {
-            const double from = std::max(minX, grid.xs[column] - grid.marginX);
-            const double to = std::min(maxX, grid.xs[column + 1] + grid.marginX);
-            const double ya = a.y + (from - a.x) / (b.x - a.x) * (b.y - a.y);
-            const double yb = a.y + (to - a.x) / (b.x - a.x) * (b.y - a.y);
-            lowY = std::max(level.low.y, std::min(ya, yb)) - grid.marginY;
-            highY = std::min(level.high.y, std::max(ya, yb)) + grid.marginY;
+    const std::uint32_t bottom = grid.bandOf(level.low.y - grid.marginY);
+    const std::uint32_t top = grid.bandOf(level.high.y + grid.marginY);
+    for (std::uint32_t band = bottom; band <= top; ++band) {
+        // The edge's stretch within the band, widened by the margins.
+        double lowX = std::min(a.x, b.x), highX = std::max(a.x, b.x);
+        if (a.y != b.y) {
+            const double from = std::max(level.low.y, grid.ys[band] - grid.marginY);
+            const double to = std::min(level.high.y, grid.ys[band + 1] + grid.marginY);
+            const double xa = level.low.x + (from - level.low.y) / (level.high.y - level.low.y) * (level.high.x - level.low.x);
+            const double xb = level.low.x + (to - level.low.y) / (level.high.y - level.low.y) * (level.high.x - level.low.x);
+            lowX = std::max(lowX, std::min(xa, xb));
+            highX = std::min(highX, std::max(xa, xb));
         }
-        const std::uint32_t bottom = grid.cellOf({0, lowY - grid.marginY}).row;
-        const std::uint32_t top = grid.cellOf({0, highY + grid.marginY}).row;
-        for (std::uint32_t row = bottom; row <= top; ++row) {
-            settleCell(grid, grid.index({column, row}), a, b, contour, grid.xs[column + 1], grid.ys[row], into);
+        const std::uint32_t first = grid.columnOf(band, lowX - 2 * grid.marginX);
+        const std::uint32_t last = grid.columnOf(band, highX + 2 * grid.marginX);
+        for (std::uint32_t column = first; column <= last; ++column) {
+            const Cell cell{band, column};
+            settleCell(grid, grid.index(cell), a, b, own, grid.right(cell), grid.ys[band], into);
         }
     }
 }
 
-// The probes of one cell, whose lower right corner is (X, Y).
-void HoleFinder::settleCell(const Grid& grid, std::size_t cell, Vec2 a, Vec2 b, std::uint32_t contour, double X,
-                            double Y, Tally& into) const {
-    const std::uint32_t first = grid.cellStart[cell], last = grid.cellStart[cell + 1];
+// The probe points of one cell, whose lower right corner is (X, Y); where the
+// edge's own contour has its probe among them, that probe takes it off again.
+void HoleFinder::settleCell(const Grid& grid, std::size_t cell, Vec2 a, Vec2 b, std::uint32_t own, double X, double Y,
+                            Tally& into) const {
+    const std::uint32_t first = grid.pointStart[cell], last = grid.pointStart[cell + 1];
     if (first == last) return;
     const Level level = levelOf(a, b);
     const bool fromCorner = level.ray(X, Y);
     for (std::uint32_t k = first; k < last; ++k) {
-        const Probe& p = probes_[k];
-        if (p.contour == contour) continue;
-        const auto between = [&](Vec2 v) { return v.x > X && v.y > Y && v.y <= p.point.y; };
-        const bool crosses = level.ray(p.point.x, p.point.y) != fromCorner;
-        into.parity[k] ^= (crosses != (between(a) != between(b))) ? 1 : 0;
+        const Vec2 p = points_[k];
+        const auto between = [&](Vec2 v) { return v.x > X && v.y > Y && v.y <= p.y; };
+        const bool crosses = level.ray(p.x, p.y) != fromCorner;
+        const std::uint8_t settled = (crosses != (between(a) != between(b))) ? 1 : 0;
+        into.points[k] ^= settled;
+        if (own != kNone && pointOf_[own] == k) into.parity[own] ^= settled;
     }
 }
 
@@ -224,18 +259,17 @@ std::vector<std::uint32_t> HoleFinder::holes() {
     for (std::uint32_t layer = 0; layer < gridOf_.size(); ++layer) {
         if (gridOf_[layer] == kNone) continue;
         const Grid& grid = grids_[gridOf_[layer]];
-        const std::size_t corners = grid.xs.size();
-        std::uint8_t* flips = tally_.flips.data() + grid.flipsFrom;
         // Each corner's parity: the flips at it and to its right.
-        for (std::size_t j = 0; j < grid.ys.size(); ++j) {
-            std::uint8_t* row = flips + j * corners;
-            for (std::size_t k = corners - 1; k-- > 0;) row[k] ^= row[k + 1];
+        for (const Band& band : grid.bands) {
+            std::uint8_t* flips = tally_.flips.data() + band.flipsFrom;
+            for (std::size_t k = band.xs.size() - 1; k-- > 0;) flips[k] ^= flips[k + 1];
         }
-        const std::uint32_t begin = grid.cellStart.front(), end = grid.cellStart.back();
-        for (std::uint32_t k = begin; k < end; ++k) {
-            const Cell c = grid.cellOf(probes_[k].point);
-            if ((tally_.parity[k] ^ flips[c.row * corners + c.column + 1]) & 1) out.push_back(probes_[k].contour);
-        }
+    }
+    for (std::size_t k = 0; k < probes_.size(); ++k) {
+        const Grid& grid = grids_[gridOf_[probes_[k].layer]];
+        const Cell c = grid.cellOf(probes_[k].point);
+        const std::uint8_t corner = tally_.flips[grid.bands[c.band].flipsFrom + c.column + 1];
+        if ((tally_.points[pointOf_[k]] ^ tally_.parity[k] ^ corner) & 1) out.push_back(probes_[k].contour);
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -243,9 +277,11 @@ std::vector<std::uint32_t> HoleFinder::holes() {
 
 std::size_t HoleFinder::bytes() const {
     std::size_t total = probes_.capacity() * sizeof(Probe) + probeOf_.capacity() * sizeof(std::uint32_t) +
-                        tally_.parity.capacity() + tally_.flips.capacity();
+                        points_.capacity() * sizeof(Vec2) + pointOf_.capacity() * sizeof(std::uint32_t) +
+                        tally_.points.capacity() + tally_.parity.capacity() + tally_.flips.capacity();
     for (const Grid& g : grids_) {
-        total += (g.xs.capacity() + g.ys.capacity()) * sizeof(double) + g.cellStart.capacity() * sizeof(std::uint32_t);
+        total += g.ys.capacity() * sizeof(double) + g.pointStart.capacity() * sizeof(std::uint32_t);
+        for (const Band& b : g.bands) total += b.xs.capacity() * sizeof(double) + sizeof(Band);
     }
     return total;
 }

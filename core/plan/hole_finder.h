@@ -13,11 +13,13 @@ namespace talvor {
 // others where its ray to +x crosses their edges an odd number of times.
 //
 // The rays are never walked. Each layer's probes lie in a grid of a cell for
-// every two probes; an edge, fed in as it passes, flips the parity of the grid's corners
-// to its left on every grid row it crosses, and settles with the probes of the
-// cells it passes through what a short way from each probe to its cell's corner
-// crosses. So the work grows with the edges' lengths in cells and the probes,
-// never with pairs of contours, and the memory with the probes.
+// about every two probes, in bands of as many probes each and each band in
+// columns of its own, so that cells stay small where probes crowd; an edge, fed
+// in as it passes, flips the parity of the corners to its left on every band's
+// line it crosses, and settles with the probes of the cells it passes through
+// what a short way from each probe to its cell's corner crosses. So the work
+// grows with the edges' lengths in cells and the probes, never with pairs of
+// contours, and the memory with the probes.
 class HoleFinder {
 public:
     struct Probe {
@@ -43,8 +45,9 @@ public:
     // can be fed on several threads, each into a tally of its own, and the
     // tallies taken together in any order.
     struct Tally {
-        std::vector<std::uint8_t> parity;  // per probe: what the edges near it settled
-        std::vector<std::uint8_t> flips;   // per grid, by row, then corner
+        std::vector<std::uint8_t> points;  // per probe point: what the edges near it settled
+        std::vector<std::uint8_t> parity;  // per probe: its own contour's edges among those, taken off
+        std::vector<std::uint8_t> flips;   // per band, by corner
     };
     Tally newTally() const;
     void crossPath(const std::vector<Vec2>& points, std::uint32_t layer, std::uint32_t contour, Tally& into) const;
@@ -52,22 +55,30 @@ public:
 
 private:
     struct Cell {
-        std::uint32_t column, row;
+        std::uint32_t band, column;
     };
-    // One layer's grid: columns x rows cells between the lines xs and ys, the
-    // probes of each cell, and where a tally keeps for each corner of each row
-    // the edges that flipped it: corner (i, j)'s ray crosses the XOR of
-    // flips[j][k] for k >= i.
+    // A band of a grid: the probes between two of its lines, in columns of their
+    // own, each with a few probes, however the probes crowd.
+    struct Band {
+        std::vector<double> xs;       // column lines
+        std::uint32_t firstCell = 0;  // its cells' numbers start here
+        std::size_t flipsFrom = 0;    // where its corners' flips start in a tally
+    };
+    // One layer's grid: bands between the lines ys, the probes of each cell, and
+    // where a tally keeps, for each corner of the line below each band, the edges
+    // that flipped it: corner i of band j sees the XOR of its flips from i on.
     struct Grid {
-        std::vector<double> xs, ys;
-        double width = 1, height = 1;
+        std::vector<double> ys;
+        std::vector<Band> bands;
         double marginX = 0, marginY = 0;  // rounding never hides an edge from a cell it touches
-        std::vector<std::uint32_t> cellStart;  // into probes_, by row then column
-        std::size_t flipsFrom = 0;             // where its corners' flips start in a tally
-        std::uint32_t columns() const { return static_cast<std::uint32_t>(xs.size() - 1); }
-        std::uint32_t rows() const { return static_cast<std::uint32_t>(ys.size() - 1); }
+        // Into points_, band by band, then by column: probes at one point (a part
+        // drawn twice, stacked copies) are settled once.
+        std::vector<std::uint32_t> pointStart;
         Cell cellOf(Vec2 p) const;
-        std::size_t index(Cell c) const { return std::size_t{c.row} * columns() + c.column; }
+        std::uint32_t bandOf(double y) const;
+        std::uint32_t columnOf(std::uint32_t band, double x) const;
+        std::size_t index(Cell c) const { return bands[c.band].firstCell + std::size_t{c.column}; }
+        double right(Cell c) const { return bands[c.band].xs[c.column + 1]; }
     };
     // A point's cell, and whether it lies clear of the cell's sides by the margins.
     struct Placed {
@@ -76,14 +87,16 @@ private:
         bool inside;
     };
     Placed place(const Grid& grid, Vec2 p) const;
-    void cross(const Grid& grid, const Placed& a, const Placed& b, std::uint32_t contour, std::uint32_t own,
-               Vec2 ownCorner, Tally& into) const;
-    void settleCell(const Grid& grid, std::size_t cell, Vec2 a, Vec2 b, std::uint32_t contour, double X, double Y,
+    void cross(const Grid& grid, const Placed& a, const Placed& b, std::uint32_t own, Vec2 ownCorner,
+               Tally& into) const;
+    void settleCell(const Grid& grid, std::size_t cell, Vec2 a, Vec2 b, std::uint32_t own, double X, double Y,
                     Tally& into) const;
-    void settleLocally(const Grid& grid, Vec2 a, Vec2 b, std::uint32_t contour, Tally& into) const;
+    void settleLocally(const Grid& grid, Vec2 a, Vec2 b, std::uint32_t own, Tally& into) const;
     void flipRows(const Grid& grid, Vec2 low, Vec2 high, Tally& into) const;
 
-    std::vector<Probe> probes_;  // by layer, then by cell
+    std::vector<Probe> probes_;  // by layer, then by cell and point
+    std::vector<Vec2> points_;   // the probes' points, each once a cell
+    std::vector<std::uint32_t> pointOf_;  // per probe
     std::vector<std::uint32_t> probeOf_;  // per contour: its probe, or none
     std::size_t flipCount_ = 0;  // of every grid
     Tally tally_;

@@ -129,15 +129,19 @@ void SectionPasses::headPair() {
 
 bool SectionPasses::copyHead() {
     bool pending = false;  // a pair read by the BLOCKS section's conversion and left to the head
+    bool endOfFile = false;  // the pair read last is an end-of-file marker
     for (;;) {
-        if (!pending && !readPair(ErrorKind::NoEntitiesSection)) return false;
-        pending = false;
-        headPair();
-        // A drawing of blocks only, or of a header alone, ends here: it is copied as it is.
-        if (isEndOfFile(pair_)) {
+        if (!pending && !readPair(ErrorKind::NoEntitiesSection)) {
+            // A drawing of a header or blocks alone ends with its end-of-file marker:
+            // it is copied as it is. One that ends otherwise ends too early.
+            if (!endOfFile || !error_ || error_->kind != ErrorKind::NoEntitiesSection) return false;
+            error_.reset();
             stats_.noEntitiesSection = true;
             return true;
         }
+        pending = false;
+        headPair();
+        endOfFile = isEndOfFile(pair_);
         if (isSectionEnd(pair_)) inHeader_ = false;
         if (isSectionStart(pair_)) {
             if (!readPair(ErrorKind::NoEntitiesSection)) return false;
