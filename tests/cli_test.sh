@@ -150,14 +150,11 @@ run "read-only output forced" 0 "not bridged" --quiet --force full.dxf locked.dx
 cmp -s "$work/locked.dxf" "$fixtures/full.expected.dxf" || fail "read-only output forced: not replaced"
 
 # Ctrl+C on a terminal ends the progress line and says so on a line of its own:
-# the run waits on a FIFO that never ends, under a pseudo-terminal.
+# the run waits on a FIFO that never ends, under a pseudo-terminal that is sent ^C.
 if command -v script >/dev/null; then
     mkfifo "$work/endless.fifo"
-    (cd "$work" && script -qfc "'$cli' endless.fifo never.dxf" "$work/interrupted.log" >/dev/null 2>&1) &
-    for _ in $(seq 50); do pgrep -f "$cli endless.fifo" >/dev/null && break; sleep 0.1; done
-    sleep 0.3
-    pkill -INT -f "$cli endless.fifo"
-    wait
+    (sleep 1; printf '\003'; sleep 1) |
+        (cd "$work" && script -qfc "'$cli' endless.fifo never.dxf" "$work/interrupted.log" >/dev/null 2>&1)
     grep -q "^talvor-cli: interrupted: nothing written" <(tr -d '\r' <"$work/interrupted.log") ||
         fail "Ctrl+C: no line says so: $(cat -v "$work/interrupted.log")"
     [ ! -e "$work/never.dxf" ] || fail "Ctrl+C: an output was written"
