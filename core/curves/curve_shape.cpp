@@ -470,10 +470,6 @@ bool CurveReader::takeSpline(const GroupPair& pair) {
 
 namespace {
 
-constexpr std::string_view kTooLarge = "it is too large to bridge";
-constexpr std::string_view kUnmeasured = "its length cannot be measured";
-constexpr std::string_view kTinyWeights = "its weights are too small to compute with";
-
 bool measured(const CurveShape& shape) {
     struct {
         bool operator()(const ArcShape&) const { return true; }
@@ -487,25 +483,18 @@ bool measured(const CurveShape& shape) {
 }  // namespace
 
 std::optional<CurveShape> CurveReader::shape() const {
-    refusal_ = {};
+    refusal_.clear();
     // Numbers whose squares overflow are never fed to the measures.
-    if (!(magnitude_ <= kLargestMeasure)) {
-        refusal_ = kTooLarge;
-        return std::nullopt;
-    }
+    if (!(magnitude_ <= kLargestMeasure)) return refuse("it is too large to bridge");
     // Weights so small that a point times its weight leaves the doubles' full
     // precision would move the pieces' points.
     if (kind_ == CurveKind::Spline && std::any_of(weights_.begin(), weights_.end(), [](double w) {
             return w > 0 && w < 1 / kLargestMeasure;
         })) {
-        refusal_ = kTinyWeights;
-        return std::nullopt;
+        return refuse("its weights are too small to compute with");
     }
     std::optional<CurveShape> made = makeShape();
-    if (made && !measured(*made)) {
-        refusal_ = kUnmeasured;
-        return std::nullopt;
-    }
+    if (made && !measured(*made)) return refuse("its length cannot be measured");
     return made;
 }
 

@@ -92,6 +92,8 @@ struct End {
     auto cell() const { return std::tuple(layer, x, y); }
 };
 
+bool byCell(const End& a, const End& b) { return a.cell() < b.cell(); }
+
 // What an end meets: how many other ends lie within the tolerance, counted up
 // to two, and the first of them.
 struct Met {
@@ -117,7 +119,7 @@ std::vector<Met> meetNearEnds(const Members& members, double tolerance) {
             ends.push_back({members[i].layer, grid.x(p.x), grid.y(p.y), id});
         }
     }
-    std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.cell() < b.cell(); });
+    std::sort(ends.begin(), ends.end(), byCell);
     constexpr int kAround[9][2] = {{0, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 0}, {-1, 1}, {1, -1}, {1, 0}, {1, 1}};
     std::vector<Met> met(2 * members.size());
     for (const End& e : ends) {
@@ -127,8 +129,7 @@ std::vector<Met> meetNearEnds(const Members& members, double tolerance) {
             if (m.count == 2) break;
             if ((dx < 0 && e.x == 0) || (dy < 0 && e.y == 0)) continue;
             const End key{e.layer, e.x + static_cast<std::uint32_t>(dx), e.y + static_cast<std::uint32_t>(dy), 0};
-            const auto [first, last] = std::equal_range(ends.begin(), ends.end(), key,
-                                                        [](const End& a, const End& b) { return a.cell() < b.cell(); });
+            const auto [first, last] = std::equal_range(ends.begin(), ends.end(), key, byCell);
             for (auto k = first; k != last && m.count < 2; ++k) {
                 if (k->id == e.id || !(distance(p, endPoint(members, k->id)) <= tolerance)) continue;
                 if (m.count++ == 0) m.other = k->id;

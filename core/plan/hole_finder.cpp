@@ -150,10 +150,11 @@ void HoleFinder::absorb(const Tally& tally) {
 }
 
 void HoleFinder::crossEdge(Vec2 a, Vec2 b, std::uint32_t layer, std::uint32_t contour) {
-    crossPath({a, b}, layer, contour);
+    const Vec2 ends[] = {a, b};
+    crossPath(ends, layer, contour);
 }
 
-void HoleFinder::crossPath(const std::vector<Vec2>& points, std::uint32_t layer, std::uint32_t contour,
+void HoleFinder::crossPath(std::span<const Vec2> points, std::uint32_t layer, std::uint32_t contour,
                            Tally& into) const {
     if (points.size() < 2 || layer >= gridOf_.size() || gridOf_[layer] == kNone) return;
     for (Vec2 p : points) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "geometry/vec.h"
@@ -34,7 +35,7 @@ public:
     // step between their ends is fed as an edge too.
     void crossEdge(Vec2 a, Vec2 b, std::uint32_t layer, std::uint32_t contour);
     // The edges between consecutive points of an entity's outline.
-    void crossPath(const std::vector<Vec2>& points, std::uint32_t layer, std::uint32_t contour) {
+    void crossPath(std::span<const Vec2> points, std::uint32_t layer, std::uint32_t contour) {
         crossPath(points, layer, contour, tally_);
     }
     // The contours whose probes lie inside an odd number of others.
@@ -50,7 +51,7 @@ public:
         std::vector<std::uint8_t> flips;   // per band, by corner
     };
     Tally newTally() const;
-    void crossPath(const std::vector<Vec2>& points, std::uint32_t layer, std::uint32_t contour, Tally& into) const;
+    void crossPath(std::span<const Vec2> points, std::uint32_t layer, std::uint32_t contour, Tally& into) const;
     void absorb(const Tally& tally);
 
 private:

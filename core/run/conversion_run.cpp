@@ -3,9 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <thread>
 
 #include "conversion.h"
 #include "file_identity.h"
@@ -17,6 +15,7 @@
 #include "run_report.h"
 #include "run_warnings.h"
 #include "temporary_files.h"
+#include "thread_count.h"
 
 namespace talvor {
 
@@ -117,8 +116,7 @@ std::optional<ConversionError> ConversionRun::run() {
 // where there is bridging to share), and need decisions that stay within an
 // entity and no observer told in the file's order.
 bool ConversionRun::convertsInParts(std::uint64_t size) const {
-    const unsigned threads = threads_ > 0 ? threads_ : std::thread::hardware_concurrency();
-    return threads >= kLeastThreads && size >= 4 * partSize_ && PartedConversion::suits(settings_) && !dryRun_ &&
+    return threadsFor(threads_) >= kLeastThreads && size >= 4 * partSize_ && PartedConversion::suits(settings_) && !dryRun_ &&
            preview_.empty() && observers_.empty();
 }
 
@@ -136,7 +134,7 @@ bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string
         // Where the guess cannot be written on, the parts are counted first after all.
         if (output->create() && output->mappableFd() >= 0) {
             switch (parts.writeOnGuess(output->sink(), output->mappableFd(), stats_, keepGoing, fault)) {
-                case PartedConversion::OnGuess::Written: return finishParts(parts, *output, outputName, fault);
+                case PartedConversion::OnGuess::Written: return finishParts(parts, *output, inputName, {}, fault);
                 case PartedConversion::OnGuess::WriteAgain: counted = true; break;
                 case PartedConversion::OnGuess::Unwritten: break;
             }
@@ -166,22 +164,20 @@ bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string
         return true;
     }
     fault = parts.write(output->sink(), output->mappableFd(), stats_, keepGoing);
-    parts_ = parts.parts();
-    blameOutput(fault, outputName);
-    if (!fault) {
-        const std::vector<std::string> warnings = runWarnings(stats_, settings_);
-        std::vector<SideOutput> sides;
-        if (report) sides.push_back({&*reportFile, outputNamed(report_), [&] { return report->finish(stats_, warnings); }});
-        fault = putInPlace(&*output, outputName, inputName, sides);
+    std::vector<SideOutput> sides;
+    if (report) {
+        sides.push_back(
+            {&*reportFile, outputNamed(report_), [&] { return report->finish(stats_, runWarnings(stats_, settings_)); }});
     }
-    return true;
+    return finishParts(parts, *output, inputName, sides, fault);
 }
 
-bool ConversionRun::finishParts(const PartedConversion& parts, OutputFile& output, const std::string& outputName,
-                                std::optional<ConversionError>& fault) {
+bool ConversionRun::finishParts(const PartedConversion& parts, OutputFile& output, const std::string& inputName,
+                                const std::vector<SideOutput>& sides, std::optional<ConversionError>& fault) {
     parts_ = parts.parts();
+    const std::string outputName = outputNamed(output_);
     blameOutput(fault, outputName);
-    if (!fault && !output.commit()) fault = error(ErrorKind::CannotWriteOutput, outputName, output.errorText());
+    if (!fault) fault = putInPlace(&output, outputName, inputName, sides);
     return true;
 }
 
@@ -246,8 +242,7 @@ std::optional<ConversionError> ConversionRun::convert(ByteSource& source, const 
     std::optional<ConversionError> onePassFault;
     if (guess && writeInOnePass(source, reader, *guess, inputName, plan, planned, onePassFault)) return onePassFault;
     if (!planned) {
-        const unsigned threads = threads_ > 0 ? threads_ : std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-        if (auto fault = planConversion(reader, settings_, inputName, plan, contours, threads)) {
+        if (auto fault = planConversion(reader, settings_, inputName, plan, contours, threadsFor(threads_))) {
             if (fault->kind == ErrorKind::CannotReadInput && fault->detail.empty()) fault->detail = source.errorText();
             return fault;
         }

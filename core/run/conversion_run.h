@@ -72,14 +72,14 @@ private:
     bool convertsInParts(std::uint64_t size) const;
     bool convertInParts(int fd, std::uint64_t size, const std::string& inputName,
                         std::optional<ConversionError>& fault);
-    bool finishParts(const PartedConversion& parts, OutputFile& output, const std::string& outputName,
-                     std::optional<ConversionError>& fault);
     // A report or a preview, and how its last bytes are written.
     struct SideOutput {
         OutputFile* file;
         std::string name;
         std::function<bool()> finish;
     };
+    bool finishParts(const PartedConversion& parts, OutputFile& output, const std::string& inputName,
+                     const std::vector<SideOutput>& sides, std::optional<ConversionError>& fault);
     std::optional<ConversionError> putInPlace(OutputFile* output, const std::string& outputName,
                                               const std::string& inputName, const std::vector<SideOutput>& sides) const;
     int passes() const;

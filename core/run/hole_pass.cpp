@@ -67,7 +67,7 @@ HolePass::~HolePass() = default;
 
 void HolePass::line(Vec2 a, Vec2 b, std::uint32_t layer, std::uint32_t contour) {
     if (!work_) {
-        finder_.crossPath({a, b}, layer, contour);
+        finder_.crossEdge(a, b, layer, contour);
         return;
     }
     work_->batch.lines.push_back({a, b, layer, contour});
@@ -84,7 +84,10 @@ void HolePass::curve(const CurveShape& shape, std::uint32_t layer, std::uint32_t
 }
 
 void HolePass::Work::cross(const Batch& items, HoleFinder::Tally& tally) const {
-    for (const LineItem& line : items.lines) finder.crossPath({line.a, line.b}, line.layer, line.contour, tally);
+    for (const LineItem& line : items.lines) {
+        const Vec2 ends[] = {line.a, line.b};
+        finder.crossPath(ends, line.layer, line.contour, tally);
+    }
     for (const CurveItem& curve : items.curves) {
         finder.crossPath(curveOutline(curve.shape), curve.layer, curve.contour, tally);
     }

@@ -15,14 +15,12 @@
 #include "section_passes.h"
 #include "run_report.h"
 #include "thread_arena.h"
+#include "thread_count.h"
 
 namespace talvor {
 
 namespace {
 
-// Each thread holds a part or two in flight, well below a megabyte: by default no more
-// threads than keep a run within 16 MB.
-constexpr unsigned kMostThreads = 16;
 // How much of a stretch is read first to find where its first entity starts.
 constexpr std::size_t kCutGlimpse = std::size_t{4} << 10;
 
@@ -105,7 +103,7 @@ PartedConversion::PartedConversion(int fd, std::uint64_t size, const BridgeSetti
       size_(size),
       settings_(settings),
       fileName_(std::move(fileName)),
-      threads_(threads > 0 ? threads : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads)),
+      threads_(threadsFor(threads)),
       partSize_(std::max<std::size_t>(partSize, 64)) {}
 
 bool PartedConversion::suits(const BridgeSettings& settings) { return !settings.plansContours() && !settings.blocks; }

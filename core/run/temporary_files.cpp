@@ -1,13 +1,11 @@
 #include "temporary_files.h"
 
 #include <pthread.h>
-#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
-#include <cstring>
 
 namespace talvor {
 namespace {
@@ -16,8 +14,6 @@ namespace {
 std::array<std::atomic<const char*>, 256> slots{};  // one a worker of a batch, and the few of a run
 std::atomic<bool> closing{false};
 std::atomic<int> guarded{0};  // guards under way on any thread
-
-static_assert(sizeof(sigset_t) <= sizeof(unsigned long long[16]));
 
 }  // namespace
 
@@ -38,11 +34,10 @@ void unregisterTemporary(const char* path) {
 // The count goes up before `closing` is read and the handler sets `closing`
 // before it reads the count: one of the two always sees the other.
 SignalGuard::SignalGuard() {
-    sigset_t held, before;
+    sigset_t held;
     sigemptyset(&held);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
-    masked_ = ::pthread_sigmask(SIG_BLOCK, &held, &before) == 0;
-    if (masked_) std::memcpy(mask_, &before, sizeof before);
+    masked_ = ::pthread_sigmask(SIG_BLOCK, &held, &before_) == 0;
     guarded.fetch_add(1);
     entered_ = !closing.load();
     if (!entered_) guarded.fetch_sub(1);
@@ -50,11 +45,7 @@ SignalGuard::SignalGuard() {
 
 SignalGuard::~SignalGuard() {
     if (entered_) guarded.fetch_sub(1);
-    if (masked_) {
-        sigset_t before;
-        std::memcpy(&before, mask_, sizeof before);
-        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    }
+    if (masked_) ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
 }
 
 void removeTemporariesNow() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 namespace talvor {
 
 // Named temporary files that a signal must not leave behind. A path stays
@@ -25,7 +27,7 @@ public:
 private:
     bool entered_ = false;
     bool masked_ = false;
-    unsigned long long mask_[16];  // the thread's signal mask before, as a sigset_t holds it
+    sigset_t before_;  // the thread's signal mask before
 };
 
 // Removes every registered file. Async-signal-safe.
