@@ -41,8 +41,10 @@ std::vector<double> quantileLines(const std::vector<double>& values, std::size_t
     std::vector<double> lines{low - pad};
     const std::size_t n = values.size();
     for (std::size_t k = 1; k < count; ++k) {
-        const std::size_t rank = k * n / count;
-        if (rank == 0 || rank >= n || !(values[rank] > values[rank - 1])) continue;
+        // Where values repeat (parts in rows), at the next change of value.
+        const auto from = values.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(k * n / count, 1) - 1);
+        const std::size_t rank = static_cast<std::size_t>(std::upper_bound(from, values.end(), *from) - values.begin());
+        if (rank >= n) break;
         const double line = values[rank - 1] + (values[rank] - values[rank - 1]) / 2;
         if (line > lines.back() + apart && line < high) lines.push_back(line);
     }

@@ -5,7 +5,7 @@ are no numbers. Each run must end within its time limit either with exit 0 and
 a drawing that ezdxf reads, whose report and preview hold only finite numbers,
 or with exit 1 and a message that names the file, the line and a reason.
 
-  /usr/bin/python3 check.py TALVOR_CLI REPRO_DIR WORK_DIR
+  /usr/bin/python3 check.py TALVOR_CLI REPRO_DIR WORK_DIR [LIMIT_SECONDS]
 
 Exits 77 (skipped) when REPRO_DIR is absent, as on a clone without ../shared.
 """
@@ -18,7 +18,7 @@ import sys
 import ezdxf
 
 SKIPPED = 77
-LIMIT = 20  # seconds a run; every case here takes well under one
+DEFAULT_LIMIT = 20  # seconds a run in an optimised build; every case here takes well under one
 ALL = ["--entities", "all"]
 CURVES = ALL + ["--contours"]
 EVERYTHING = CURVES + ["--holes", "skip", "--corner-clearance", "0.5"]
@@ -49,14 +49,14 @@ def no_constant(name):
     raise ValueError(f"{name} in the report")
 
 
-def check_run(cli, drawing, options, work, expect, failures):
+def check_run(cli, drawing, options, work, expect, failures, limit):
     name = drawing.stem + ("-" + "-".join(o.strip("-") for o in options if not o.startswith("{")) if options else "")
     out, svg, report = work / f"{name}.dxf", work / f"{name}.svg", work / f"{name}.json"
     args = [o.format(svg=svg) for o in options] + ["--report", str(report), str(drawing), str(out)]
     try:
-        run = subprocess.run([cli] + args, capture_output=True, text=True, timeout=LIMIT)
+        run = subprocess.run([cli] + args, capture_output=True, text=True, timeout=limit)
     except subprocess.TimeoutExpired:
-        failures.append(f"{name}: still running after {LIMIT} s")
+        failures.append(f"{name}: still running after {limit:g} s")
         return
     said = run.stdout + run.stderr
     if run.returncode == 1:
@@ -97,6 +97,7 @@ def check_batch_signals(cli, repro, work, failures):
 
 def main():
     cli, repro, work = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3]) / "hostile"
+    limit = float(sys.argv[4]) if len(sys.argv) > 4 else DEFAULT_LIMIT
     if not repro.is_dir():
         print(f"skipped: {repro} is absent (the hostile drawings live in ../shared beside the checkout)")
         sys.exit(SKIPPED)
@@ -104,12 +105,12 @@ def main():
     failures = []
     for file, options, expect in CASES:
         for opts in (options, EVERYTHING + [o for o in options if o not in CURVES]):
-            check_run(cli, repro / file, opts, work, expect if opts is options else None, failures)
+            check_run(cli, repro / file, opts, work, expect if opts is options else None, failures, limit)
     for kind, count, options in BIG:
         drawing = work / f"big-{kind}.dxf"
         if not drawing.exists():
             subprocess.run([sys.executable, str(repro / "gen_big.py"), kind, str(count), str(drawing)], check=True)
-        check_run(cli, drawing, options, work, None, failures)
+        check_run(cli, drawing, options, work, None, failures, limit)
     check_batch_signals(cli, repro, work, failures)
     for failure in failures:
         print(failure)
