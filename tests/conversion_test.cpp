@@ -442,6 +442,78 @@ TEST(BlocksSection, TheLastInsertOfTheSectionIsSeen) {
     }
 }
 
+// A block is bridged as its parts are cut: at the scale model space shows it
+// (through every block that inserts it), its bridges counted once a part; where
+// its inserts disagree on the scale it is left as it is, and a warning says why.
+TEST(BlocksSection, ScaledInsertsGetGapsOfTheSheetsWidth) {
+    struct Insert {
+        const char* block;
+        const char* x;
+        const char* y;
+        int columns = 1, rows = 1;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Insert> modelSpace;
+        std::vector<Insert> inOuter;  // what the block OUTER inserts
+        double gap;                   // in PART's own units; 0: PART left as it is
+        std::uint64_t parts, bridges;
+        const char* warning;
+    };
+    // PART is one LINE 300 long: 2 bridges at scale 1, 4 at 2 (600 long), 1 at 0.5.
+    const Case cases[] = {
+        {"once", {{"PART", "1", "1"}}, {}, 5, 1, 2, nullptr},
+        {"twice as large", {{"PART", "2", "2"}}, {}, 2.5, 1, 4, nullptr},
+        {"mirrored, half as large", {{"PART", "-0.5", "0.5"}}, {}, 10, 1, 1, nullptr},
+        {"three parts alike", {{"PART", "2", "2"}, {"PART", "2", "-2"}, {"PART", "-2", "2"}}, {}, 2.5, 3, 12, nullptr},
+        {"an array of 2 by 3", {{"PART", "1", "1", 2, 3}}, {}, 5, 6, 12, nullptr},
+        {"through a block at 0.5", {{"OUTER", "0.5", "0.5"}}, {{"PART", "4", "4"}, {"PART", "4", "4"}}, 2.5, 2, 8, nullptr},
+        {"scales that differ", {{"PART", "1", "1"}, {"PART", "2", "2"}, {"PART", "0.5", "0.5"}}, {}, 0, 0, 0,
+         "block PART not bridged: its inserts scale it differently (1, 2 and 0.5)"},
+        {"differ through a block", {{"PART", "1", "1"}, {"OUTER", "1", "1"}}, {{"PART", "3", "3"}}, 0, 0, 0,
+         "block PART not bridged: its inserts scale it differently (1 and 3)"},
+        {"uneven", {{"PART", "2", "1"}}, {}, 0, 0, 0,
+         "block PART not bridged: an insert scales it unevenly (2 along X, 1 along Y)"},
+        {"scale 0", {{"PART", "0", "0"}}, {}, 0, 0, 0, "block PART not bridged: an insert scales it by 0"},
+        {"in a loop", {{"OUTER", "1", "1"}}, {{"PART", "1", "1"}, {"OUTER", "1", "1"}}, 0, 0, 0,
+         "2 blocks not bridged (the first, PART: it is placed through blocks that insert each other in a loop)"},
+    };
+    const auto inserts = [](test::Dxf& d, const std::vector<Insert>& list) {
+        for (const Insert& i : list) {
+            d.pair(0, "INSERT").pair(8, "0").pair(2, i.block).pair(10, "0").pair(20, "0").pair(41, i.x).pair(42, i.y);
+            if (i.columns > 1) d.pair(70, std::to_string(i.columns)).pair(71, std::to_string(i.rows));
+        }
+    };
+    for (const Case& c : cases) {
+        test::Dxf d;
+        d.section("BLOCKS").pair(0, "BLOCK").pair(2, "PART").line(0, 0, 300, 0).pair(0, "ENDBLK");
+        d.pair(0, "BLOCK").pair(2, "OUTER");
+        inserts(d, c.inOuter);
+        d.pair(0, "ENDBLK").endsec().section("ENTITIES");
+        inserts(d, c.modelSpace);
+        const std::string drawing = d.endsec().eof().text();
+        BridgeSettings blocks;
+        blocks.blocks = true;
+        for (const bool contours : {false, true}) {
+            blocks.contours = contours;
+            const test::Converted with = test::convert(drawing, blocks);
+            ASSERT_FALSE(with.error) << c.name;
+            EXPECT_EQ(with.stats.bridgesMade, c.bridges) << c.name << contours;
+            EXPECT_EQ(with.stats.bridged[0], c.parts) << c.name << contours;
+            const std::vector<test::LineRecord> pieces = test::lineRecords(with.output, "BLOCKS");
+            if (c.gap == 0) {
+                EXPECT_EQ(with.output, drawing) << c.name;
+                const std::vector<std::string> warnings = runWarnings(with.stats, blocks);
+                EXPECT_NE(std::find(warnings.begin(), warnings.end(), c.warning), warnings.end())
+                    << c.name << ": " << (warnings.empty() ? "no warning" : warnings.front());
+                continue;
+            }
+            ASSERT_GE(pieces.size(), 2u) << c.name;
+            for (std::size_t k = 1; k < pieces.size(); ++k) EXPECT_NEAR(pieces[k].x1 - pieces[k - 1].x2, c.gap, 1e-9) << c.name;
+        }
+    }
+}
+
 // Joined contours of real drawings: no piece is written of no length or without
 // its control points, and a gap that only touches an entity at its end leaves it
 // as it was (the repros of ../shared, where it is there).

@@ -97,7 +97,8 @@ struct LineRecord {
     }
 };
 
-inline std::vector<LineRecord> lineRecords(const std::string& output) {
+// The LINEs of the ENTITIES section, or of another section (BLOCKS) named.
+inline std::vector<LineRecord> lineRecords(const std::string& output, std::string_view section = "ENTITIES") {
     const auto lines = crlfLines(output);
     std::vector<LineRecord> records;
     bool inEntities = false;
@@ -105,7 +106,7 @@ inline std::vector<LineRecord> lineRecords(const std::string& output) {
     for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
         const int code = std::stoi(lines[i]);
         const std::string& value = lines[i + 1];
-        if (code == 2 && value == "ENTITIES") inEntities = true;
+        if (code == 2 && value == section) inEntities = true;
         if (code == 0) {
             open = nullptr;
             if (value == "ENDSEC") inEntities = false;

@@ -40,4 +40,19 @@ struct BridgeSettings {
 // The length of contour a gap leaves uncut.
 inline double gapWidth(const BridgeSettings& s) { return s.bridgeWidth + s.kerf; }
 
+// The settings for geometry that is shown `scale` times its size (a block's
+// entities, inserted at that scale): every length in the geometry's own units,
+// so that what is cut on the sheet is what the settings say. Joining keeps its
+// tolerance, which is about how exactly the ends were written.
+inline BridgeSettings atScale(BridgeSettings s, double scale) {
+    s.bridgeWidth /= scale;
+    for (double& t : s.thresholds) t /= scale;
+    s.edgeDistance /= scale;
+    s.kerf /= scale;
+    s.spacing /= scale;
+    if (s.minLength >= 0) s.minLength /= scale;
+    s.cornerClearance /= scale;
+    return s;
+}
+
 }  // namespace talvor

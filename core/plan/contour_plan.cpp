@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <span>
 #include <tuple>
 
 namespace talvor {
 
-void ContourCollector::add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer) {
+void ContourCollector::add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer, Shown shown) {
     const auto [at, added] = layers_.try_emplace(std::string(layer), static_cast<std::uint32_t>(layers_.size()));
+    if (added) shown_.push_back(shown);
     members_.push_back({start, end, length, at->second, closed});
 }
 
@@ -157,7 +159,14 @@ std::vector<std::uint32_t> partners(const Members& members, double tolerance) {
 // Chains of entities through the points where exactly two ends meet; a point
 // where three or more meet is a branch point, and the chains stop there.
 ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings& settings, double tolerance)
-    : settings_(settings), placements_(collector.members().size()) {
+    : settings_{settings}, placements_(collector.members().size()) {
+    std::map<double, std::uint32_t> atScales{{1.0, 0}};
+    for (const Shown& shown : collector.shown()) {
+        const auto [at, added] = atScales.try_emplace(shown.scale, static_cast<std::uint32_t>(settings_.size()));
+        if (added) settings_.push_back(atScale(settings, shown.scale));
+        settingsAt_.push_back(at->second);
+        placed_.push_back(shown.placed);
+    }
     const auto& members = collector.members();
     // Without joining (holes are wanted, contours not) every entity is its own contour.
     const std::vector<std::uint32_t> partner =
@@ -210,19 +219,19 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
     closed_.push_back(closed);
     const ContourMember& first = members[contour.front().entity];
     layers_.push_back(first.layer);
-    if (settings_.skipHoles && closed) {
+    if (settings_.front().skipHoles && closed) {
         probes_.push_back({first.start, first.layer, id});
         if (!closedAlone) addSeams(members, contour, id);
     }
-    if (settings_.cornerClearance > 0) {
+    if (settings_.front().cornerClearance > 0) {
         cornerStart_.push_back(static_cast<std::uint32_t>(corners_.size()));
         const std::vector<double> corners = cornersOf(collector, contour, closed);
         corners_.insert(corners_.end(), corners.begin(), corners.end());
     }
-    if (!(length < settings_.thresholds[0])) ++longContours_;
+    if (!(length < settingsOf(id).thresholds[0])) ++longContours_;
     const GapPlan gaps = gapsOf(id);
-    bridges_ += static_cast<std::uint64_t>(gaps.bridges);
-    leftOut_ += static_cast<std::uint64_t>(gaps.leftOut);
+    bridges_ += static_cast<std::uint64_t>(gaps.bridges) * placed(id);
+    leftOut_ += static_cast<std::uint64_t>(gaps.leftOut) * placed(id);
 }
 
 void ContourPlan::addSeams(const Members& members, const std::vector<Joined>& contour, std::uint32_t id) {
@@ -242,7 +251,7 @@ std::vector<double> ContourPlan::cornersOf(const ContourCollector& collector, co
     const Members& members = collector.members();
     const auto& inside = collector.corners();
     // Directions are kept as floats: a turn must pass the angle by more than their rounding.
-    const double limit = settings_.cornerAngle * kPi / 180 + 1e-6;
+    const double limit = settings_.front().cornerAngle * kPi / 180 + 1e-6;
     // The directions along the contour: an entity that runs backwards turns round.
     const auto& directions = collector.directions();
     const auto leaving = [&](const Joined& j) {
@@ -274,12 +283,13 @@ std::vector<double> ContourPlan::cornersOf(const ContourCollector& collector, co
 
 GapPlan ContourPlan::gapsOf(std::uint32_t contour) const {
     const double length = lengths_[contour];
+    const BridgeSettings& settings = settingsOf(contour);
     std::span<const double> corners;
-    if (settings_.cornerClearance > 0) {
+    if (settings.cornerClearance > 0) {
         const std::size_t end = contour + 1 < cornerStart_.size() ? cornerStart_[contour + 1] : corners_.size();
         corners = std::span<const double>(corners_).subspan(cornerStart_[contour], end - cornerStart_[contour]);
     }
-    return closed_[contour] ? planClosedCurve(length, settings_, corners) : planOpenCurve(length, settings_, corners);
+    return closed_[contour] ? planClosedCurve(length, settings, corners) : planOpenCurve(length, settings, corners);
 }
 
 void ContourPlan::markHoles(const std::vector<std::uint32_t>& holes) {
@@ -287,10 +297,10 @@ void ContourPlan::markHoles(const std::vector<std::uint32_t>& holes) {
     for (std::uint32_t contour : holes) {
         if (holes_[contour]) continue;
         holes_[contour] = true;
-        ++holeCount_;
+        holeCount_ += placed(contour);
         const GapPlan gaps = gapsOf(contour);
-        bridges_ -= static_cast<std::uint64_t>(gaps.bridges);
-        leftOut_ -= static_cast<std::uint64_t>(gaps.leftOut);
+        bridges_ -= static_cast<std::uint64_t>(gaps.bridges) * placed(contour);
+        leftOut_ -= static_cast<std::uint64_t>(gaps.leftOut) * placed(contour);
     }
 }
 

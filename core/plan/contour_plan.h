@@ -41,10 +41,18 @@ struct MemberCorner {
 // the room while it moves.
 using Members = std::deque<ContourMember>;
 
+// How the entities of one layer are shown on the sheet: a block's, at the scale
+// and as often as model space inserts it; model space's once, as they are.
+struct Shown {
+    double scale = 1;
+    std::uint64_t placed = 1;
+};
+
 // Entities collected by the first pass, and the layer names they use, once each.
 class ContourCollector {
 public:
-    void add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer);
+    // `layer` names a layer of model space or of one block, shown as `shown` says.
+    void add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer, Shown shown = {});
     // The directions of the entity added last; given for every entity or none.
     void addDirections(MemberDirections directions) { directions_.push_back(directions); }
     // Corners inside the entity added last, in order along it.
@@ -52,6 +60,7 @@ public:
     const Members& members() const { return members_; }
     const std::vector<MemberCorner>& corners() const { return corners_; }
     const std::deque<MemberDirections>& directions() const { return directions_; }
+    const std::vector<Shown>& shown() const { return shown_; }  // by layer
     std::size_t bytes() const;
     // The size of the drawing's cut geometry: the span of all ends.
     double extent() const;
@@ -61,6 +70,7 @@ private:
     std::vector<MemberCorner> corners_;
     std::deque<MemberDirections> directions_;
     std::unordered_map<std::string, std::uint32_t> layers_;
+    std::vector<Shown> shown_;
 };
 
 // Where the pieces of each entity lie once entities that meet end to end on one
@@ -78,6 +88,7 @@ public:
     // The bridges of its contour whose middles lie on entity i, as lengths along it.
     std::vector<double> bridgesIn(std::size_t entity, double length) const;
     std::size_t contours() const { return lengths_.size(); }
+    // Counted on the sheet: a block's as often as it is placed.
     std::uint64_t bridges() const { return bridges_; }
     std::uint64_t leftOut() const { return leftOut_; }
     // Contours at least threshold 1 long, and how many of them hold a bridge.
@@ -117,8 +128,14 @@ private:
     void addSeams(const Members& members, const std::vector<Joined>& contour, std::uint32_t id);
     std::vector<double> cornersOf(const ContourCollector& collector, const std::vector<Joined>& contour, bool closed) const;
     GapPlan gapsOf(std::uint32_t contour) const;
+    const BridgeSettings& settingsOf(std::uint32_t contour) const { return settings_[settingsAt_[layers_[contour]]]; }
+    std::uint64_t placed(std::uint32_t contour) const { return placed_[layers_[contour]]; }
 
-    BridgeSettings settings_;
+    // The settings at each scale a layer is shown at, the first the drawing's own;
+    // by layer, which of them it takes and how often it is placed.
+    std::vector<BridgeSettings> settings_;
+    std::vector<std::uint32_t> settingsAt_;
+    std::vector<std::uint64_t> placed_;
     std::vector<Placement> placements_;
     std::vector<double> lengths_;  // per contour
     std::vector<bool> closed_;

@@ -55,6 +55,7 @@ struct EntityReport {
     std::string_view handle;  // empty when the entity has none
     std::string_view layer;
     std::string_view block;   // the block definition it belongs to; empty in model space
+    std::uint64_t placed = 1; // the parts on the sheet it is cut in: as often as its block is placed
     double length = 0;        // NaN where the entity was not measured
     bool closed = false;
     std::optional<std::uint32_t> contour;

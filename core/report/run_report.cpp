@@ -132,6 +132,7 @@ void appendEntity(std::string& out, const EntityReport& r) {
     string(f["kind"], kCurveKindNames[static_cast<std::size_t>(r.kind)]);
     string(f["layer"], r.layer);
     number(f["length"], r.length);
+    if (!r.block.empty()) integer(f["placed"], r.placed);
     string(f["result"], kFates[static_cast<std::size_t>(r.fate)]);
 }
 

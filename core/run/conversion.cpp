@@ -21,7 +21,7 @@ std::optional<ConversionError> planConversion(PairReader& in, const BridgeSettin
                                               std::string_view fileName, HandlePlan& plan,
                                               std::optional<ContourPlan>& contours, unsigned threads) {
     if (settings.blocks) {
-        plan.blocks = insertedBlocks(in);
+        plan.blocks = placedBlocks(in);
         if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};
     }
     if (settings.plansContours()) {

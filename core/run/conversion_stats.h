@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "curve_kinds.h"
 #include "gap_widths.h"
@@ -23,6 +24,10 @@ struct ConversionStats {
     std::uint64_t layersSkipped = 0;   // cut geometry on layers the layer filter leaves out
     std::uint64_t holesSkipped = 0;    // closed contours inside others, left without bridges
     std::uint64_t blocksBridged = 0;   // block definitions whose entities were bridged too
+    // Inserted block definitions left as they are (their inserts disagree in
+    // scale), and the first of them: its name and why.
+    std::uint64_t blocksLeft = 0;
+    std::pair<std::string, std::string> blockLeft;
     std::uint64_t handlesAdded = 0;  // given to the segments and pieces after an entity's first
     std::uint64_t entitiesCopied = 0;  // other entities of the ENTITIES section
     PerKind bridged{};     // entities that got at least one bridge, by kind

@@ -25,9 +25,10 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
     report.handle = handleOf(record_);
     report.layer = layerSeen_ ? std::string_view(layer_) : "0";
     report.block = block_;
+    report.placed = shown_.placed;
     report.length = length;
     report.closed = closed;
-    if (settings_.contours && fate != EntityFate::LayerExcluded) report.contour = lastContour_;
+    if (settings_->contours && fate != EntityFate::LayerExcluded) report.contour = lastContour_;
     report.fate = fate;
     report.outline = std::move(outline);
     report.drawing = std::move(drawing_);
@@ -35,7 +36,7 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
         for (const Stretch& gap : gapsBetween(*pieces, length, closed)) {
             report.gaps.push_back({gap.from, gap.to, pointAt(gap.from), pointAt(gap.to)});
         }
-        const std::vector<double> middles = settings_.contours && contourPlan_
+        const std::vector<double> middles = settings_->contours && contourPlan_
                                                 ? contourPlan_->bridgesIn(contourEntity_ - 1, length)
                                                 : bridgeCentres(*pieces, length, closed);
         for (double at : middles) report.bridges.push_back({at, pointAt(at)});

@@ -28,7 +28,7 @@ namespace {
 
 // A pass over the closed contours' edges, to tell which contours lie inside others.
 std::optional<ConversionError> findHoles(PairReader& in, const BridgeSettings& settings, std::string_view fileName,
-                                         ContourPlan& plan, const BlockNames* blocks, unsigned threads) {
+                                         ContourPlan& plan, const PlacedBlocks* blocks, unsigned threads) {
     HoleFinder finder(plan.takeProbes());
     HolePass holes(finder, threads);
     for (const ContourPlan::Seam& seam : plan.takeSeams()) holes.line(seam.from, seam.to, plan.layerOf(seam.contour), seam.contour);
@@ -47,7 +47,7 @@ std::optional<ConversionError> findHoles(PairReader& in, const BridgeSettings& s
 
 std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings& settings,
                                             std::string_view fileName, std::optional<ContourPlan>& plan,
-                                            std::size_t* memory, const BlockNames* blocks, unsigned threads) {
+                                            std::size_t* memory, const PlacedBlocks* blocks, unsigned threads) {
     ContourCollector collector;
     SectionPasses passes(in, nullptr, settings, fileName);
     passes.setCollector(&collector);

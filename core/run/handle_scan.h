@@ -17,7 +17,7 @@ namespace talvor {
 struct HandlePlan {
     std::uint64_t highest = 0;     // highest handle anywhere outside the HEADER
     std::uint64_t newHandles = 0;  // segments the conversion will write
-    BlockNames blocks;             // with --blocks: the block definitions to bridge
+    PlacedBlocks blocks;             // with --blocks: the block definitions to bridge
 
     std::uint64_t lastNewHandle() const { return highest + newHandles; }
     // Whether the new handles fit above the highest in 64 bits.
@@ -35,7 +35,7 @@ std::optional<ConversionError> scanMaxHandle(PairReader& in, const BridgeSetting
 // caller's alone). `in` is back at the top afterwards.
 std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings& settings,
                                             std::string_view fileName, std::optional<ContourPlan>& plan,
-                                            std::size_t* memory = nullptr, const BlockNames* blocks = nullptr,
+                                            std::size_t* memory = nullptr, const PlacedBlocks* blocks = nullptr,
                                             unsigned threads = 1);
 
 }  // namespace talvor

@@ -94,6 +94,12 @@ std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeS
     }
     const std::string refused = perKind(stats.refused);
     if (!refused.empty()) warnings.push_back(refusedWarning(stats, refused));
+    if (stats.blocksLeft == 1) {
+        warnings.push_back("block " + stats.blockLeft.first + " not bridged: " + stats.blockLeft.second);
+    } else if (stats.blocksLeft > 1) {
+        warnings.push_back(std::to_string(stats.blocksLeft) + " blocks not bridged (the first, " + stats.blockLeft.first +
+                           ": " + stats.blockLeft.second + ")");
+    }
     if (stats.longestCutAt == 0 && others.empty() && refused.empty()) {
         std::string text = linesOnly ? "nothing was bridged: the drawing has no LINE in model space"
                                      : "nothing was bridged: the drawing has none of the --entities chosen in model space";

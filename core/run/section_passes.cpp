@@ -13,7 +13,8 @@ SectionPasses::SectionPasses(PairReader& in, PairWriter* out, const BridgeSettin
                              std::string_view fileName)
     : in_(in),
       out_(out),
-      settings_(settings),
+      base_(settings),
+      settings_(&settings),
       fileName_(fileName),
       record_(out != nullptr ? EntityRecord::Keeps::Texts : EntityRecord::Keeps::Sizes) {
     if (!out && settings.kinds.beyondLines()) counting_.emplace(discard_);
@@ -161,7 +162,7 @@ bool SectionPasses::convertEntities() {
         if (isSectionEnd(pair_)) break;
         if (pair_.group == 0) {
             const std::optional<CurveKind> kind = curveKindNamed(pair_.value);
-            if (kind && settings_.kinds.has(*kind)) {
+            if (kind && settings_->kinds.has(*kind)) {
                 if (!(*kind == CurveKind::Line ? bridgeLine() : bridgeCurve(*kind))) return false;
                 continue;
             }
@@ -231,6 +232,8 @@ bool SectionPasses::drawUnchosen(CurveKind kind) {
 bool SectionPasses::convertBlocks(bool& pending) {
     if (!readPair(ErrorKind::NoEntitiesSection)) return false;
     for (;;) {
+        // A block that lacks its ENDBLK ends with the section.
+        if (isSectionEnd(pair_) || isSectionStart(pair_)) enterBlock({}, nullptr);
         if (isSectionEnd(pair_)) {
             writePair();
             return true;
@@ -243,10 +246,10 @@ bool SectionPasses::convertBlocks(bool& pending) {
             if (!copyBlockHeader()) return false;
             continue;
         }
-        if (isMarker(pair_, "ENDBLK")) block_.clear();
+        if (isMarker(pair_, "ENDBLK")) enterBlock({}, nullptr);
         if (pair_.group == 0 && !block_.empty()) {
             const std::optional<CurveKind> kind = curveKindNamed(pair_.value);
-            if (kind && settings_.kinds.has(*kind)) {
+            if (kind && settings_->kinds.has(*kind)) {
                 if (!(*kind == CurveKind::Line ? bridgeLine() : bridgeCurve(*kind))) return false;
                 continue;
             }
@@ -267,9 +270,23 @@ bool SectionPasses::copyBlockHeader() {
         writePair();
         if (!readPair(ErrorKind::NoEntitiesSection)) return false;
     } while (pair_.group != 0);
-    block_ = blocks_->contains(name) ? name : std::string();
-    if (!block_.empty()) ++stats_.blocksBridged;
+    const auto placing = blocks_->find(name);
+    if (placing == blocks_->end()) return true;
+    if (!placing->second.refusal.empty()) {
+        if (stats_.blocksLeft++ == 0) stats_.blockLeft = {name, placing->second.refusal};
+        return true;
+    }
+    enterBlock(name, &placing->second);
+    ++stats_.blocksBridged;
     return true;
+}
+
+// A block's entities are bridged at the scale it is shown at, and counted as often.
+void SectionPasses::enterBlock(std::string name, const BlockPlacing* placing) {
+    block_ = std::move(name);
+    shown_ = placing ? Shown{placing->scale, placing->placed} : Shown{};
+    if (shown_.scale != 1) scaled_ = atScale(base_, shown_.scale);
+    settings_ = shown_.scale != 1 ? &scaled_ : &base_;
 }
 
 void SectionPasses::startOtherEntity(std::optional<CurveKind> kind) {
@@ -328,7 +345,7 @@ double magnitude(const LineEntity& line, const BridgeSettings& settings) {
 
 // Geometry on a layer the filter leaves out is copied as it is, and joins no contour.
 bool SectionPasses::layerAdmitted(CurveKind kind) {
-    if (!settings_.layers.active() || settings_.layers.admits(layerSeen_ ? std::string_view(layer_) : "0")) return true;
+    if (!settings_->layers.active() || settings_->layers.admits(layerSeen_ ? std::string_view(layer_) : "0")) return true;
     ++stats_.layersSkipped;
     if (observer_ && out_) {
         // Drawn where its numbers can be read: nothing else is computed for it.
@@ -347,7 +364,7 @@ bool SectionPasses::layerAdmitted(CurveKind kind) {
 }
 
 void SectionPasses::noteLayer() {
-    if (pair_.group == 8 && !layerSeen_ && (collector_ || observer_ || settings_.layers.active())) {
+    if (pair_.group == 8 && !layerSeen_ && (collector_ || observer_ || settings_->layers.active())) {
         layer_.assign(pair_.value);
         layerSeen_ = true;
     }
@@ -370,8 +387,8 @@ std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool 
         // A block's entities join only each other: their layer is qualified by the block.
         const std::string_view layer = layerSeen_ ? std::string_view(layer_) : "0";
         const std::string inBlock = block_.empty() ? std::string() : "\x01" + block_ + "\x01" + std::string(layer);
-        collector_->add(start, end, length, closed, block_.empty() ? layer : std::string_view(inBlock));
-        if (settings_.cornerClearance > 0) {
+        collector_->add(start, end, length, closed, block_.empty() ? layer : std::string_view(inBlock), shown_);
+        if (settings_->cornerClearance > 0) {
             collector_->addDirections({static_cast<float>(directions.start), static_cast<float>(directions.end)});
         }
         if (!corners.empty()) collector_->addCorners(corners);
@@ -432,7 +449,8 @@ void SectionPasses::copyRecord() {
     out_->raw(record_.bytes().data(), record_.bytes().size());
 }
 
-void SectionPasses::noteLongest(double length, std::uint64_t startLine) {
+void SectionPasses::noteLongest(double ownLength, std::uint64_t startLine) {
+    const double length = ownLength * shown_.scale;
     if (stats_.longestCutAt == 0 || length > stats_.longestCut) {
         stats_.longestCut = length;
         stats_.longestCutAt = startLine;
@@ -448,13 +466,13 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     if (!layerAdmitted(CurveKind::Line)) return true;
     if (badGroupLine_ != 0) return failAt(ErrorKind::BadCoordinate, badGroupLine_, badGroupDetail_);
     computeLength(line_);
-    if (!std::isfinite(magnitude(line_, settings_))) return failAt(ErrorKind::CoordinateOverflow, startLine);
+    if (!std::isfinite(magnitude(line_, *settings_))) return failAt(ErrorKind::CoordinateOverflow, startLine);
     if (block_.empty()) gaps_.line({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, stats_.gapWidths);
     if (holes_) return noteHoleEdges(nullptr);
-    if (settings_.contours || settings_.placesFreely()) return finishLineByPieces(startLine);
+    if (settings_->contours || settings_->placesFreely()) return finishLineByPieces(startLine);
     // A LINE alone is never a hole, but it keeps the count of the entities.
     if (tracksEntities()) noteEntity({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
-    const SegmentPlan plan = planSegments(line_.length, settings_);
+    const SegmentPlan plan = planSegments(line_.length, *settings_);
     if (observer_ && out_) {
         std::vector<Stretch> pieces;
         for (int i = 0; i < plan.count; ++i) {
@@ -466,10 +484,10 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     if (out_) writeLine(plan);
     takeLineHandles(static_cast<std::size_t>(plan.count));
     ++stats_.lineEntities;
-    if (plan.bridges > 0) ++stats_.bridged[static_cast<std::size_t>(CurveKind::Line)];
+    if (plan.bridges > 0) stats_.bridged[static_cast<std::size_t>(CurveKind::Line)] += shown_.placed;
     noteLongest(line_.length, startLine);
     stats_.segmentsWritten += static_cast<std::uint64_t>(plan.count);
-    stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
+    stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges) * shown_.placed;
     return true;
 }
 
@@ -478,18 +496,18 @@ bool SectionPasses::finishLineByPieces(std::uint64_t startLine) {
     noteLongest(line_.length, startLine);
     ++stats_.lineEntities;
     std::optional<std::vector<Stretch>> pieces;
-    if (settings_.contours) {
+    if (settings_->contours) {
         const double direction = std::atan2(line_.y2 - line_.y1, line_.x2 - line_.x1);
         pieces = contourPieces({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false, {direction, direction});
     } else {
         if (tracksEntities()) noteEntity({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
-        GapPlan plan = planOpenCurve(line_.length, settings_);
-        stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
-        stats_.bridgesLeftOut += static_cast<std::uint64_t>(plan.leftOut);
+        GapPlan plan = planOpenCurve(line_.length, *settings_);
+        stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges) * shown_.placed;
+        stats_.bridgesLeftOut += static_cast<std::uint64_t>(plan.leftOut) * shown_.placed;
         if (plan.bridges > 0) pieces = std::move(plan.pieces);
     }
     if (observer_ && out_) {
-        tellLine(settings_.contours ? contourFate(pieces.has_value()) : pieces ? EntityFate::Bridged : EntityFate::NoBridge,
+        tellLine(settings_->contours ? contourFate(pieces.has_value()) : pieces ? EntityFate::Bridged : EntityFate::NoBridge,
                  pieces ? &*pieces : nullptr);
     }
     if (!pieces) {
@@ -500,7 +518,7 @@ bool SectionPasses::finishLineByPieces(std::uint64_t startLine) {
     if (out_) writeLinePieces(*pieces);
     takeLineHandles(pieces->size());
     stats_.segmentsWritten += pieces->size();
-    ++stats_.bridged[static_cast<std::size_t>(CurveKind::Line)];
+    stats_.bridged[static_cast<std::size_t>(CurveKind::Line)] += shown_.placed;
     return true;
 }
 
@@ -588,7 +606,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         return true;
     }
     const double length = curveLength(*shape);
-    if (!std::isfinite(8 * (length + curve_.magnitude() + settings_.bridgeWidth + settings_.edgeDistance))) {
+    if (!std::isfinite(8 * (length + curve_.magnitude() + settings_->bridgeWidth + settings_->edgeDistance))) {
         noteRefused(startLine, "it is too large to bridge");
         copyRecord();
         return true;
@@ -596,12 +614,12 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
     if (holes_) return noteHoleEdges(&*shape);
     noteLongest(length, startLine);
     GapPlan& plan = curvePlan_;
-    if (settings_.contours) {
+    if (settings_->contours) {
         const CurveEnds ends = curveEnds(*shape);
-        const bool corners = settings_.cornerClearance > 0 && collector_;
+        const bool corners = settings_->cornerClearance > 0 && collector_;
         auto pieces = contourPieces(ends.start, ends.end, length, curveClosed(*shape),
                                     corners ? curveDirections(*shape) : CurveDirections{},
-                                    corners ? curveCorners(*shape, settings_.cornerAngle) : std::vector<double>{});
+                                    corners ? curveCorners(*shape, settings_->cornerAngle) : std::vector<double>{});
         if (observer_ && out_) tellCurve(contourFate(pieces.has_value()), *shape, length, pieces ? &*pieces : nullptr);
         if (!pieces) {
             copyRecord();
@@ -619,11 +637,11 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
                 return true;
             }
         }
-        const std::vector<double> corners = settings_.cornerClearance > 0 ? curveCorners(*shape, settings_.cornerAngle)
+        const std::vector<double> corners = settings_->cornerClearance > 0 ? curveCorners(*shape, settings_->cornerAngle)
                                                                           : std::vector<double>{};
-        if (curveClosed(*shape)) planClosedCurve(length, settings_, corners, plan);
-        else planOpenCurve(length, settings_, corners, plan);
-        stats_.bridgesLeftOut += static_cast<std::uint64_t>(plan.leftOut);
+        if (curveClosed(*shape)) planClosedCurve(length, *settings_, corners, plan);
+        else planOpenCurve(length, *settings_, corners, plan);
+        stats_.bridgesLeftOut += static_cast<std::uint64_t>(plan.leftOut) * shown_.placed;
         if (observer_ && out_) {
             tellCurve(plan.pieces.empty() ? EntityFate::NoBridge : EntityFate::Bridged, *shape, length,
                       plan.pieces.empty() ? nullptr : &plan.pieces);
@@ -643,8 +661,8 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         stats_.piecesWritten += countCurvePieces(record_, *shape, plan, nextHandle_);
     }
     stats_.handlesAdded += nextHandle_ - before;
-    stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges);
-    ++stats_.bridged[static_cast<std::size_t>(curve_.kind())];
+    stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges) * shown_.placed;
+    stats_.bridged[static_cast<std::size_t>(curve_.kind())] += shown_.placed;
     return true;
 }
 
@@ -672,7 +690,7 @@ bool SectionPasses::finish(bool ok) {
 bool SectionPasses::run() {
     const bool ok = copyHead() && (stats_.noEntitiesSection || (convertEntities() && copyTail()));
     if (contourPlan_) {
-        if (settings_.contours) {
+        if (settings_->contours) {
             stats_.bridgesMade = contourPlan_->bridges();
             stats_.bridgesLeftOut = contourPlan_->leftOut();
         }

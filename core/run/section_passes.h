@@ -50,7 +50,7 @@ public:
     // The writing pass tells each entity's fate to an observer (a report, a preview).
     void setObserver(RunObserver* observer) { observer_ = observer; }
     // With --blocks: the block definitions whose entities are bridged too.
-    void setBlocks(const BlockNames* blocks) { blocks_ = blocks && !blocks->empty() ? blocks : nullptr; }
+    void setBlocks(const PlacedBlocks* blocks) { blocks_ = blocks && !blocks->empty() ? blocks : nullptr; }
 
     // All three passes; false with error() set when the input is not a whole drawing.
     bool run();
@@ -91,7 +91,7 @@ private:
     bool finishCurve(std::uint64_t startLine);
     void noteRefused(std::uint64_t startLine, std::string_view why);
     void copyRecord();
-    void noteLongest(double length, std::uint64_t startLine);
+    void noteLongest(double ownLength, std::uint64_t startLine);
     void noteLayer();
     // With contours: the pieces the plan gives the next entity, or nullopt when it stays whole.
     std::size_t noteEntity(Vec2 start, Vec2 end, double length, bool closed, CurveDirections directions = {},
@@ -107,6 +107,7 @@ private:
     void notePoint();
     bool convertBlocks(bool& pending);
     bool copyBlockHeader();
+    void enterBlock(std::string name, const BlockPlacing* placing);
     bool tracksEntities() const { return collector_ || contourPlan_; }
     // With a hole pass: the entity's edges where its contour is closed; a LINE's, or a curve's.
     bool noteHoleEdges(const CurveShape* shape);
@@ -133,7 +134,9 @@ private:
 
     PairReader& in_;
     PairWriter* out_;
-    const BridgeSettings& settings_;
+    const BridgeSettings& base_;
+    const BridgeSettings* settings_;  // the base's, or in a scaled block its own
+    BridgeSettings scaled_;
     std::string_view fileName_;
     HandleTracker* tracker_ = nullptr;
     std::optional<std::uint64_t> seed_;
@@ -160,7 +163,8 @@ private:
     RunObserver* observer_ = nullptr;
     GapWatch gaps_;  // the LINEs one after another, for the gaps of a drawing bridged already
     std::optional<std::uint32_t> lastContour_;  // of the entity noted last, when contours are planned
-    const BlockNames* blocks_ = nullptr;
+    const PlacedBlocks* blocks_ = nullptr;
+    Shown shown_;  // of the block definition being bridged; model space's otherwise
     bool inHeader_ = false;
     std::optional<Drawing> drawing_;  // of the curve being told, when it can be drawn as itself
     std::optional<Vec2> otherPoint_;  // with a preview of everything: the other entity's point so far

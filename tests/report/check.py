@@ -55,7 +55,10 @@ def main():
         jsonschema.validate(report, json.loads(SCHEMA.read_text()))
     except jsonschema.ValidationError as error:
         failures.append(f"the report does not follow the schema: {error.message} at {list(error.absolute_path)}")
-    ends = [(p[0], p[1]) for e in ezdxf.readfile(output).modelspace() for p in piece_ends(e)]
+    written = ezdxf.readfile(output)
+    # A block's entities keep their own coordinates, as its report records do.
+    layouts = [written.modelspace()] + [b for b in written.blocks if not b.name.startswith("*")]
+    ends = [(p[0], p[1]) for layout in layouts for e in layout for p in piece_ends(e)]
     xs = [x for x, _ in ends] or [0.0]
     ys = [y for _, y in ends] or [0.0]
     extent = max(1.0, math.hypot(max(xs) - min(xs), max(ys) - min(ys)))
@@ -71,9 +74,11 @@ def main():
                 at_end = gap["from" if key == "start" else "to"] in (0.0, entity["length"])
                 if nearest > 1e-9 * extent and not at_end:
                     failures.append(f"{where}: the gap's {key} {gap[key]} is no piece's end ({nearest} away)")
-            if "--contours" not in options and abs((gap["to"] - gap["from"]) - WIDTH) > 1e-9 * extent:
+            # A block's gaps are the width on the sheet, in the block's units.
+            sheet = "--contours" not in options and entity["block"] is None
+            if sheet and abs((gap["to"] - gap["from"]) - WIDTH) > 1e-9 * extent:
                 failures.append(f"{where}: a gap {gap['to'] - gap['from']} long, expected {WIDTH}")
-    told = sum(len(e["bridges"]) for e in report["entities"])
+    told = sum(len(e["bridges"]) * e.get("placed", 1) for e in report["entities"])
     if told != report["totals"]["bridges"]:
         failures.append(f"{told} bridges told by the entities, {report['totals']['bridges']} in the totals")
     dry = subprocess.run([cli, "--quiet", "--entities", "all", *options, "--dry-run", "--report", "-", drawing],
