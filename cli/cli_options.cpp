@@ -37,7 +37,7 @@ bool takeLength(std::string_view value, bool positive, double& target) {
 // The values as typed, checked once all are read, so the messages are the program's own.
 struct Given {
     std::string width, thresholds, edge, entities, joinTolerance, kerf, spacing, minLength, clearance, angle, holes,
-        jobs, layers, excludedLayers;
+        sharedCuts, jobs, layers, excludedLayers;
     std::vector<std::string> files;
 };
 
@@ -92,6 +92,11 @@ void addPlacement(CLI::App& app, Given& g, CliOptions& o) {
            "skip: a closed contour inside an odd number of\n"
            "others of its layer (a hole) gets no bridge, so its\n"
            "slug falls free (default bridge)");
+    option("--shared-cuts", g.sharedCuts, "avoid|ignore",
+           "with --contours: avoid keeps every gap off stretches\n"
+           "that another cut also follows (a common edge, a line\n"
+           "drawn twice), where a gap would hold nothing; ignore\n"
+           "places gaps as if each cut were alone (default avoid)");
     app.add_flag("--blocks", o.blocks,
                  "also bridge the block definitions that model space\n"
                  "inserts, each once in its own coordinates")
@@ -225,6 +230,12 @@ bool takePlacement(const CLI::App& app, const Given& g, CliOptions& o, std::stri
         if (g.holes != "bridge" && g.holes != "skip") return fail(problem, "--holes takes bridge or skip, not '" + g.holes + "'");
         o.skipHoles = g.holes == "skip";
     }
+    if (app.count("--shared-cuts")) {
+        if (g.sharedCuts != "avoid" && g.sharedCuts != "ignore") {
+            return fail(problem, "--shared-cuts takes avoid or ignore, not '" + g.sharedCuts + "'");
+        }
+        o.avoidSharedCuts = g.sharedCuts == "avoid";
+    }
     for (const auto& [name, joined, into] : {std::tuple{"--layers", &g.layers, &o.layers},
                                               std::tuple{"--exclude-layers", &g.excludedLayers, &o.excludedLayers}}) {
         if (!app.count(name)) continue;
@@ -287,6 +298,9 @@ bool takeNumbers(const CLI::App& app, const Given& g, CliOptions& o, std::string
 bool meaningful(const CLI::App& app, const CliOptions& o, std::string& problem) {
     if (app.count("--join-tolerance") && !o.contours) {
         return fail(problem, "--join-tolerance tells how close ends must be to join: it needs --contours");
+    }
+    if (app.count("--shared-cuts") && !o.contours) {
+        return fail(problem, "--shared-cuts tells where a joined contour's gaps may go: it needs --contours");
     }
     if (app.count("--corner-angle") && !(o.cornerClearance > 0)) {
         return fail(problem, "--corner-angle tells what a corner is for --corner-clearance: it needs --corner-clearance");

@@ -22,6 +22,7 @@ struct CliOptions {
     std::vector<std::string> layers;
     std::vector<std::string> excludedLayers;
     bool skipHoles = false;
+    bool avoidSharedCuts = true;
     bool blocks = false;
     bool verbose = false;
     std::string report;   // empty: none

@@ -83,6 +83,7 @@ std::variant<talvor::BridgeSettings, std::string> readSettings(const talvor::Cli
     settings.cornerAngle = options.cornerAngle;
     settings.layers = talvor::LayerFilter(options.layers, options.excludedLayers);
     settings.skipHoles = options.skipHoles;
+    settings.avoidSharedCuts = options.avoidSharedCuts;
     settings.blocks = options.blocks;
     if (const auto fault = talvor::checkPlacement(settings)) return talvor::placementMessage(*fault, settings);
     return settings;

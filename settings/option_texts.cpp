@@ -122,6 +122,7 @@ OptionCheck checkOptionTexts(const OptionTexts& texts) {
     s.kinds = texts.kinds;
     s.contours = texts.contours;
     s.skipHoles = texts.skipHoles;
+    s.avoidSharedCuts = texts.avoidSharedCuts;
     s.blocks = texts.blocks;
     readOptional(texts.joinTolerance, true, OptionField::JoinTolerance, s.joinTolerance, faults);
     readOptional(texts.spacing, true, OptionField::Spacing, s.spacing, faults);

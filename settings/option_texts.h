@@ -21,6 +21,7 @@ struct OptionTexts {
     std::string cornerClearance;  // empty: off
     std::string cornerAngle = "30";
     bool skipHoles = false;
+    bool avoidSharedCuts = true;  // with contours: gaps kept off stretches cut twice
     std::string layers;  // names or patterns separated by commas; empty: every layer
     std::string excludedLayers;
     bool blocks = false;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "curve_shape.h"
 #include "dxf_builder.h"
 #include "hole_pass.h"
+#include "run_warnings.h"
 
 namespace talvor {
 namespace {
@@ -238,6 +240,112 @@ TEST(HoleFinder, AHoleBesideAHole) {
     const test::Converted result = test::convert(test::drawingWith(d.text()), holes);
     ASSERT_FALSE(result.error);
     EXPECT_EQ(result.stats.holesSkipped, 2u);
+}
+
+// Straight stretches that another cut follows: along either way, within the
+// tolerance beside it, any part of it; never a segment with itself, a touch at a
+// point, a line beside it beyond the tolerance, or a segment of another space.
+TEST(SharedCuts, FindsStretchesCutTwice) {
+    struct Case {
+        const char* name;
+        Vec2 a, b;
+        std::uint32_t space;
+        std::vector<Stretch> onFirst;  // what the second covers of the first, 0 to 100 along x
+    };
+    const Case cases[] = {
+        {"the same", {0, 0}, {100, 0}, 0, {{0, 100}}},
+        {"the other way, in part", {80, 0}, {40, 0}, 0, {{40, 80}}},
+        {"beyond one end", {50, 0}, {300, 0}, 0, {{50, 100}}},
+        {"within the tolerance beside it", {0, 1e-7}, {100, -1e-7}, 0, {{0, 100}}},
+        {"beside it", {0, 1e-3}, {100, 1e-3}, 0, {}},
+        {"at an angle", {0, 0}, {100, 1}, 0, {}},
+        {"touching at an end", {100, 0}, {200, 0}, 0, {}},
+        {"in a block", {0, 0}, {100, 0}, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SharedCuts cuts;
+        cuts.add({0, 0}, {100, 0}, 0, 0, 0);
+        cuts.add(c.a, c.b, 1, 0, c.space);
+        std::vector<Stretch> onFirst;
+        for (const SharedStretch& s : cuts.find(1e-6)) {
+            if (s.entity == 0) onFirst.push_back(s.span);
+        }
+        ASSERT_EQ(onFirst.size(), c.onFirst.size()) << c.name;
+        for (std::size_t k = 0; k < onFirst.size(); ++k) {
+            EXPECT_NEAR(onFirst[k].from, c.onFirst[k].from, 1e-6) << c.name;
+            EXPECT_NEAR(onFirst[k].to, c.onFirst[k].to, 1e-6) << c.name;
+        }
+    }
+}
+
+// Each LWPOLYLINE's ends in the output, rounded, in order.
+std::vector<std::array<std::pair<double, double>, 2>> polylineEnds(const std::string& output) {
+    std::vector<std::vector<std::pair<double, double>>> points;
+    const std::vector<std::string> lines = test::crlfLines(output);
+    for (std::size_t k = 0; k + 1 < lines.size(); k += 2) {
+        const int code = std::stoi(lines[k]);
+        if (code == 0 && lines[k + 1] == "LWPOLYLINE") points.emplace_back();
+        if (!points.empty() && code == 10) points.back().push_back({std::stod(lines[k + 1]), 0});
+        if (!points.empty() && code == 20) points.back().back().second = std::stod(lines[k + 1]);
+    }
+    std::vector<std::array<std::pair<double, double>, 2>> ends;
+    const auto rounded = [](std::pair<double, double> p) {
+        return std::pair(std::round(p.first * 1e6) / 1e6, std::round(p.second * 1e6) / 1e6);
+    };
+    for (const auto& p : points) ends.push_back({rounded(p.front()), rounded(p.back())});
+    return ends;
+}
+
+std::string closedPolyline(const std::vector<Vec2>& corners) {
+    test::Dxf p;
+    p.pair(0, "LWPOLYLINE").pair(8, "CUT").pair(90, std::to_string(corners.size())).pair(70, "1");
+    for (Vec2 c : corners) p.pair(10, test::Dxf::num(c.x)).pair(20, test::Dxf::num(c.y));
+    return p.text();
+}
+
+// Two parts nested with a common edge: no gap lies on it (those at its corners
+// move off it, the one in its middle is left out), where ignoring shared cuts puts one there. A part drawn twice
+// (the copy the other way round from another corner): both get their gaps at the
+// same places, so both hold.
+TEST(Contours, GapsKeepOffStretchesCutTwice) {
+    BridgeSettings settings = joining();
+    settings.kinds = CurveKinds::all();
+    const std::string nested = test::drawingWith(closedPolyline({{0, 0}, {300, 0}, {300, 200}, {0, 200}}) +
+                                                 closedPolyline({{300, 0}, {600, 0}, {600, 200}, {300, 200}}));
+    const auto onCommonEdge = [](const test::Converted& run) {
+        int count = 0;
+        for (const auto& piece : polylineEnds(run.output)) {
+            for (const auto& [x, y] : piece) count += std::abs(x - 300) < 1e-9 && y > 1e-6 && y < 200 - 1e-6;
+        }
+        return count;
+    };
+    const test::Converted avoided = test::convert(nested, settings);
+    ASSERT_FALSE(avoided.error);
+    EXPECT_EQ(onCommonEdge(avoided), 0);
+    // The second part's bridge in the middle of the common edge has no place off it within its stretch.
+    EXPECT_EQ(avoided.stats.bridgesMade, 9u);
+    EXPECT_EQ(avoided.stats.bridgesOnSharedCuts, 1u);
+    const std::vector<std::string> warnings = runWarnings(avoided.stats, settings);
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(), "1 bridge left out: on stretches cut twice"), warnings.end());
+    settings.avoidSharedCuts = false;
+    const test::Converted ignored = test::convert(nested, settings);
+    EXPECT_GT(onCommonEdge(ignored), 0);
+    EXPECT_EQ(ignored.stats.bridgesMade, 10u);
+
+    settings.avoidSharedCuts = true;
+    const std::string twice = test::drawingWith(closedPolyline({{0, 0}, {300, 0}, {300, 200}, {0, 200}}) +
+                                                closedPolyline({{300, 200}, {300, 0}, {0, 0}, {0, 200}}));
+    const test::Converted copies = test::convert(twice, settings);
+    ASSERT_FALSE(copies.error);
+    EXPECT_EQ(copies.stats.bridgesMade, 10u);
+    EXPECT_EQ(copies.stats.bridgesOnSharedCuts, 0u);
+    auto ends = polylineEnds(copies.output);
+    ASSERT_EQ(ends.size(), 10u);
+    std::vector<std::pair<double, double>> first, second;
+    for (std::size_t k = 0; k < ends.size(); ++k) (k < 5 ? first : second).insert((k < 5 ? first : second).end(), ends[k].begin(), ends[k].end());
+    std::sort(first.begin(), first.end());
+    std::sort(second.begin(), second.end());
+    EXPECT_EQ(first, second);
 }
 
 TEST(Contours, ConversionJoinsLinesAndArcs) {

@@ -355,6 +355,29 @@ TEST(GapPlans, SpacingAndCornersPlaceTheCentres) {
     EXPECT_TRUE(none.pieces.empty());  // every bridge left out: the curve stays whole
 }
 
+// A stretch another cut follows takes no gap: a bridge moves just off it, within
+// its own stretch, or is left out and counted apart from the corners' ones.
+TEST(GapPlans, GapsKeepOffStretchesCutTwice) {
+    const auto gapsOf = [](const GapPlan& plan, double length, bool closed) {
+        std::vector<double> out;
+        for (const Stretch& g : gapsBetween(plan.pieces, length, closed)) out.push_back((g.from + g.to) / 2);
+        return out;
+    };
+    const BridgeSettings s;  // width 5, edge 40: a 300 long curve gets bridges at 40 and 260
+    const std::vector<Stretch> overFirst{{30, 45}};
+    EXPECT_EQ(gapsOf(planOpenCurve(300, s, {}, overFirst), 300, false), (std::vector<double>{47.5, 260}));
+    const std::vector<Stretch> touching{{0, 37.5}, {262.5, 300}};  // gaps may touch a shared stretch
+    EXPECT_EQ(gapsOf(planOpenCurve(300, s, {}, touching), 300, false), (std::vector<double>{40, 260}));
+    const std::vector<Stretch> most{{0, 290}};
+    const GapPlan leftOut = planOpenCurve(300, s, {}, most);
+    EXPECT_EQ(leftOut.leftOutShared, 1);  // the first has no place before the second's stretch
+    EXPECT_EQ(leftOut.leftOut, 0);
+    EXPECT_EQ(gapsOf(leftOut, 300, false), (std::vector<double>{292.5}));
+    // A closed curve's shared stretch may run over its start.
+    const std::vector<Stretch> overStart{{0, 80}, {290, 300}};  // bridges at 75 and 225 without it
+    EXPECT_EQ(gapsOf(planClosedCurve(300, s, {}, overStart), 300, true), (std::vector<double>{82.5, 225}));
+}
+
 TEST(BulgePath, CornersWhereTheDirectionTurns) {
     // A rounded rectangle turns smoothly; a square with one rounded corner has three sharp ones.
     std::vector<PathVertex> rounded;

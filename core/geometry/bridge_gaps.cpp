@@ -25,6 +25,7 @@ void fixedOpenPlan(double length, const BridgeSettings& settings, GapPlan& plan)
 void startPlan(GapPlan& plan) {
     plan.bridges = 0;
     plan.leftOut = 0;
+    plan.leftOutShared = 0;
     plan.pieces.clear();
 }
 
@@ -57,6 +58,8 @@ bool fitsInOrder(const std::vector<double>& centres, double length, double gap) 
 // as given: a bridge looks only at those near its own stretch, and among places
 // equally near its centre the first one the list gives wins, as in a walk of the
 // whole list.
+class SpanIndex;
+
 class CornerIndex {
 public:
     explicit CornerIndex(const std::vector<double>& corners) {
@@ -68,7 +71,8 @@ public:
     // The place nearest `centre` in [low, high] at least `reach` from every corner
     // (positions along the curve; on a closed curve of length `loop` also a loop
     // away); NaN when there is none.
-    double clearPlace(double centre, double low, double high, double reach, double loop) const;
+    double clearPlace(double centre, double low, double high, double reach, double loop,
+                      const SpanIndex* spans = nullptr) const;
 
 private:
     struct Corner {
@@ -81,6 +85,46 @@ private:
     bool clear(double at, double low, double high, double reach, double loop) const;
 
     std::vector<Corner> sorted_;
+};
+
+// Stretches that another cut also follows, in order along a curve and apart:
+// a gap that overlaps one holds nothing, since the beam cuts it anyway.
+class SpanIndex {
+public:
+    SpanIndex(std::span<const Stretch> spans, double half, double loop)
+        : spans_(spans), half_(half), loop_(loop), loops_{-loop, 0.0, loop} {}
+    bool empty() const { return spans_.empty(); }
+    // Whether a gap centred at `at` stays off every span (touching one is fine).
+    bool clear(double at) const {
+        for (double shift : shifts()) {
+            const double from = at - shift - half_, to = at - shift + half_;
+            const auto next = std::upper_bound(spans_.begin(), spans_.end(), from,
+                                               [](double v, const Stretch& s) { return v < s.to; });
+            if (next != spans_.end() && next->from < to) return false;
+        }
+        return true;
+    }
+    // The centres just off each span near [low, high].
+    template <typename Consider>
+    void places(double low, double high, Consider consider) const {
+        for (double shift : shifts()) {
+            const auto first = std::upper_bound(spans_.begin(), spans_.end(), low - shift - half_,
+                                                [](double v, const Stretch& s) { return v < s.to; });
+            for (auto s = first; s != spans_.end() && s->from < high - shift + half_; ++s) {
+                consider(s->from - half_ + shift);
+                consider(s->to + half_ + shift);
+            }
+        }
+    }
+
+private:
+    // A closed curve's spans a loop before and after too.
+    std::span<const double> shifts() const {
+        return loop_ > 0 ? std::span<const double>(loops_) : std::span<const double>(loops_).subspan(1, 1);
+    }
+    std::span<const Stretch> spans_;
+    double half_, loop_;
+    double loops_[3];
 };
 
 std::pair<const CornerIndex::Corner*, const CornerIndex::Corner*> CornerIndex::near(double from, double to) const {
@@ -103,13 +147,15 @@ bool CornerIndex::clear(double at, double low, double high, double reach, double
     return true;
 }
 
-double CornerIndex::clearPlace(double centre, double low, double high, double reach, double loop) const {
-    if (clear(centre, low, high, reach, loop)) return centre;
+double CornerIndex::clearPlace(double centre, double low, double high, double reach, double loop,
+                               const SpanIndex* spans) const {
+    const auto free = [&](double at) { return clear(at, low, high, reach, loop) && (!spans || spans->clear(at)); };
+    if (free(centre)) return centre;
     double best = std::numeric_limits<double>::quiet_NaN();
     std::int64_t bestOrder = 0;
     // `order`: where the walk of the whole list meets the place; the ends of the stretch first.
     const auto consider = [&](double at, std::int64_t order) {
-        if (!clear(at, low, high, reach, loop)) return;
+        if (!free(at)) return;
         const double miss = std::abs(at - centre), bestMiss = std::abs(best - centre);
         if (std::isnan(best) || miss < bestMiss || (miss == bestMiss && order < bestOrder)) {
             best = at;
@@ -130,14 +176,18 @@ double CornerIndex::clearPlace(double centre, double low, double high, double re
             consider(q->at + shift + reach, order + 1);
         }
     }
+    // Off the shared stretches: after every corner's place in the walk.
+    if (spans) spans->places(low, high, [&](double at) { consider(at, std::numeric_limits<std::int64_t>::max()); });
     return best;
 }
 
 // Moves each bridge off the corners within its own stretch (up to half way to
 // its neighbours, less half a gap, so that gaps never meet), or leaves it out.
 std::vector<double> clearCorners(const std::vector<double>& centres, double length, bool closed,
-                                 std::span<const double> corners, const BridgeSettings& settings, int& leftOut) {
+                                 std::span<const double> corners, std::span<const Stretch> shared,
+                                 const BridgeSettings& settings, GapPlan& plan) {
     const double half = gapWidth(settings) / 2;
+    const SpanIndex spans(shared, half, closed ? length : 0);
     const double reach = settings.cornerClearance + half;
     std::vector<double> all(corners.begin(), corners.end());
     if (!closed) {
@@ -159,9 +209,11 @@ std::vector<double> clearCorners(const std::vector<double>& centres, double leng
             if (k > 0) low = (centres[k - 1] + c) / 2 + half;
             if (k + 1 < n) high = (c + centres[k + 1]) / 2 - half;
         }
-        const double place = index.clearPlace(c, low, high, reach, closed ? length : 0);
-        if (std::isnan(place)) ++leftOut;
-        else kept.push_back(place);
+        const double loop = closed ? length : 0;
+        const double place = index.clearPlace(c, low, high, reach, loop, spans.empty() ? nullptr : &spans);
+        if (!std::isnan(place)) kept.push_back(place);
+        else if (!spans.empty() && !std::isnan(index.clearPlace(c, low, high, reach, loop))) ++plan.leftOutShared;
+        else ++plan.leftOut;
     }
     return kept;
 }
@@ -221,21 +273,33 @@ std::vector<double> bridgeCentres(const std::vector<Stretch>& pieces, double len
     return centres;
 }
 
-GapPlan planOpenCurve(double length, const BridgeSettings& settings, std::span<const double> corners) {
+GapPlan planOpenCurve(double length, const BridgeSettings& settings, std::span<const double> corners,
+                      std::span<const Stretch> shared) {
     GapPlan plan;
-    planOpenCurve(length, settings, corners, plan);
+    planOpenCurve(length, settings, corners, plan, shared);
     return plan;
 }
 
-GapPlan planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners) {
+GapPlan planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners,
+                        std::span<const Stretch> shared) {
     GapPlan plan;
-    planClosedCurve(length, settings, corners, plan);
+    planClosedCurve(length, settings, corners, plan, shared);
     return plan;
 }
 
-void planOpenCurve(double length, const BridgeSettings& settings, std::span<const double> corners, GapPlan& plan) {
+GapPlan planAtCentres(const std::vector<double>& centres, double length, bool closed, const BridgeSettings& settings) {
+    GapPlan plan;
+    plan.bridges = static_cast<int>(centres.size());
+    plan.pieces = piecesBetween(centres, length, closed, gapWidth(settings) / 2);
+    trimSlivers(plan.pieces, length, closed);
+    return plan;
+}
+
+void planOpenCurve(double length, const BridgeSettings& settings, std::span<const double> corners, GapPlan& plan,
+                   std::span<const Stretch> shared) {
     startPlan(plan);
-    if (!settings.placesFreely() || bridgeCount(length, settings) == 0) return fixedOpenPlan(length, settings, plan);
+    const bool fixed = !settings.placesFreely() && shared.empty();
+    if (fixed || bridgeCount(length, settings) == 0) return fixedOpenPlan(length, settings, plan);
     const int n = bridgeCount(length, settings);
     std::vector<double> centres = openCentres(n, length, settings.edgeDistance);
     if (!fitsInOrder(centres, length, gapWidth(settings))) {
@@ -243,8 +307,8 @@ void planOpenCurve(double length, const BridgeSettings& settings, std::span<cons
         // edge distance: they are spread evenly instead.
         for (int k = 0; k < n; ++k) centres[static_cast<std::size_t>(k)] = (k + 0.5) * length / n;
     }
-    if (settings.cornerClearance > 0) {
-        centres = clearCorners(centres, length, false, corners, settings, plan.leftOut);
+    if (settings.cornerClearance > 0 || !shared.empty()) {
+        centres = clearCorners(centres, length, false, corners, shared, settings, plan);
         std::sort(centres.begin(), centres.end());
     }
     plan.bridges = static_cast<int>(centres.size());
@@ -253,13 +317,14 @@ void planOpenCurve(double length, const BridgeSettings& settings, std::span<cons
     trimSlivers(plan.pieces, length, false);
 }
 
-void planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners, GapPlan& plan) {
+void planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners, GapPlan& plan,
+                     std::span<const Stretch> shared) {
     startPlan(plan);
     const int n = bridgeCount(length, settings);
     if (n == 0) return;
     const double spacing = length / n;
     const double half = gapWidth(settings) / 2;
-    if (settings.cornerClearance <= 0) {
+    if (settings.cornerClearance <= 0 && shared.empty()) {
         plan.bridges = n;
         plan.pieces.reserve(static_cast<std::size_t>(n));
         for (int k = 0; k < n; ++k) {
@@ -273,7 +338,7 @@ void planClosedCurve(double length, const BridgeSettings& settings, std::span<co
     }
     std::vector<double> centres;
     for (int k = 0; k < n; ++k) centres.push_back((k + 0.5) * spacing);
-    centres = clearCorners(centres, length, true, corners, settings, plan.leftOut);
+    centres = clearCorners(centres, length, true, corners, shared, settings, plan);
     // Back onto the loop, in order from its start.
     for (double& c : centres) c = c < 0 ? c + length : c >= length ? c - length : c;
     std::sort(centres.begin(), centres.end());

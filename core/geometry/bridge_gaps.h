@@ -19,6 +19,7 @@ struct Stretch {
 struct GapPlan {
     int bridges = 0;
     int leftOut = 0;              // bridges no place of their stretch kept clear of the corners
+    int leftOutShared = 0;        // bridges whose stretch another cut follows wherever they could go
     std::vector<Stretch> pieces;  // in order along the curve; empty: the curve stays whole
 };
 
@@ -40,15 +41,24 @@ std::vector<double> bridgeCentres(const std::vector<Stretch>& pieces, double len
 // An open curve: the same rule as a LINE's (one bridge in the middle; with two or
 // more, the outer ones the edge distance from the ends and the rest between them).
 // `corners` are arc-length positions, in order, where the curve turns; its ends
-// are corners too.
-GapPlan planOpenCurve(double length, const BridgeSettings& settings, std::span<const double> corners = {});
+// are corners too. `shared` are the stretches another cut also follows, in order
+// and apart: no gap overlaps one, a bridge moving off it as off a corner.
+GapPlan planOpenCurve(double length, const BridgeSettings& settings, std::span<const double> corners = {},
+                      std::span<const Stretch> shared = {});
 
 // A closed curve has no ends: its bridges sit at equal spacing around it, the
 // first half a spacing after its start.
-GapPlan planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners = {});
+GapPlan planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners = {},
+                        std::span<const Stretch> shared = {});
+
+// Bridges centred where they are given, in order along the curve (on a closed
+// one within its length): a copy of a contour takes its first one's.
+GapPlan planAtCentres(const std::vector<double>& centres, double length, bool closed, const BridgeSettings& settings);
 
 // The same into `plan`, whose pieces' storage a run keeps from curve to curve.
-void planOpenCurve(double length, const BridgeSettings& settings, std::span<const double> corners, GapPlan& plan);
-void planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners, GapPlan& plan);
+void planOpenCurve(double length, const BridgeSettings& settings, std::span<const double> corners, GapPlan& plan,
+                   std::span<const Stretch> shared = {});
+void planClosedCurve(double length, const BridgeSettings& settings, std::span<const double> corners, GapPlan& plan,
+                     std::span<const Stretch> shared = {});
 
 }  // namespace talvor

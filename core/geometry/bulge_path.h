@@ -43,6 +43,12 @@ public:
     bool closed() const { return closed_; }
     std::size_t segments() const { return starts_.size() - 1; }
     const std::vector<PathVertex>& vertices() const { return vertices_; }
+    // Where a segment starts along the path, and whether it is an arc.
+    double startOf(std::size_t segment) const { return starts_[segment]; }
+    bool isArc(std::size_t segment) const;
+    // The segment's ends.
+    Vec2 segmentStart(std::size_t segment) const { return from(segment).point; }
+    Vec2 segmentEnd(std::size_t segment) const { return to(segment).point; }
     Vec2 pointAt(double s) const;
     // Where the path turns by more than `degrees` at a vertex, as lengths from its
     // start, in order; an open path's ends are not counted.
@@ -71,7 +77,6 @@ private:
     };
     const PathVertex& from(std::size_t segment) const { return vertices_[segment]; }
     const PathVertex& to(std::size_t segment) const { return vertices_[(segment + 1) % vertices_.size()]; }
-    bool isArc(std::size_t segment) const;
     // The directions a segment leaves its start and reaches its end in, radians.
     double startDirection(std::size_t segment) const;
     double endDirection(std::size_t segment) const;

@@ -28,6 +28,9 @@ struct BridgeSettings {
     double cornerAngle = 30;     // degrees the direction must turn by for a corner
     LayerFilter layers;
     bool skipHoles = false;  // closed contours inside an odd number of others get no bridge
+    // Joined contours keep their gaps off stretches another cut also follows,
+    // where a gap would hold nothing.
+    bool avoidSharedCuts = true;
     bool blocks = false;     // also bridge the block definitions model space inserts, once each
 
     // Joining, or finding holes, needs a pass that plans the contours first.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <tuple>
 
@@ -204,6 +206,126 @@ ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings
         const std::uint32_t finish = tail.reversed ? 2 * tail.entity : 2 * tail.entity + 1;
         add(collector, before, partner[start] == finish);
     }
+    if (settings.contours && settings.avoidSharedCuts) addShared(collector, tolerance);
+    for (std::uint32_t contour = 0; contour < lengths_.size(); ++contour) countGaps(contour, 1);
+}
+
+void ContourCollector::enterSpace(std::string_view block) {
+    const auto [at, added] = spaces_.try_emplace(std::string(block), static_cast<std::uint32_t>(spaces_.size()));
+    space_ = block.empty() ? 0 : at->second + 1;
+}
+
+// The stretches of each contour that another cut follows, as lengths along the
+// contour, in order and apart. A contour that another of its length follows all
+// the way, each place as far along both from where they start (either way, any
+// start on a closed one), is a copy of it: it takes its gaps at the same places,
+// so that both hold, and the stretches the two share are free for them.
+void ContourPlan::addShared(const ContourCollector& collector, double tolerance) {
+    const Members& members = collector.members();
+    const auto along = [&](std::uint32_t entity, double at) {
+        const Placement& p = placements_[entity];
+        return p.offset + (p.reversed ? members[entity].length - at : at);
+    };
+    std::vector<Met> met;
+    for (const SharedStretch& s : collector.sharedCuts().find(tolerance)) {
+        const double from = along(s.entity, s.span.from), to = along(s.entity, s.span.to);
+        const bool oneWay = s.sameWay == (placements_[s.entity].reversed == placements_[s.other].reversed);
+        const double there = along(s.other, s.otherAt);
+        met.push_back({std::min(from, to), std::max(from, to), placements_[s.entity].contour,
+                       placements_[s.other].contour, oneWay, oneWay ? there - from : there + from});
+    }
+    if (met.empty()) return;
+    std::sort(met.begin(), met.end(), [](const Met& a, const Met& b) {
+        return std::tie(a.contour, a.other, a.from) < std::tie(b.contour, b.other, b.from);
+    });
+    findCopies(met, tolerance);
+    const auto leader = [&](std::uint32_t c) {
+        while (c < copyOf_.size() && copyOf_[c].of != kNone) c = copyOf_[c].of;
+        return c;
+    };
+    std::erase_if(met, [&](const Met& m) { return leader(m.other) == leader(m.contour); });
+    std::sort(met.begin(), met.end(), [](const Met& a, const Met& b) { return std::tie(a.contour, a.from) < std::tie(b.contour, b.from); });
+    auto next = met.begin();
+    for (std::uint32_t contour = 0; contour < lengths_.size(); ++contour) {
+        spanStart_.push_back(static_cast<std::uint32_t>(spans_.size()));
+        for (; next != met.end() && next->contour == contour; ++next) {
+            if (spans_.size() > spanStart_.back() && next->from <= spans_.back().to) {
+                spans_.back().to = std::max(spans_.back().to, next->to);
+            } else {
+                spans_.push_back({next->from, next->to});
+            }
+        }
+    }
+    if (spans_.empty()) spanStart_.clear();
+}
+
+// A contour all of whose length one earlier contour of its length follows, at
+// one shift and one way, copies the earliest such one. `met` is in order of
+// contour, other and place.
+void ContourPlan::findCopies(const std::vector<Met>& met, double tolerance) {
+    for (std::size_t k = 0; k < met.size();) {
+        const std::uint32_t contour = met[k].contour, other = met[k].other;
+        const double length = lengths_[contour];
+        const auto apart = [&](double a, double b) {
+            return closed_[contour] ? std::abs(std::remainder(a - b, length)) : std::abs(a - b);
+        };
+        std::size_t end = k;
+        double covered = 0, reached = 0;
+        bool agree = true;
+        for (; end < met.size() && met[end].contour == contour && met[end].other == other; ++end) {
+            const Met& m = met[end];
+            agree = agree && m.oneWay == met[k].oneWay && apart(m.shift, met[k].shift) <= tolerance;
+            covered += std::max(0.0, m.to - std::max(m.from, reached));
+            reached = std::max(reached, m.to);
+        }
+        const bool copy = other < contour && agree && closed_[other] == closed_[contour] &&
+                          std::abs(lengths_[other] - length) <= tolerance &&
+                          covered >= length - tolerance * static_cast<double>(end - k + 1);
+        const bool first = copyOf_.empty() || copyOf_[contour].of == kNone;
+        if (copy && first) {
+            if (copyOf_.empty()) copyOf_.assign(lengths_.size(), {});
+            copyOf_[contour] = {other, met[k].oneWay, met[k].shift};
+        }
+        k = end;
+    }
+}
+
+// A copy's gaps where its first one has them: each centre q along that one is
+// q - shift along this (the same way), or shift - q (the other way).
+GapPlan ContourPlan::copiedGaps(std::uint32_t contour) const {
+    const Copy& copy = copyOf_[contour];
+    const GapPlan first = gapsOf(copy.of);
+    const double length = lengths_[contour];
+    const bool closed = closed_[contour];
+    std::vector<double> centres;
+    for (double q : bridgeCentres(first.pieces, lengths_[copy.of], closed)) {
+        double at = copy.oneWay ? q - copy.shift : copy.shift - q;
+        if (closed) at -= length * std::floor(at / length);
+        centres.push_back(std::clamp(at, 0.0, length));
+    }
+    std::sort(centres.begin(), centres.end());
+    GapPlan plan = planAtCentres(centres, length, closed, settingsOf(contour));
+    plan.leftOut = first.leftOut;
+    plan.leftOutShared = first.leftOutShared;
+    return plan;
+}
+
+std::span<const Stretch> ContourPlan::sharedOf(std::uint32_t contour) const {
+    if (spanStart_.empty()) return {};
+    const std::size_t end = contour + 1 < spanStart_.size() ? spanStart_[contour + 1] : spans_.size();
+    return std::span<const Stretch>(spans_).subspan(spanStart_[contour], end - spanStart_[contour]);
+}
+
+// A contour's bridges in the counts, or out of them again (a hole's).
+void ContourPlan::countGaps(std::uint32_t contour, std::int64_t sign) {
+    const GapPlan gaps = gapsOf(contour);
+    const auto count = [&](std::uint64_t& total, int n) {
+        const std::uint64_t placedCount = static_cast<std::uint64_t>(n) * placed(contour);
+        total = sign > 0 ? total + placedCount : total - placedCount;
+    };
+    count(bridges_, gaps.bridges);
+    count(leftOut_, gaps.leftOut);
+    count(leftOutShared_, gaps.leftOutShared);
 }
 
 void ContourPlan::add(const ContourCollector& collector, const std::vector<Joined>& contour, bool closed) {
@@ -229,9 +351,6 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
         corners_.insert(corners_.end(), corners.begin(), corners.end());
     }
     if (!(length < settingsOf(id).thresholds[0])) ++longContours_;
-    const GapPlan gaps = gapsOf(id);
-    bridges_ += static_cast<std::uint64_t>(gaps.bridges) * placed(id);
-    leftOut_ += static_cast<std::uint64_t>(gaps.leftOut) * placed(id);
 }
 
 void ContourPlan::addSeams(const Members& members, const std::vector<Joined>& contour, std::uint32_t id) {
@@ -283,13 +402,16 @@ std::vector<double> ContourPlan::cornersOf(const ContourCollector& collector, co
 
 GapPlan ContourPlan::gapsOf(std::uint32_t contour) const {
     const double length = lengths_[contour];
+    if (contour < copyOf_.size() && copyOf_[contour].of != kNone) return copiedGaps(contour);
     const BridgeSettings& settings = settingsOf(contour);
     std::span<const double> corners;
     if (settings.cornerClearance > 0) {
         const std::size_t end = contour + 1 < cornerStart_.size() ? cornerStart_[contour + 1] : corners_.size();
         corners = std::span<const double>(corners_).subspan(cornerStart_[contour], end - cornerStart_[contour]);
     }
-    return closed_[contour] ? planClosedCurve(length, settings, corners) : planOpenCurve(length, settings, corners);
+    const std::span<const Stretch> shared = sharedOf(contour);
+    return closed_[contour] ? planClosedCurve(length, settings, corners, shared)
+                            : planOpenCurve(length, settings, corners, shared);
 }
 
 void ContourPlan::markHoles(const std::vector<std::uint32_t>& holes) {
@@ -298,9 +420,7 @@ void ContourPlan::markHoles(const std::vector<std::uint32_t>& holes) {
         if (holes_[contour]) continue;
         holes_[contour] = true;
         holeCount_ += placed(contour);
-        const GapPlan gaps = gapsOf(contour);
-        bridges_ -= static_cast<std::uint64_t>(gaps.bridges) * placed(contour);
-        leftOut_ -= static_cast<std::uint64_t>(gaps.leftOut) * placed(contour);
+        countGaps(contour, -1);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "geometry/bridge_gaps.h"
 #include "geometry/vec.h"
 #include "hole_finder.h"
+#include "shared_cuts.h"
 
 namespace talvor {
 
@@ -57,6 +59,13 @@ public:
     void addDirections(MemberDirections directions) { directions_.push_back(directions); }
     // Corners inside the entity added last, in order along it.
     void addCorners(const std::vector<double>& at);
+    // A straight stretch of the entity added last, from a to b, `offset` along it.
+    void addStraight(Vec2 a, Vec2 b, double offset) {
+        shared_.add(a, b, static_cast<std::uint32_t>(members_.size() - 1), offset, space_);
+    }
+    // The entities added next lie in this block's coordinates (model space's: none).
+    void enterSpace(std::string_view block);
+    const SharedCuts& sharedCuts() const { return shared_; }
     const Members& members() const { return members_; }
     const std::vector<MemberCorner>& corners() const { return corners_; }
     const std::deque<MemberDirections>& directions() const { return directions_; }
@@ -71,6 +80,9 @@ private:
     std::deque<MemberDirections> directions_;
     std::unordered_map<std::string, std::uint32_t> layers_;
     std::vector<Shown> shown_;
+    SharedCuts shared_;
+    std::unordered_map<std::string, std::uint32_t> spaces_;
+    std::uint32_t space_ = 0;
 };
 
 // Where the pieces of each entity lie once entities that meet end to end on one
@@ -91,6 +103,7 @@ public:
     // Counted on the sheet: a block's as often as it is placed.
     std::uint64_t bridges() const { return bridges_; }
     std::uint64_t leftOut() const { return leftOut_; }
+    std::uint64_t leftOutShared() const { return leftOutShared_; }
     // Contours at least threshold 1 long, and how many of them hold a bridge.
     std::size_t longContours() const { return longContours_; }
     std::size_t bytes() const;
@@ -126,6 +139,25 @@ private:
     };
     void add(const ContourCollector& collector, const std::vector<Joined>& contour, bool closed);
     void addSeams(const Members& members, const std::vector<Joined>& contour, std::uint32_t id);
+    // Where another contour follows one: along it, the other, which way, and
+    // where the other is at its start (were it a copy).
+    struct Met {
+        double from, to;
+        std::uint32_t contour, other;
+        bool oneWay;
+        double shift;
+    };
+    // A contour that another, earlier one follows all the way.
+    struct Copy {
+        std::uint32_t of = ~std::uint32_t{0};
+        bool oneWay = true;
+        double shift = 0;
+    };
+    void addShared(const ContourCollector& collector, double tolerance);
+    void findCopies(const std::vector<Met>& met, double tolerance);
+    GapPlan copiedGaps(std::uint32_t contour) const;
+    std::span<const Stretch> sharedOf(std::uint32_t contour) const;
+    void countGaps(std::uint32_t contour, std::int64_t sign);
     std::vector<double> cornersOf(const ContourCollector& collector, const std::vector<Joined>& contour, bool closed) const;
     GapPlan gapsOf(std::uint32_t contour) const;
     const BridgeSettings& settingsOf(std::uint32_t contour) const { return settings_[settingsAt_[layers_[contour]]]; }
@@ -150,6 +182,11 @@ private:
     std::size_t longContours_ = 0;
     std::uint64_t bridges_ = 0;
     std::uint64_t leftOut_ = 0;
+    std::uint64_t leftOutShared_ = 0;
+    // Where another cut follows a contour: from spanStart_[contour], in order along it.
+    std::vector<Stretch> spans_;
+    std::vector<std::uint32_t> spanStart_;
+    std::vector<Copy> copyOf_;  // by contour, where any is a copy
 };
 
 }  // namespace talvor

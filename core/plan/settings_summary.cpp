@@ -39,6 +39,7 @@ std::vector<SettingEntry> describeSettings(const BridgeSettings& s) {
         {"layers", listed(s.layers.included(), "all")},
         {"exclude-layers", listed(s.layers.excluded(), "none")},
         {"holes", s.skipHoles ? "skip" : "bridge"},
+        {"shared-cuts", s.avoidSharedCuts ? "avoid" : "ignore"},
         {"blocks", s.blocks ? "on" : "off"},
     };
 }

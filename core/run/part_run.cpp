@@ -32,6 +32,7 @@ void addStats(ConversionStats& into, const ConversionStats& part) {
     into.piecesWritten += part.piecesWritten;
     into.bridgesMade += part.bridgesMade;
     into.bridgesLeftOut += part.bridgesLeftOut;
+    into.bridgesOnSharedCuts += part.bridgesOnSharedCuts;
     into.layersSkipped += part.layersSkipped;
     into.handlesAdded += part.handlesAdded;
     into.entitiesCopied += part.entitiesCopied;

@@ -115,6 +115,9 @@ std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeS
         warnings.push_back("looks bridged already: " + std::to_string(gaps->count) + " gaps of width " +
                            shortNumber(gaps->width) + " found");
     }
+    if (stats.bridgesOnSharedCuts > 0) {
+        warnings.push_back(counted(stats.bridgesOnSharedCuts, "bridge", "bridges") + " left out: on stretches cut twice");
+    }
     if (stats.bridgesLeftOut > 0) {
         warnings.push_back(counted(stats.bridgesLeftOut, "bridge", "bridges") +
                            " left out: no place on its stretch of contour keeps the corner clearance (" +

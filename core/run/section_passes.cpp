@@ -284,6 +284,7 @@ bool SectionPasses::copyBlockHeader() {
 // A block's entities are bridged at the scale it is shown at, and counted as often.
 void SectionPasses::enterBlock(std::string name, const BlockPlacing* placing) {
     block_ = std::move(name);
+    if (collector_) collector_->enterSpace(block_);
     shown_ = placing ? Shown{placing->scale, placing->placed} : Shown{};
     if (shown_.scale != 1) scaled_ = atScale(base_, shown_.scale);
     settings_ = shown_.scale != 1 ? &scaled_ : &base_;
@@ -376,6 +377,26 @@ std::optional<std::vector<Stretch>> SectionPasses::contourPieces(Vec2 start, Vec
     const std::size_t entity = noteEntity(start, end, length, closed, directions, corners);
     if (!contourPlan_) return std::nullopt;
     return contourPlan_->piecesOf(entity, length);
+}
+
+// The first pass of a run that keeps gaps off stretches cut twice: the entity's
+// straight stretches, a LINE's or a flat polyline's segments.
+void SectionPasses::noteStraights(const CurveShape* shape) {
+    if (!collector_ || !settings_->contours || !settings_->avoidSharedCuts) return;
+    if (!shape) {
+        collector_->addStraight({line_.x1, line_.y1}, {line_.x2, line_.y2}, 0);
+        return;
+    }
+    const auto* path = std::get_if<PathShape>(shape);
+    if (!path || path->normal.x != 0 || path->normal.y != 0) return;
+    const auto world = [&](Vec2 p) {
+        const Vec3 w = objectToWorld({p.x, p.y, 0}, path->normal);
+        return Vec2{w.x, w.y};
+    };
+    const BulgePath& b = path->path;
+    for (std::size_t k = 0; k < b.segments(); ++k) {
+        if (!b.isArc(k)) collector_->addStraight(world(b.segmentStart(k)), world(b.segmentEnd(k)), b.startOf(k));
+    }
 }
 
 // Every bridgeable entity has its number, the same in every pass.
@@ -499,6 +520,7 @@ bool SectionPasses::finishLineByPieces(std::uint64_t startLine) {
     if (settings_->contours) {
         const double direction = std::atan2(line_.y2 - line_.y1, line_.x2 - line_.x1);
         pieces = contourPieces({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false, {direction, direction});
+        noteStraights(nullptr);
     } else {
         if (tracksEntities()) noteEntity({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
         GapPlan plan = planOpenCurve(line_.length, *settings_);
@@ -620,6 +642,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         auto pieces = contourPieces(ends.start, ends.end, length, curveClosed(*shape),
                                     corners ? curveDirections(*shape) : CurveDirections{},
                                     corners ? curveCorners(*shape, settings_->cornerAngle) : std::vector<double>{});
+        noteStraights(&*shape);
         if (observer_ && out_) tellCurve(contourFate(pieces.has_value()), *shape, length, pieces ? &*pieces : nullptr);
         if (!pieces) {
             copyRecord();
@@ -693,6 +716,7 @@ bool SectionPasses::run() {
         if (settings_->contours) {
             stats_.bridgesMade = contourPlan_->bridges();
             stats_.bridgesLeftOut = contourPlan_->leftOut();
+            stats_.bridgesOnSharedCuts = contourPlan_->leftOutShared();
         }
         stats_.holesSkipped = contourPlan_->holes();
     }

@@ -111,6 +111,7 @@ private:
     bool tracksEntities() const { return collector_ || contourPlan_; }
     // With a hole pass: the entity's edges where its contour is closed; a LINE's, or a curve's.
     bool noteHoleEdges(const CurveShape* shape);
+    void noteStraights(const CurveShape* shape);
     std::optional<std::vector<Stretch>> contourPieces(Vec2 start, Vec2 end, double length, bool closed,
                                                       CurveDirections directions = {},
                                                       const std::vector<double>& corners = {});

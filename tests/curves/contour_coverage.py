@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""How many contours of real drawings get a bridge with `--entities all --contours`,
+"""How many contours of real drawings get a bridge with `--entities all --contours --blocks`,
 measured by geometry: the drawing's model-space cut entities are joined into
 contours here, independently of the converter, and a contour holds a bridge when
 the output leaves a stretch of it longer than half the bridge width uncovered.
@@ -140,7 +140,7 @@ def measure(cli, work, drawing):
     width = thresholds[0] / 10
     edge = (thresholds[1] - width) / 4
     output = pathlib.Path(work) / ("contours-" + pathlib.Path(drawing).name)
-    run = subprocess.run([cli, "--quiet", "--entities", "all", "--contours", "--width", repr(width), "--thresholds",
+    run = subprocess.run([cli, "--quiet", "--entities", "all", "--contours", "--blocks", "--width", repr(width), "--thresholds",
                           ",".join(map(repr, thresholds)), "--edge", repr(edge), drawing, str(output)],
                          capture_output=True, text=True)
     if run.returncode != 0:

@@ -1,0 +1,149 @@
+#include "shared_cuts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <tuple>
+
+namespace talvor {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Directions within a bin's width of each other are tried as one line; two cuts
+// that follow one path were written along it to the last digits.
+constexpr double kAngleBin = 1e-6;
+const auto kAngleBins = static_cast<std::int64_t>(std::ceil(kPi / kAngleBin));
+
+// Which line a segment lies on: its space, its direction (either way) and its
+// distance from the origin, both binned, in one key; a segment's neighbours lie
+// in its bin or next to it. Distances beyond the key's range share its last bin,
+// and spaces beyond 65,536 share keys: that only adds candidates, each tried.
+struct Bin {
+    std::uint32_t space;
+    std::int64_t angle, offset;
+    std::uint64_t key() const {
+        constexpr std::int64_t kHalf = std::int64_t{1} << 25;
+        const auto at = static_cast<std::uint64_t>(std::clamp(offset, -kHalf, kHalf - 1) + kHalf);
+        return (std::uint64_t{space & 0xFFFF} << 48) | (static_cast<std::uint64_t>(angle) << 26) | at;
+    }
+};
+
+struct Placed {
+    std::uint64_t key;
+    double from;  // the segment's lower end projected on its bin's direction
+    std::uint32_t segment;
+};
+
+}  // namespace
+
+void SharedCuts::add(Vec2 a, Vec2 b, std::uint32_t entity, double offset, std::uint32_t space) {
+    segments_.push_back({a, b, offset, entity, space});
+}
+
+std::vector<SharedStretch> SharedCuts::find(double tolerance) const {
+    std::vector<SharedStretch> out;
+    if (segments_.size() < 2 || !(tolerance > 0)) return out;
+    // Distances from the middle of the drawing, so that they stay small.
+    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+    for (const Segment& s : segments_) {
+        minX = std::min({minX, s.a.x, s.b.x}), maxX = std::max({maxX, s.a.x, s.b.x});
+        minY = std::min({minY, s.a.y, s.b.y}), maxY = std::max({maxY, s.a.y, s.b.y});
+    }
+    const Vec2 origin{minX + (maxX - minX) / 2, minY + (maxY - minY) / 2};
+    const double offsetBin = 2 * tolerance;
+    const auto binAt = [&](std::uint32_t space, std::int64_t angle, double offset) {
+        return Bin{space, angle, static_cast<std::int64_t>(std::floor(offset / offsetBin))};
+    };
+    const auto direction = [](std::int64_t angle) {
+        const double theta = (static_cast<double>(angle) + 0.5) * kAngleBin;
+        return Vec2{std::cos(theta), std::sin(theta)};
+    };
+    // Each segment's line, by its undirected direction in [0, pi).
+    struct Line {
+        std::int64_t angle;
+        double offset;
+    };
+    const auto lineOf = [&](const Segment& s) -> std::optional<Line> {
+        const double length = distance(s.a, s.b);
+        if (!(length > tolerance) || !std::isfinite(length)) return std::nullopt;
+        double theta = std::atan2(s.b.y - s.a.y, s.b.x - s.a.x);
+        if (theta < 0) theta += kPi;
+        if (theta >= kPi) theta -= kPi;
+        const std::int64_t angle = std::min<std::int64_t>(static_cast<std::int64_t>(theta / kAngleBin), kAngleBins - 1);
+        const Vec2 n{-std::sin(theta), std::cos(theta)};
+        return Line{angle, n.x * (s.a.x - origin.x) + n.y * (s.a.y - origin.y)};
+    };
+    std::vector<Placed> placed;
+    placed.reserve(segments_.size());
+    double longest = 0;
+    for (std::uint32_t k = 0; k < segments_.size(); ++k) {
+        const Segment& s = segments_[k];
+        const auto line = lineOf(s);
+        if (!line) continue;
+        const Vec2 u = direction(line->angle);
+        const double ta = u.x * (s.a.x - origin.x) + u.y * (s.a.y - origin.y);
+        const double tb = u.x * (s.b.x - origin.x) + u.y * (s.b.y - origin.y);
+        placed.push_back({binAt(s.space, line->angle, line->offset).key(), std::min(ta, tb), k});
+        longest = std::max(longest, std::abs(tb - ta));
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed& p, const Placed& q) {
+        return std::tie(p.key, p.from) < std::tie(q.key, q.from);
+    });
+    for (std::uint32_t k = 0; k < segments_.size(); ++k) {
+        const Segment& q = segments_[k];
+        const auto line = lineOf(q);
+        if (!line) continue;
+        const double length = distance(q.a, q.b);
+        const Vec2 u{(q.b.x - q.a.x) / length, (q.b.y - q.a.y) / length}, n{-u.y, u.x};
+        // The bin's neighbours on the sides the segment lies nearer to.
+        const double angleAt = std::atan2(u.y, u.x) < 0 ? std::atan2(u.y, u.x) + kPi : std::atan2(u.y, u.x);
+        const double angleRest = angleAt / kAngleBin - static_cast<double>(line->angle);
+        const std::int64_t angleSide = angleRest < 0.5 ? -1 : 1;
+        const double offsetRest = line->offset / offsetBin - std::floor(line->offset / offsetBin);
+        const std::int64_t offsetSide = offsetRest < 0.5 ? -1 : 1;
+        for (const std::int64_t da : {std::int64_t{0}, angleSide}) {
+            std::int64_t angle = line->angle + da;
+            double offset = line->offset;
+            // Past either end of [0, pi) a line's direction turns round, and its offset with it.
+            if (angle < 0 || angle >= kAngleBins) {
+                angle = (angle + kAngleBins) % kAngleBins;
+                offset = -offset;
+            }
+            const Vec2 v = direction(angle);
+            const double ta = v.x * (q.a.x - origin.x) + v.y * (q.a.y - origin.y);
+            const double tb = v.x * (q.b.x - origin.x) + v.y * (q.b.y - origin.y);
+            for (const std::int64_t dd : {std::int64_t{0}, offsetSide}) {
+                Bin bin = binAt(q.space, angle, offset);
+                // Across either end of [0, pi) the offset turned round, and its side with it.
+                bin.offset += offset == line->offset ? dd : -dd;
+                const std::uint64_t key = bin.key();
+                const auto first = std::lower_bound(placed.begin(), placed.end(), std::pair(key, std::min(ta, tb) - longest),
+                                                    [](const Placed& p, const std::pair<std::uint64_t, double>& at) {
+                                                        return std::tie(p.key, p.from) < std::tie(at.first, at.second);
+                                                    });
+                for (auto c = first; c != placed.end() && c->key == key && c->from <= std::max(ta, tb); ++c) {
+                    const Segment& o = segments_[c->segment];
+                    if (c->segment == k || o.space != q.space) continue;
+                    // The other segment along this one, and beside it.
+                    const double t1 = u.x * (o.a.x - q.a.x) + u.y * (o.a.y - q.a.y);
+                    const double t2 = u.x * (o.b.x - q.a.x) + u.y * (o.b.y - q.a.y);
+                    const double e1 = n.x * (o.a.x - q.a.x) + n.y * (o.a.y - q.a.y);
+                    const double e2 = n.x * (o.b.x - q.a.x) + n.y * (o.b.y - q.a.y);
+                    const double low = std::max(0.0, std::min(t1, t2)), high = std::min(length, std::max(t1, t2));
+                    if (!(high - low > tolerance)) continue;
+                    const auto side = [&](double t) { return e1 + (t - t1) / (t2 - t1) * (e2 - e1); };
+                    if (!(std::abs(side(low)) <= tolerance && std::abs(side(high)) <= tolerance)) continue;
+                    const bool sameWay = t2 > t1;
+                    out.push_back({q.entity, o.entity, {q.offset + low, q.offset + high},
+                                   o.offset + std::abs(low - t1), sameWay});
+                }
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const SharedStretch& a, const SharedStretch& b) {
+        return std::tie(a.entity, a.span.from) < std::tie(b.entity, b.span.from);
+    });
+    return out;
+}
+
+}  // namespace talvor

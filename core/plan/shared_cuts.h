@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "geometry/bridge_gaps.h"
+#include "geometry/vec.h"
+
+namespace talvor {
+
+// Where one straight stretch of an entity is also cut by another: `span` along
+// `entity` (in its own length), and `otherAt` the place along `other` (in its
+// own length) that lies at span.from; `sameWay` when both run one way there.
+struct SharedStretch {
+    std::uint32_t entity = 0, other = 0;
+    Stretch span;
+    double otherAt = 0;
+    bool sameWay = true;
+};
+
+// The straight stretches of cut geometry (LINEs, the straight segments of
+// polylines), kept as their ends, to find where two cuts follow one path: parts
+// nested with a common edge, outlines drawn twice, paths that run back over
+// themselves. Segments meet only segments of their own space (model space, or
+// one block).
+class SharedCuts {
+public:
+    // A segment from a to b of `entity`, starting `offset` along it.
+    void add(Vec2 a, Vec2 b, std::uint32_t entity, double offset, std::uint32_t space);
+    // Every stretch of a segment that another segment covers to within
+    // `tolerance` (ends and sides), longer than the tolerance; by entity.
+    std::vector<SharedStretch> find(double tolerance) const;
+    std::size_t bytes() const { return segments_.size() * sizeof(Segment); }
+
+private:
+    struct Segment {
+        Vec2 a, b;
+        double offset;
+        std::uint32_t entity, space;
+    };
+    std::deque<Segment> segments_;  // in blocks: no array that doubles as it grows
+};
+
+}  // namespace talvor
