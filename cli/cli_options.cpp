@@ -45,6 +45,12 @@ constexpr const char* kSettings = "Bridges";
 constexpr const char* kPlacement = "Kinds and placement (each rule off unless given)";
 constexpr const char* kOutput = "Output";
 constexpr const char* kBatch = "Many files";
+constexpr const char* kPlan = "Bridges by hand";
+// The options a bridge plan's settings stand for.
+constexpr const char* kSettingOptions[] = {"--width", "--thresholds", "--edge", "--entities", "--contours",
+                                           "--join-tolerance", "--kerf", "--spacing", "--min-length",
+                                           "--corner-clearance", "--corner-angle", "--holes", "--shared-cuts",
+                                           "--layers", "--exclude-layers", "--blocks"};
 
 void addSettings(CLI::App& app, Given& g) {
     app.add_option("--width", g.width, "width of every bridge (default 5)")->type_name("W")->group(kSettings);
@@ -137,6 +143,24 @@ void addOutput(CLI::App& app, CliOptions& o) {
         ->group(kOutput);
 }
 
+void addPlan(CLI::App& app, CliOptions& o) {
+    app.add_option("--plan", o.plan,
+                   "place the bridges as a bridge plan says (the studio\n"
+                   "writes one beside each drawing it saves): its\n"
+                   "settings, and its contours edited by hand with their\n"
+                   "bridges; options given beside it override its\n"
+                   "settings. auto: the one beside INPUT (part.dxf:\n"
+                   "part.bridges.json)")
+        ->type_name("FILE|auto")
+        ->group(kPlan);
+    app.add_option("--save-plan", o.savePlan,
+                   "also write the run's plan: its settings, and every\n"
+                   "bridged contour with the bridges it got, to edit and\n"
+                   "replay with --plan")
+        ->type_name("FILE")
+        ->group(kPlan);
+}
+
 void addBatch(CLI::App& app, Given& g, CliOptions& o) {
     app.add_option("-o,--output-dir", o.outputDir, "write each result into DIR under its input's name")
         ->type_name("DIR")
@@ -203,6 +227,7 @@ void build(CLI::App& app, Given& g, CliOptions& o) {
     addSettings(app, g);
     addPlacement(app, g, o);
     addOutput(app, o);
+    addPlan(app, o);
     addBatch(app, g, o);
     app.add_option("files", g.files, "INPUT and OUTPUT, or the INPUTs")->group("");
 }
@@ -296,6 +321,8 @@ bool takeNumbers(const CLI::App& app, const Given& g, CliOptions& o, std::string
 
 // An option that the others leave without effect is a mistake to say, not to ignore.
 bool meaningful(const CLI::App& app, const CliOptions& o, std::string& problem) {
+    // A plan's settings may join contours where the command line does not.
+    if (!o.plan.empty()) return true;
     if (app.count("--join-tolerance") && !o.contours) {
         return fail(problem, "--join-tolerance tells how close ends must be to join: it needs --contours");
     }
@@ -314,6 +341,9 @@ bool takeBatchFiles(const Given& g, CliOptions& o, std::string& problem) {
     }
     if (o.dryRun || !o.report.empty() || !o.preview.empty()) {
         return fail(problem, "--report, --preview and --dry-run take one INPUT, not -o or --suffix");
+    }
+    if (!o.plan.empty() || !o.savePlan.empty()) {
+        return fail(problem, "--plan and --save-plan take one INPUT, not -o or --suffix");
     }
     if (g.files.empty()) return fail(problem, "INPUT is needed");
     o.inputs = g.files;
@@ -398,6 +428,11 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
             return fail(problem, std::string(name) + " needs a file name");
         }
     }
+    for (const char* name : kSettingOptions) {
+        if (app.count(name)) options.given.emplace_back(name);
+    }
+    if (app.count("--plan") && options.plan.empty()) return fail(problem, "--plan needs a file name, or auto");
+    if (app.count("--save-plan") && options.savePlan.empty()) return fail(problem, "--save-plan needs a file name");
     return takeNumbers(app, given, options, problem) && meaningful(app, options, problem) &&
            takeFiles(given, options, problem);
 }

@@ -25,6 +25,9 @@ struct CliOptions {
     bool avoidSharedCuts = true;
     bool blocks = false;
     bool verbose = false;
+    std::string plan;      // a bridge plan to replay; "auto": the one beside INPUT; empty: none
+    std::string savePlan;  // where to write the run's own plan; empty: nowhere
+    std::vector<std::string> given;  // the settings' options given, which a plan's settings do not override
     std::string report;   // empty: none
     std::string preview;  // empty: none
     bool previewAll = false;

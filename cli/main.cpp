@@ -1,7 +1,9 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <csignal>
 #include <functional>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "cli_options.h"
 #include "conversion_run.h"
 #include "number_text.h"
+#include "plan_file.h"
 #include "progress_line.h"
 #include "run_summary.h"
 #include "run_warnings.h"
@@ -65,6 +68,36 @@ std::uint64_t sizeOf(const std::string& path) {
     struct stat st {};
     return path != "-" && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size)
                                                                                : 0;
+}
+
+std::string numberText(double value) {
+    char text[talvor::kNumberTextSize];
+    return std::string(text, talvor::formatNumber(value, text));
+}
+
+// A plan's settings in every option the command line did not give.
+void takePlanSettings(const talvor::BridgeSettings& plan, talvor::CliOptions& options) {
+    const auto given = [&](std::string_view name) {
+        return std::find(options.given.begin(), options.given.end(), name) != options.given.end();
+    };
+    if (!given("--width")) options.settings.width = numberText(plan.bridgeWidth);
+    if (!given("--thresholds")) {
+        for (std::size_t k = 0; k < plan.thresholds.size(); ++k) options.settings.thresholds[k] = numberText(plan.thresholds[k]);
+    }
+    if (!given("--edge")) options.settings.edge = numberText(plan.edgeDistance);
+    if (!given("--kerf")) options.settings.kerf = numberText(plan.kerf);
+    if (!given("--entities")) options.kinds = plan.kinds;
+    if (!given("--contours")) options.contours = plan.contours;
+    if (!given("--join-tolerance")) options.joinTolerance = plan.joinTolerance > 0 ? numberText(plan.joinTolerance) : "";
+    if (!given("--spacing")) options.spacing = plan.spacing;
+    if (!given("--min-length")) options.minLength = plan.minLength;
+    if (!given("--corner-clearance")) options.cornerClearance = plan.cornerClearance;
+    if (!given("--corner-angle")) options.cornerAngle = plan.cornerAngle;
+    if (!given("--holes")) options.skipHoles = plan.skipHoles;
+    if (!given("--shared-cuts")) options.avoidSharedCuts = plan.avoidSharedCuts;
+    if (!given("--layers")) options.layers = plan.layers.included();
+    if (!given("--exclude-layers")) options.excludedLayers = plan.layers.excluded();
+    if (!given("--blocks")) options.blocks = plan.blocks;
 }
 
 // The settings of the command line, or the message that refuses them.
@@ -132,6 +165,7 @@ int convertOne(const talvor::CliOptions& options, const talvor::BridgeSettings& 
     if (options.verbose) printSettings(report, settings);
     talvor::ConversionRun run(settings, options.input, options.output);
     run.setReport(options.report);
+    run.setSavePlan(options.savePlan);
     run.setPreview(options.preview, options.previewAll);
     run.setDryRun(options.dryRun);
     run.setThreads(options.jobs);  // 0: the cores
@@ -185,12 +219,28 @@ int main(int argc, char** argv) {
         std::puts("talvor-cli " TALVOR_VERSION " (commit " TALVOR_COMMIT ")");
         return kConverted;
     }
-    const auto settings = readSettings(options);
+    std::shared_ptr<const talvor::HandEdits> edits;
+    if (!options.plan.empty()) {
+        const std::string path = options.plan == "auto" ? talvor::planPathFor(options.input) : options.plan;
+        auto plan = talvor::readPlanFile(path);
+        if (const auto* error = std::get_if<talvor::ConversionError>(&plan)) {
+            std::fprintf(stderr, "%s\n", error->text().c_str());
+            return kConversionFailed;
+        }
+        auto& read = std::get<talvor::PlanFile>(plan);
+        takePlanSettings(read.settings, options);
+        edits = std::make_shared<const talvor::HandEdits>(std::move(read.edits));
+    }
+    auto settings = readSettings(options);
     if (const auto* message = std::get_if<std::string>(&settings)) {
         std::fprintf(stderr, "talvor-cli: %s\n", message->c_str());
         return kUsageError;
     }
+    auto& checked = std::get<talvor::BridgeSettings>(settings);
+    checked.handEdits = edits;
+    if ((!options.plan.empty() || !options.savePlan.empty()) && !checked.contours) {
+        return usageError("--plan and --save-plan edit joined contours: they need --contours (or a plan's settings with it)");
+    }
     removeTemporariesOnSignals();
-    const auto& checked = std::get<talvor::BridgeSettings>(settings);
     return options.batch() ? convertMany(options, checked) : convertOne(options, checked);
 }

@@ -22,6 +22,7 @@ std::string_view reason(ErrorKind kind) {
         case ErrorKind::BadCurveNumber: return "図形の座標などの値が数値ではありません。";
         case ErrorKind::CoordinateOverflow: return "LINEの座標が大きすぎて計算できません。";
         case ErrorKind::HandleTooLarge: return "ハンドルが大きすぎます。";
+        case ErrorKind::BadPlan: return "ブリッジ計画が図面に合いません。";
         case ErrorKind::Cancelled: return "変換を取り消しました。";
     }
     return "変換に失敗しました。";

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "curve_kinds.h"
+#include "hand_plan.h"
 #include "layer_filter.h"
 
 namespace talvor {
@@ -32,6 +34,10 @@ struct BridgeSettings {
     // where a gap would hold nothing.
     bool avoidSharedCuts = true;
     bool blocks = false;     // also bridge the block definitions model space inserts, once each
+    // With contours: the ones edited by hand, placed as they say; and whether the
+    // run should tell every bridged contour as such an edit (to save a plan from the rule).
+    std::shared_ptr<const HandEdits> handEdits;
+    bool tellsContours = false;
 
     // Joining, or finding holes, needs a pass that plans the contours first.
     bool plansContours() const { return contours || skipHoles; }

@@ -1,5 +1,7 @@
 #include "contour_plan.h"
 
+#include "number_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,10 +13,18 @@
 
 namespace talvor {
 
-void ContourCollector::add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer, Shown shown) {
+void ContourCollector::add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer, Shown shown,
+                           CurveKind kind) {
     const auto [at, added] = layers_.try_emplace(std::string(layer), static_cast<std::uint32_t>(layers_.size()));
     if (added) shown_.push_back(shown);
-    members_.push_back({start, end, length, at->second, closed});
+    members_.push_back({start, end, length, at->second, closed, kind});
+    if (identifies_) handles_.emplace_back();
+}
+
+std::vector<std::string> ContourCollector::layerNames() const {
+    std::vector<std::string> names(layers_.size());
+    for (const auto& [name, id] : layers_) names[id] = name;
+    return names;
 }
 
 void ContourCollector::addCorners(const std::vector<double>& at) {
@@ -207,6 +217,7 @@ ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings
         add(collector, before, partner[start] == finish);
     }
     if (settings.contours && settings.avoidSharedCuts) addShared(collector, tolerance);
+    if (settings.handEdits && !settings.handEdits->locked.empty()) applyEdits(*settings.handEdits, collector, 1e-9 * collector.extent());
     for (std::uint32_t contour = 0; contour < lengths_.size(); ++contour) countGaps(contour, 1);
 }
 
@@ -287,6 +298,111 @@ void ContourPlan::findCopies(const std::vector<Met>& met, double tolerance) {
             copyOf_[contour] = {other, met[k].oneWay, met[k].shift};
         }
         k = end;
+    }
+}
+
+// Each contour's entities in order along it.
+std::vector<std::vector<std::uint32_t>> ContourPlan::entitiesByContour() const {
+    std::vector<std::vector<std::uint32_t>> out(lengths_.size());
+    for (std::uint32_t e = 0; e < placements_.size(); ++e) out[placements_[e].contour].push_back(e);
+    for (auto& entities : out) {
+        std::sort(entities.begin(), entities.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return placements_[a].offset < placements_[b].offset; });
+    }
+    return out;
+}
+
+ContourIdentity ContourPlan::identityOf(std::uint32_t contour, const std::vector<std::uint32_t>& entities,
+                                        const ContourCollector& collector, const std::vector<std::string>& layers) const {
+    const ContourMember& first = collector.members()[entities.front()];
+    const bool reversed = placements_[entities.front()].reversed;
+    ContourIdentity id{{}, !reversed, layers[first.layer], first.kind, reversed ? first.end : first.start, lengths_[contour]};
+    if (!collector.identifies()) return id;
+    for (std::uint32_t e : entities) {
+        const std::string& handle = collector.handles()[e];
+        if (handle.empty()) {
+            id.handles.clear();
+            break;
+        }
+        id.handles.push_back(handle);
+    }
+    return id;
+}
+
+namespace {
+
+std::string nameOf(const ContourIdentity& id) {
+    if (!id.handles.empty()) {
+        std::string list;
+        for (const std::string& h : id.handles) list += (list.empty() ? "" : ", ") + h;
+        return "the contour of handles " + list;
+    }
+    char x[kNumberTextSize], y[kNumberTextSize];
+    return "the contour on layer " + id.layer + " from (" + std::string(x, formatNumber(id.start.x, x)) + ", " +
+           std::string(y, formatNumber(id.start.y, y)) + ")";
+}
+
+// One contour where its handles (if it has them) and its place agree: an entity
+// moved since changes where the contour starts or how long it is.
+bool sameIdentity(const ContourIdentity& a, const ContourIdentity& b, double tolerance) {
+    const bool named = a.handles.empty() && b.handles.empty() ? a.layer == b.layer && a.kind == b.kind
+                                                              : a.handles == b.handles && a.forward == b.forward;
+    return named && distance(a.start, b.start) <= tolerance && std::abs(a.length - b.length) <= tolerance;
+}
+
+}  // namespace
+
+// Each edit on the contour it names; one that names none is told, and goes back
+// to the rule; a bridge past its contour's length fails the run.
+void ContourPlan::applyEdits(const HandEdits& edits, const ContourCollector& collector, double tolerance) {
+    const auto entities = entitiesByContour();
+    const auto layers = collector.layerNames();
+    std::unordered_map<std::string, std::vector<std::uint32_t>> byKey;  // first handle, or layer
+    std::vector<ContourIdentity> ids;
+    for (std::uint32_t c = 0; c < lengths_.size(); ++c) {
+        ids.push_back(identityOf(c, entities[c], collector, layers));
+        byKey[ids.back().handles.empty() ? "\x02" + ids.back().layer : ids.back().handles.front()].push_back(c);
+    }
+    locked_.assign(lengths_.size(), std::nullopt);
+    for (const LockedContour& edit : edits.locked) {
+        const ContourIdentity& want = edit.identity;
+        const auto candidates = byKey.find(want.handles.empty() ? "\x02" + want.layer : want.handles.front());
+        std::optional<std::uint32_t> found;
+        if (candidates != byKey.end()) {
+            for (std::uint32_t c : candidates->second) {
+                if (sameIdentity(ids[c], want, tolerance)) found = c;
+            }
+        }
+        if (!found) {
+            unmatched_.push_back(nameOf(want));
+            continue;
+        }
+        const double length = lengths_[*found];
+        for (double at : edit.bridges) {
+            if (!(at >= 0 && at <= length) && editFault_.empty()) {
+                char a[kNumberTextSize], l[kNumberTextSize];
+                editFault_ = nameOf(want) + ": a bridge at " + std::string(a, formatNumber(at, a)) +
+                             " lies past its length, " + std::string(l, formatNumber(length, l));
+            }
+        }
+        std::vector<double> bridges = edit.bridges;
+        std::sort(bridges.begin(), bridges.end());
+        locked_[*found] = std::move(bridges);
+    }
+}
+
+void ContourPlan::tellByRule(const ContourCollector& collector) {
+    const auto entities = entitiesByContour();
+    const auto layers = collector.layerNames();
+    byRule_.clear();
+    for (std::uint32_t c = 0; c < lengths_.size(); ++c) {
+        if (!holes_.empty() && holes_[c]) continue;
+        const GapPlan gaps = gapsOf(c);
+        if (gaps.bridges == 0) continue;
+        std::vector<double> centres = bridgeCentres(gaps.pieces, lengths_[c], closed_[c]);
+        for (double& at : centres) at = at >= lengths_[c] ? at - lengths_[c] : at;  // the gap over a loop's start
+        std::sort(centres.begin(), centres.end());
+        byRule_.push_back({identityOf(c, entities[c], collector, layers), std::move(centres)});
     }
 }
 
@@ -402,6 +518,7 @@ std::vector<double> ContourPlan::cornersOf(const ContourCollector& collector, co
 
 GapPlan ContourPlan::gapsOf(std::uint32_t contour) const {
     const double length = lengths_[contour];
+    if (isLocked(contour)) return planAtCentres(*locked_[contour], length, closed_[contour], settingsOf(contour));
     if (contour < copyOf_.size() && copyOf_[contour].of != kNone) return copiedGaps(contour);
     const BridgeSettings& settings = settingsOf(contour);
     std::span<const double> corners;

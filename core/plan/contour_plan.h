@@ -24,6 +24,7 @@ struct ContourMember {
     double length = 0;
     std::uint32_t layer = 0;
     bool closed = false;  // a circle, a closed polyline: a contour by itself
+    CurveKind kind = CurveKind::Line;
 };
 
 // The directions an entity leaves its start and reaches its end in (radians):
@@ -54,7 +55,15 @@ struct Shown {
 class ContourCollector {
 public:
     // `layer` names a layer of model space or of one block, shown as `shown` says.
-    void add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer, Shown shown = {});
+    void add(Vec2 start, Vec2 end, double length, bool closed, std::string_view layer, Shown shown = {},
+             CurveKind kind = CurveKind::Line);
+    // Whether each entity's handle is kept, to tell contours as a plan names them.
+    void identify() { identifies_ = true; }
+    bool identifies() const { return identifies_; }
+    void addHandle(std::string_view handle) { handles_.back().assign(handle); }
+    const std::deque<std::string>& handles() const { return handles_; }
+    // The layers' names by number (a block's qualified by it).
+    std::vector<std::string> layerNames() const;
     // The directions of the entity added last; given for every entity or none.
     void addDirections(MemberDirections directions) { directions_.push_back(directions); }
     // Corners inside the entity added last, in order along it.
@@ -81,6 +90,8 @@ private:
     std::unordered_map<std::string, std::uint32_t> layers_;
     std::vector<Shown> shown_;
     SharedCuts shared_;
+    bool identifies_ = false;
+    std::deque<std::string> handles_;  // by entity, when identifying
     std::unordered_map<std::string, std::uint32_t> spaces_;
     std::uint32_t space_ = 0;
 };
@@ -125,6 +136,17 @@ public:
     bool isHole(std::size_t entity) const { return !holes_.empty() && holes_[placements_[entity].contour]; }
     std::size_t holes() const { return holeCount_; }
 
+    // Hand edits: whether a contour's bridges are its list, the edits that found
+    // no contour of the drawing (named), and the first that does not fit its
+    // contour (a bridge past its length), which fails the run.
+    bool isLocked(std::uint32_t contour) const { return contour < locked_.size() && locked_[contour].has_value(); }
+    const std::vector<std::string>& unmatchedEdits() const { return unmatched_; }
+    const std::string& editFault() const { return editFault_; }
+    // Every contour that holds a bridge, as a hand edit that keeps the rule's
+    // bridges; given only where the collector identified its entities.
+    const std::vector<LockedContour>& byRule() const { return byRule_; }
+    void tellByRule(const ContourCollector& collector);
+
 private:
     struct Joined {
         std::uint32_t entity;
@@ -154,6 +176,11 @@ private:
         double shift = 0;
     };
     void addShared(const ContourCollector& collector, double tolerance);
+    std::vector<std::vector<std::uint32_t>> entitiesByContour() const;
+    ContourIdentity identityOf(std::uint32_t contour, const std::vector<std::uint32_t>& entities,
+                               const ContourCollector& collector, const std::vector<std::string>& layers) const;
+    void applyEdits(const HandEdits& edits, const ContourCollector& collector, double tolerance);
+
     void findCopies(const std::vector<Met>& met, double tolerance);
     GapPlan copiedGaps(std::uint32_t contour) const;
     std::span<const Stretch> sharedOf(std::uint32_t contour) const;
@@ -187,6 +214,10 @@ private:
     std::vector<Stretch> spans_;
     std::vector<std::uint32_t> spanStart_;
     std::vector<Copy> copyOf_;  // by contour, where any is a copy
+    std::vector<std::optional<std::vector<double>>> locked_;  // by contour, where any is edited
+    std::vector<std::string> unmatched_;
+    std::string editFault_;
+    std::vector<LockedContour> byRule_;
 };
 
 }  // namespace talvor

@@ -30,6 +30,7 @@ struct GapPlace {
 struct BridgePlace {
     double at = 0;
     Vec2 point;
+    bool byHand = false;  // its contour's bridges are a hand edit
 };
 
 // One step of an entity's drawing in the world's XY plane, as SVG draws a path:

@@ -5,36 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "json_text.h"
+#include "settings_json.h"
 #include "run_warnings.h"
 
 namespace talvor {
 namespace {
 
 using nlohmann::json;
-
-// A setting that is off is null.
-json optional(double value, bool on) { return on ? json(value) : json(nullptr); }
-
-json settingsJson(const BridgeSettings& s) {
-    return {
-        {"width", s.bridgeWidth},
-        {"thresholds", s.thresholds},
-        {"edge", s.edgeDistance},
-        {"entities", curveKindOptions(s.kinds)},
-        {"contours", s.contours},
-        {"joinTolerance", optional(s.joinTolerance, s.joinTolerance > 0)},
-        {"kerf", s.kerf},
-        {"spacing", optional(s.spacing, s.spacing > 0)},
-        {"minLength", optional(s.minLength, s.minLength >= 0)},
-        {"cornerClearance", optional(s.cornerClearance, s.cornerClearance > 0)},
-        {"cornerAngle", s.cornerAngle},
-        {"holes", s.skipHoles ? "skip" : "bridge"},
-        {"sharedCuts", s.avoidSharedCuts ? "avoid" : "ignore"},
-        {"layers", s.layers.included()},
-        {"excludeLayers", s.layers.excluded()},
-        {"blocks", s.blocks},
-    };
-}
 
 constexpr const char* kFates[] = {"bridged", "no-bridge", "hole", "layer-excluded", "not-chosen", "non-cut"};
 
@@ -118,6 +95,7 @@ void appendEntity(std::string& out, const EntityReport& r) {
     textOrNull(f["block"], r.block);
     objects(f["bridges"], r.bridges, [](Fields& b, const BridgePlace& place) {
         number(b["at"], place.at);
+        string(b["by"], place.byHand ? "hand" : "rule");
         pointText(b["point"], place.point);
     });
     f["closed"] += r.closed ? "true" : "false";

@@ -23,6 +23,7 @@ enum class ErrorKind {
     BadCurveNumber,
     CoordinateOverflow,
     HandleTooLarge,
+    BadPlan,    // a bridge plan's edits do not fit the drawing
     Cancelled,  // its user stopped it
 };
 

@@ -1,5 +1,7 @@
 #include "conversion_run.h"
 
+#include "plan_file.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,7 +207,9 @@ std::optional<ConversionError> ConversionRun::putInPlace(OutputFile* output, con
 // One pass writes where nothing but the output is written, and where the output
 // is a file that can be put right once written: a new file or a regular one.
 bool ConversionRun::writesInOnePass() const {
-    if (dryRun_ || !report_.empty() || !preview_.empty() || !observers_.empty() || output_ == "-") return false;
+    if (dryRun_ || !report_.empty() || !preview_.empty() || !savePlan_.empty() || !observers_.empty() || output_ == "-") {
+        return false;
+    }
     if (settings_.blocks || settings_.plansContours()) return false;
     struct stat st {};
     return ::stat(output_.c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
@@ -266,6 +270,12 @@ std::optional<ConversionError> ConversionRun::convert(ByteSource& source, const 
         if (!previewFile->create()) return error(ErrorKind::CannotCreateOutput, previewName, previewFile->errorText());
         preview.emplace(inputName, settings_, previewAll_);
     }
+    std::optional<OutputFile> planFile;
+    const std::string planName = outputNamed(savePlan_);
+    if (!savePlan_.empty()) {
+        planFile.emplace(savePlan_);
+        if (!planFile->create()) return error(ErrorKind::CannotCreateOutput, planName, planFile->errorText());
+    }
     ObserverList observers;
     observers.add(report ? &*report : nullptr);
     observers.add(preview ? &*preview : nullptr);
@@ -287,6 +297,14 @@ std::optional<ConversionError> ConversionRun::convert(ByteSource& source, const 
     if (report) sides.push_back({&*reportFile, reportName, [&] { return report->finish(stats_, warnings); }});
     if (preview) {
         sides.push_back({&*previewFile, previewName, [&] { return preview->finish(previewFile->sink(), stats_, warnings); }});
+    }
+    if (planFile) {
+        sides.push_back({&*planFile, planName, [&] {
+                             BridgeSettings saved = settings_;
+                             saved.handEdits.reset();
+                             const std::string text = planText(saved, contours ? contours->byRule() : std::vector<LockedContour>{});
+                             return planFile->sink().write(text.data(), text.size());
+                         }});
     }
     return putInPlace(output ? &*output : nullptr, outputName, inputName, sides);
 }

@@ -28,6 +28,11 @@ public:
 
     // Also a JSON report of every entity's fate to `path` ("-": the standard output).
     void setReport(std::string path) { report_ = std::move(path); }
+    // A bridge plan of the run: every bridged contour with the bridges it got.
+    void setSavePlan(std::string path) {
+        savePlan_ = std::move(path);
+        settings_.tellsContours = !savePlan_.empty();
+    }
     // Also an SVG picture of the bridged drawing to `path`.
     // `all`: entities that are no cut geometry drawn too, as faint dots.
     void setPreview(std::string path, bool all = false) {
@@ -89,6 +94,7 @@ private:
     std::string output_;
     std::string report_;
     std::string preview_;
+    std::string savePlan_;
     bool previewAll_ = false;
     bool dryRun_ = false;
     ObserverList observers_;

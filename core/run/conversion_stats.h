@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "curve_kinds.h"
 #include "gap_widths.h"
@@ -43,7 +44,8 @@ struct ConversionStats {
     std::uint64_t longestCutAt = 0;    // its line in the input, 0 when there is none
     int units = -1;                    // the header's $INSUNITS, -1 when absent
     bool noEntitiesSection = false;    // the drawing ended before one: copied as it is
-    GapWidths gapWidths;               // between consecutive collinear LINEs: a drawing bridged already?
+    GapWidths gapWidths;
+    std::vector<std::string> unmatchedEdits;  // a plan's edits that name no contour of the drawing               // between consecutive collinear LINEs: a drawing bridged already?
 };
 
 }  // namespace talvor

@@ -39,7 +39,8 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
         const std::vector<double> middles = settings_->contours && contourPlan_
                                                 ? contourPlan_->bridgesIn(contourEntity_ - 1, length)
                                                 : bridgeCentres(*pieces, length, closed);
-        for (double at : middles) report.bridges.push_back({at, pointAt(at)});
+        const bool byHand = contourPlan_ && lastContour_ && contourPlan_->isLocked(*lastContour_);
+        for (double at : middles) report.bridges.push_back({at, pointAt(at), byHand});
     }
     observer_->entity(report);
 }

@@ -49,6 +49,7 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
                                             std::string_view fileName, std::optional<ContourPlan>& plan,
                                             std::size_t* memory, const PlacedBlocks* blocks, unsigned threads) {
     ContourCollector collector;
+    if (settings.handEdits || settings.tellsContours) collector.identify();
     SectionPasses passes(in, nullptr, settings, fileName);
     passes.setCollector(&collector);
     passes.setBlocks(blocks);
@@ -57,7 +58,11 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
     const double tolerance = settings.joinTolerance > 0 ? settings.joinTolerance : 1e-6 * collector.extent();
     plan.emplace(collector, settings, tolerance);
     if (memory) *memory = collector.bytes() + plan->bytes();
-    if (settings.skipHoles) return findHoles(in, settings, fileName, *plan, blocks, threads);
+    if (!plan->editFault().empty()) return ConversionError{ErrorKind::BadPlan, std::string(fileName), 0, plan->editFault()};
+    if (settings.skipHoles) {
+        if (auto error = findHoles(in, settings, fileName, *plan, blocks, threads)) return error;
+    }
+    if (settings.tellsContours) plan->tellByRule(collector);
     return std::nullopt;
 }
 

@@ -115,6 +115,14 @@ std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeS
         warnings.push_back("looks bridged already: " + std::to_string(gaps->count) + " gaps of width " +
                            shortNumber(gaps->width) + " found");
     }
+    if (stats.unmatchedEdits.size() == 1) {
+        warnings.push_back("the plan's edit of " + stats.unmatchedEdits.front() +
+                           " matches no contour of the drawing: it is bridged by the rule");
+    } else if (!stats.unmatchedEdits.empty()) {
+        warnings.push_back(std::to_string(stats.unmatchedEdits.size()) +
+                           " of the plan's edits match no contour of the drawing (the first, " +
+                           stats.unmatchedEdits.front() + "): they are bridged by the rule");
+    }
     if (stats.bridgesOnSharedCuts > 0) {
         warnings.push_back(counted(stats.bridgesOnSharedCuts, "bridge", "bridges") + " left out: on stretches cut twice");
     }

@@ -197,6 +197,7 @@ bool SectionPasses::drawUnchosen(CurveKind kind) {
     curve_.start(kind);
     badGroupLine_ = 0;
     layerSeen_ = false;
+    handle_.clear();
     const auto take = [&] {
         if (kind == CurveKind::Line) return keepLineGroup(startLine);
         if (!keepGroup(startLine)) return false;
@@ -369,6 +370,7 @@ void SectionPasses::noteLayer() {
         layer_.assign(pair_.value);
         layerSeen_ = true;
     }
+    if (pair_.group == 5 && handle_.empty() && collector_ && collector_->identifies()) handle_.assign(pair_.value);
 }
 
 std::optional<std::vector<Stretch>> SectionPasses::contourPieces(Vec2 start, Vec2 end, double length, bool closed,
@@ -408,7 +410,8 @@ std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool 
         // A block's entities join only each other: their layer is qualified by the block.
         const std::string_view layer = layerSeen_ ? std::string_view(layer_) : "0";
         const std::string inBlock = block_.empty() ? std::string() : "\x01" + block_ + "\x01" + std::string(layer);
-        collector_->add(start, end, length, closed, block_.empty() ? layer : std::string_view(inBlock), shown_);
+        collector_->add(start, end, length, closed, block_.empty() ? layer : std::string_view(inBlock), shown_, recordKind_);
+        if (collector_->identifies()) collector_->addHandle(handle_);
         if (settings_->cornerClearance > 0) {
             collector_->addDirections({static_cast<float>(directions.start), static_cast<float>(directions.end)});
         }
@@ -455,6 +458,7 @@ bool SectionPasses::bridgeLine() {
     if (!out_) record_.setKeeps(EntityRecord::Keeps::Sizes);
     badGroupLine_ = 0;
     layerSeen_ = false;
+    handle_.clear();
     if (!keepLineGroup(startLine)) return false;
     for (;;) {
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
@@ -604,6 +608,7 @@ bool SectionPasses::bridgeCurve(CurveKind kind) {
     curve_.start(kind);
     badGroupLine_ = 0;
     layerSeen_ = false;
+    handle_.clear();
     if (!keepGroup(startLine)) return false;
     for (;;) {
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
@@ -719,6 +724,7 @@ bool SectionPasses::run() {
             stats_.bridgesOnSharedCuts = contourPlan_->leftOutShared();
         }
         stats_.holesSkipped = contourPlan_->holes();
+        stats_.unmatchedEdits = contourPlan_->unmatchedEdits();
     }
     return finish(ok);
 }

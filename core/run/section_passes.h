@@ -175,6 +175,7 @@ private:
     std::size_t contourEntity_ = 0;  // the bridgeable entities so far, in the order both passes meet them
     std::string layer_;
     bool layerSeen_ = false;
+    std::string handle_;  // of the entity being read, when contours are identified
     // The scan pass writes curves' pieces here, only to count their handles as the writing pass will.
     DiscardSink discard_;
     std::optional<PairWriter> counting_;

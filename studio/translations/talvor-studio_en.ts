@@ -68,6 +68,10 @@
         <translation>A LINE is too long to compute (coordinates out of range).</translation>
     </message>
     <message>
+        <source>The bridge plan does not fit the drawing.</source>
+        <translation>The bridge plan does not fit the drawing.</translation>
+    </message>
+    <message>
         <source>A handle is too large.</source>
         <translation>A handle is too large.</translation>
     </message>

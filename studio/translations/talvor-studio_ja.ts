@@ -68,6 +68,10 @@
         <translation>LINEの座標が大きすぎて計算できません。</translation>
     </message>
     <message>
+        <source>The bridge plan does not fit the drawing.</source>
+        <translation>ブリッジ計画が図面に合いません。</translation>
+    </message>
+    <message>
         <source>A handle is too large.</source>
         <translation>ハンドルが大きすぎます。</translation>
     </message>

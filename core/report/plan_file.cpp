@@ -1,0 +1,146 @@
+#include "plan_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "output_file.h"
+#include "settings_json.h"
+
+namespace talvor {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kFormat = "talvor bridge plan";
+
+ConversionError planError(const std::string& path, std::uint64_t line, std::string why) {
+    return ConversionError{ErrorKind::BadPlan, path, line, std::move(why)};
+}
+
+// The line a byte offset of the text lies on.
+std::uint64_t lineAt(const std::string& text, std::size_t offset) {
+    return 1 + static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size())), '\n'));
+}
+
+std::optional<CurveKind> kindNamed(const std::string& name) {
+    for (std::size_t k = 0; k < kCurveKindNames.size(); ++k) {
+        if (kCurveKindNames[k] == name) return static_cast<CurveKind>(k);
+    }
+    return std::nullopt;
+}
+
+// One contour's record; `why` set where it is not of the schema's kinds.
+std::optional<LockedContour> contourFrom(const json& c, std::string& why) {
+    try {
+        LockedContour out;
+        ContourIdentity& id = out.identity;
+        if (c.contains("handles") && !c.at("handles").is_null()) id.handles = c.at("handles").get<std::vector<std::string>>();
+        id.forward = c.value("forward", true);
+        id.layer = c.at("layer").get<std::string>();
+        const auto kind = kindNamed(c.at("kind").get<std::string>());
+        if (!kind) {
+            why = "\"kind\" is no kind of entity: " + c.at("kind").get<std::string>();
+            return std::nullopt;
+        }
+        id.kind = *kind;
+        const auto start = c.at("start").get<std::vector<double>>();
+        if (start.size() != 2) {
+            why = "\"start\" is not a point [x, y]";
+            return std::nullopt;
+        }
+        id.start = {start[0], start[1]};
+        id.length = c.at("length").get<double>();
+        out.bridges = c.at("bridges").get<std::vector<double>>();
+        return out;
+    } catch (const json::exception& e) {
+        why = std::string("a contour's record is not of the plan's kinds (") + e.what() + ")";
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::string planPathFor(const std::string& drawing) {
+    const std::size_t slash = drawing.find_last_of('/');
+    const std::size_t dot = drawing.find_last_of('.');
+    const bool dxf = dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
+                     drawing.size() - dot == 4 && (drawing[dot + 1] | 0x20) == 'd' && (drawing[dot + 2] | 0x20) == 'x' &&
+                     (drawing[dot + 3] | 0x20) == 'f';
+    return (dxf ? drawing.substr(0, dot) : drawing) + ".bridges.json";
+}
+
+std::variant<PlanFile, ConversionError> readPlanFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ConversionError{ErrorKind::CannotOpenInput, path, 0, std::strerror(errno)};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    json plan;
+    try {
+        plan = json::parse(text);
+    } catch (const json::parse_error& e) {
+        return planError(path, lineAt(text, e.byte > 0 ? e.byte - 1 : 0), "not a bridge plan: it is no JSON");
+    }
+    if (!plan.is_object() || plan.value("format", "") != kFormat) {
+        return planError(path, 0, "not a bridge plan: its \"format\" is not \"" + std::string(kFormat) + "\"");
+    }
+    if (!plan.contains("version") || plan.at("version") != kPlanVersion) {
+        return planError(path, 0, "a bridge plan of version " + (plan.contains("version") ? plan.at("version").dump() : "none") +
+                                      "; this program reads version " + std::to_string(kPlanVersion));
+    }
+    PlanFile out;
+    std::string why;
+    const auto settings = settingsFromJson(plan.value("settings", json::object()), why);
+    if (!settings) return planError(path, 0, why);
+    out.settings = *settings;
+    const json contours = plan.value("contours", json::array());
+    if (!contours.is_array()) return planError(path, 0, "\"contours\" is not a list");
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        auto contour = contourFrom(contours[k], why);
+        if (!contour) return planError(path, 0, "contour " + std::to_string(k + 1) + ": " + why);
+        for (double at : contour->bridges) {
+            if (!(at >= 0)) return planError(path, 0, "contour " + std::to_string(k + 1) + ": a bridge at a place before its start");
+        }
+        out.edits.locked.push_back(std::move(*contour));
+    }
+    return out;
+}
+
+std::string planText(const BridgeSettings& settings, const std::vector<LockedContour>& contours) {
+    const json head = {{"format", kFormat}, {"version", kPlanVersion}, {"settings", settingsJson(settings)}};
+    std::string text = head.dump(-1, ' ', false, json::error_handler_t::replace);
+    text.pop_back();  // the closing brace: the contours follow, one a line
+    text += ",\"contours\":[";
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        const ContourIdentity& id = contours[k].identity;
+        const json c = {{"handles", id.handles.empty() ? json(nullptr) : json(id.handles)},
+                        {"forward", id.forward},
+                        {"layer", id.layer},
+                        {"kind", kCurveKindNames[static_cast<std::size_t>(id.kind)]},
+                        {"start", {id.start.x, id.start.y}},
+                        {"length", id.length},
+                        {"bridges", contours[k].bridges}};
+        text += (k == 0 ? "\n  " : ",\n  ") + c.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    text += "\n]}\n";
+    return text;
+}
+
+std::optional<ConversionError> writePlanFile(const std::string& path, const BridgeSettings& settings,
+                                             const std::vector<LockedContour>& contours) {
+    OutputFile file(path);
+    const std::string text = planText(settings, contours);
+    if (!file.create()) return ConversionError{ErrorKind::CannotCreateOutput, path, 0, file.errorText()};
+    if (!file.sink().write(text.data(), text.size())) {
+        return ConversionError{ErrorKind::CannotWriteOutput, path, 0, file.sink().errorText()};
+    }
+    if (!file.commit()) return ConversionError{ErrorKind::CannotWriteOutput, path, 0, file.errorText()};
+    return std::nullopt;
+}
+
+}  // namespace talvor

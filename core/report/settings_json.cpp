@@ -1,0 +1,97 @@
+#include "settings_json.h"
+
+namespace talvor {
+namespace {
+
+using nlohmann::json;
+
+// A setting that is off is null.
+json optional(double value, bool on) { return on ? json(value) : json(nullptr); }
+
+// Reads `key` into `into` where the object has it; false where it is not of T's kind.
+template <typename T>
+bool take(const json& object, const char* key, T& into, std::string& why) {
+    const auto at = object.find(key);
+    if (at == object.end()) return true;
+    try {
+        into = at->get<T>();
+        return true;
+    } catch (const json::exception&) {
+        why = std::string("the setting \"") + key + "\" is not " +
+              (std::is_same_v<T, bool> ? "true or false" : std::is_same_v<T, double> ? "a number" : "of its kind");
+        return false;
+    }
+}
+
+// A rule that null leaves off.
+bool takeOptional(const json& object, const char* key, double& into, double off, std::string& why) {
+    const auto at = object.find(key);
+    if (at != object.end() && at->is_null()) {
+        into = off;
+        return true;
+    }
+    return take(object, key, into, why);
+}
+
+}  // namespace
+
+json settingsJson(const BridgeSettings& s) {
+    return {
+        {"width", s.bridgeWidth},
+        {"thresholds", s.thresholds},
+        {"edge", s.edgeDistance},
+        {"entities", curveKindOptions(s.kinds)},
+        {"contours", s.contours},
+        {"joinTolerance", optional(s.joinTolerance, s.joinTolerance > 0)},
+        {"kerf", s.kerf},
+        {"spacing", optional(s.spacing, s.spacing > 0)},
+        {"minLength", optional(s.minLength, s.minLength >= 0)},
+        {"cornerClearance", optional(s.cornerClearance, s.cornerClearance > 0)},
+        {"cornerAngle", s.cornerAngle},
+        {"holes", s.skipHoles ? "skip" : "bridge"},
+        {"sharedCuts", s.avoidSharedCuts ? "avoid" : "ignore"},
+        {"layers", s.layers.included()},
+        {"excludeLayers", s.layers.excluded()},
+        {"blocks", s.blocks},
+    };
+}
+
+std::optional<BridgeSettings> settingsFromJson(const json& object, std::string& why) {
+    if (!object.is_object()) {
+        why = "\"settings\" is not an object";
+        return std::nullopt;
+    }
+    BridgeSettings s;
+    std::vector<std::string> kinds = curveKindOptions(s.kinds), layers, excluded;
+    std::string holes = "bridge", shared = "avoid";
+    const bool ok = take(object, "width", s.bridgeWidth, why) && take(object, "thresholds", s.thresholds, why) &&
+                    take(object, "edge", s.edgeDistance, why) && take(object, "entities", kinds, why) &&
+                    take(object, "contours", s.contours, why) &&
+                    takeOptional(object, "joinTolerance", s.joinTolerance, 0, why) && take(object, "kerf", s.kerf, why) &&
+                    takeOptional(object, "spacing", s.spacing, 0, why) &&
+                    takeOptional(object, "minLength", s.minLength, -1, why) &&
+                    takeOptional(object, "cornerClearance", s.cornerClearance, 0, why) &&
+                    take(object, "cornerAngle", s.cornerAngle, why) && take(object, "holes", holes, why) &&
+                    take(object, "sharedCuts", shared, why) && take(object, "layers", layers, why) &&
+                    take(object, "excludeLayers", excluded, why) && take(object, "blocks", s.blocks, why);
+    if (!ok) return std::nullopt;
+    std::string list;
+    for (const std::string& k : kinds) list += (list.empty() ? "" : ",") + k;
+    const auto parsed = parseCurveKinds(list);
+    if (!parsed) {
+        why = "the setting \"entities\" names a kind that is none: " + list;
+        return std::nullopt;
+    }
+    s.kinds = *parsed;
+    if ((holes != "bridge" && holes != "skip") || (shared != "avoid" && shared != "ignore")) {
+        why = "the setting \"" + std::string(holes != "bridge" && holes != "skip" ? "holes" : "sharedCuts") +
+              "\" is none of its values";
+        return std::nullopt;
+    }
+    s.skipHoles = holes == "skip";
+    s.avoidSharedCuts = shared == "avoid";
+    s.layers = LayerFilter(layers, excluded);
+    return s;
+}
+
+}  // namespace talvor

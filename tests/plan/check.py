@@ -1,0 +1,126 @@
+#!/usr/bin/python3
+"""Bridge plans end to end: a run's plan saved, edited and replayed; options beside
+it override its settings; a drawing changed since names the contour that no
+longer matches and still converts; plans that are no JSON, of another version or
+with a bridge past its contour fail with file, line and reason, writing nothing.
+
+  /usr/bin/python3 check.py TALVOR_CLI WORK_DIR
+"""
+import json
+import math
+import pathlib
+import subprocess
+import sys
+
+import ezdxf
+import jsonschema
+
+SCHEMA = pathlib.Path(__file__).resolve().parents[2] / "docs" / "plan.schema.json"
+
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+
+
+def run(cli, *args):
+    return subprocess.run([cli, *args], capture_output=True, text=True)
+
+
+def drawing(path, moved=False):
+    """A 200 x 100 rectangle of four LINEs, and a circle."""
+    doc = ezdxf.new("R2010")
+    msp = doc.modelspace()
+    corners = [(0, 0), (200, 0), (200, 100), (0, 100)]
+    for k in range(4):
+        end = corners[(k + 1) % 4]
+        if moved and k == 3:
+            end = (0, 5)  # the last side no longer closes the rectangle
+        msp.add_line(corners[k], end, dxfattribs={"layer": "CUT"})
+    msp.add_circle((400, 50), 40, dxfattribs={"layer": "CUT"})
+    doc.saveas(path)
+
+
+def gap_middles(path):
+    """The middles of the gaps between the rectangle's LINE pieces, as points."""
+    ends = []
+    for line in ezdxf.readfile(path).modelspace().query("LINE"):
+        ends += [(line.dxf.start.x, line.dxf.start.y), (line.dxf.end.x, line.dxf.end.y)]
+    singles = [p for p in ends if sum(1 for q in ends if math.dist(p, q) < 1e-9) == 1]
+    middles = []
+    for p in singles:
+        q = min((q for q in singles if q != p), key=lambda q: math.dist(p, q))
+        m = ((p[0] + q[0]) / 2, (p[1] + q[1]) / 2, round(math.dist(p, q), 9))
+        if m not in middles:
+            middles.append(m)
+    return middles
+
+
+def main():
+    cli, work = sys.argv[1], pathlib.Path(sys.argv[2]) / "plan"
+    work.mkdir(parents=True, exist_ok=True)
+    part, plan = work / "part.dxf", work / "part.bridges.json"
+    drawing(part)
+    saved = run(cli, "--entities", "all", "--contours", "--save-plan", str(plan), str(part), str(work / "rule.dxf"))
+    check(saved.returncode == 0, f"--save-plan failed: {saved.stderr}")
+    text = json.loads(plan.read_text())
+    try:
+        jsonschema.validate(text, json.loads(SCHEMA.read_text()))
+    except jsonschema.ValidationError as error:
+        failures.append(f"the plan does not follow the schema: {error.message}")
+    check(text["format"] == "talvor bridge plan" and text["version"] == 1, "the plan's head")
+    rectangle = next(c for c in text["contours"] if c["kind"] == "LINE")
+    check(len(rectangle["handles"]) == 4 and rectangle["length"] == 600, f"the rectangle's record: {rectangle}")
+
+    # Moved by hand: one bridge 10 along from the contour's start, one added at 150.
+    rectangle["bridges"] = [10.0, 150.0]
+    plan.write_text(json.dumps(text))
+    report = work / "hand.json"
+    replay = run(cli, "--plan", "auto", "--report", str(report), str(part), str(work / "hand.dxf"))
+    check(replay.returncode == 0, f"--plan failed: {replay.stderr}")
+    middles = gap_middles(work / "hand.dxf")
+    for want in [(10, 0), (150, 0)]:
+        check(any(math.dist(want, m[:2]) < 1e-6 and abs(m[2] - 5) < 1e-9 for m in middles),
+              f"no gap of 5 centred at {want}: {middles}")
+    check(len(middles) == 2, f"the rectangle has other gaps than its two: {middles}")
+    told = [b["by"] for e in json.loads(report.read_text())["entities"] for b in e["bridges"] if e["kind"] == "LINE"]
+    check(told == ["hand", "hand"], f"the report tells {told}")
+    wider = run(cli, "--plan", str(plan), "--width", "2", str(part), str(work / "wider.dxf"))
+    check(wider.returncode == 0 and all(abs(m[2] - 2) < 1e-9 for m in gap_middles(work / "wider.dxf")),
+          f"--width beside the plan: {wider.stderr} {gap_middles(work / 'wider.dxf')}")
+
+    # The drawing changed since: its rectangle is bridged by the rule again, and said so.
+    changed = work / "changed.dxf"
+    drawing(changed, moved=True)
+    moved = run(cli, "--plan", str(plan), str(changed), str(work / "changed-out.dxf"))
+    check(moved.returncode == 0 and "matches no contour of the drawing" in moved.stderr,
+          f"a changed drawing: {moved.returncode} {moved.stderr}")
+
+    # Plans that cannot be used: exit 1, file, line and reason; the old output untouched.
+    out = work / "kept.dxf"
+    out.write_text("old")
+    past = json.loads(json.dumps(text))
+    next(c for c in past["contours"] if c["kind"] == "LINE")["bridges"] = [700.0]
+    for name, content, said in [
+        ("not-json.json", '{"format": "talvor bridge plan",\n "version": 1,\n oops}', "not-json.json:3:"),
+        ("version.json", json.dumps({**text, "version": 2}), "of version 2"),
+        ("past.json", json.dumps(past), "lies past its length, 600"),
+    ]:
+        bad = work / name
+        bad.write_text(content)
+        refused = run(cli, "--plan", str(bad), str(part), str(out))
+        check(refused.returncode == 1 and said in refused.stderr, f"{name}: {refused.returncode} {refused.stderr}")
+        check(out.read_text() == "old", f"{name}: the old output was written over")
+    alone = run(cli, "--save-plan", str(work / "x.json"), str(part), str(out))
+    check(alone.returncode == 2 and "need --contours" in alone.stderr, f"--save-plan without contours: {alone.stderr}")
+
+    for failure in failures:
+        print(failure)
+    print(f"{len(failures)} failures")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
