@@ -11,6 +11,8 @@
 #include <numeric>
 
 #include "conversion_run.h"
+#include "plan_file.h"
+#include "run_settings.h"
 #include "run_summary.h"
 #include "run_warnings.h"
 #include "read_only_output.h"
@@ -36,7 +38,22 @@ public:
 
     void convert(const BatchFile& file) {
         const auto start = std::chrono::steady_clock::now();
-        ConversionRun run(settings_, file.input, file.output);
+        // With --plan auto, each drawing with a plan beside it replays that plan.
+        std::optional<BridgeSettings> ownSettings;
+        if (options_.plan == "auto" && std::filesystem::exists(planPathFor(file.input))) {
+            auto read = settingsWithPlan(options_, planPathFor(file.input));
+            if (auto* settings = std::get_if<BridgeSettings>(&read)) {
+                ownSettings = std::move(*settings);
+            } else {
+                auto* error = std::get_if<ConversionError>(&read);
+                progress_.fileDone();
+                tell(file, error ? *error : ConversionError{ErrorKind::BadPlan, planPathFor(file.input), 0, std::get<std::string>(read)},
+                     {}, 0, settings_);
+                return;
+            }
+        }
+        const BridgeSettings& settings = ownSettings ? *ownSettings : settings_;
+        ConversionRun run(settings, file.input, file.output);
         FileBytes bytes(progress_, file.size);
         run.setProgress(std::ref(bytes));
         auto error = readOnlyOutput(file.output, options_.force);
@@ -45,7 +62,7 @@ public:
         bytes.finish();
         progress_.fileDone();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        tell(file, error, run.stats(), seconds);
+        tell(file, error, run.stats(), seconds, settings);
     }
 
     BatchTotals totals() {
@@ -55,8 +72,8 @@ public:
 
 private:
     void tell(const BatchFile& file, const std::optional<ConversionError>& error, const ConversionStats& stats,
-              double seconds) {
-        const std::vector<std::string> warnings = error ? std::vector<std::string>{} : runWarnings(stats, settings_);
+              double seconds, const BridgeSettings& settings) {
+        const std::vector<std::string> warnings = error ? std::vector<std::string>{} : runWarnings(stats, settings);
         {
             const std::lock_guard lock(mutex_);
             ++(error ? totals_.failed : totals_.converted);

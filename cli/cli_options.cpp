@@ -342,8 +342,8 @@ bool takeBatchFiles(const Given& g, CliOptions& o, std::string& problem) {
     if (o.dryRun || !o.report.empty() || !o.preview.empty()) {
         return fail(problem, "--report, --preview and --dry-run take one INPUT, not -o or --suffix");
     }
-    if (!o.plan.empty() || !o.savePlan.empty()) {
-        return fail(problem, "--plan and --save-plan take one INPUT, not -o or --suffix");
+    if ((!o.plan.empty() && o.plan != "auto") || !o.savePlan.empty()) {
+        return fail(problem, "--plan FILE and --save-plan take one INPUT, not -o or --suffix (--plan auto takes many)");
     }
     if (g.files.empty()) return fail(problem, "INPUT is needed");
     o.inputs = g.files;

@@ -1,9 +1,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <memory>
 #include <csignal>
 #include <functional>
 #include <cstdio>
@@ -17,14 +15,12 @@
 #include "batch_run.h"
 #include "cli_options.h"
 #include "conversion_run.h"
-#include "number_text.h"
 #include "plan_file.h"
+#include "run_settings.h"
 #include "progress_line.h"
 #include "run_summary.h"
 #include "run_warnings.h"
-#include "settings_messages.h"
 #include "settings_summary.h"
-#include "settings_texts.h"
 #include "read_only_output.h"
 #include "temporary_files.h"
 
@@ -68,58 +64,6 @@ std::uint64_t sizeOf(const std::string& path) {
     struct stat st {};
     return path != "-" && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size)
                                                                                : 0;
-}
-
-std::string numberText(double value) {
-    char text[talvor::kNumberTextSize];
-    return std::string(text, talvor::formatNumber(value, text));
-}
-
-// A plan's settings in every option the command line did not give.
-void takePlanSettings(const talvor::BridgeSettings& plan, talvor::CliOptions& options) {
-    const auto given = [&](std::string_view name) {
-        return std::find(options.given.begin(), options.given.end(), name) != options.given.end();
-    };
-    if (!given("--width")) options.settings.width = numberText(plan.bridgeWidth);
-    if (!given("--thresholds")) {
-        for (std::size_t k = 0; k < plan.thresholds.size(); ++k) options.settings.thresholds[k] = numberText(plan.thresholds[k]);
-    }
-    if (!given("--edge")) options.settings.edge = numberText(plan.edgeDistance);
-    if (!given("--kerf")) options.settings.kerf = numberText(plan.kerf);
-    if (!given("--entities")) options.kinds = plan.kinds;
-    if (!given("--contours")) options.contours = plan.contours;
-    if (!given("--join-tolerance")) options.joinTolerance = plan.joinTolerance > 0 ? numberText(plan.joinTolerance) : "";
-    if (!given("--spacing")) options.spacing = plan.spacing;
-    if (!given("--min-length")) options.minLength = plan.minLength;
-    if (!given("--corner-clearance")) options.cornerClearance = plan.cornerClearance;
-    if (!given("--corner-angle")) options.cornerAngle = plan.cornerAngle;
-    if (!given("--holes")) options.skipHoles = plan.skipHoles;
-    if (!given("--shared-cuts")) options.avoidSharedCuts = plan.avoidSharedCuts;
-    if (!given("--layers")) options.layers = plan.layers.included();
-    if (!given("--exclude-layers")) options.excludedLayers = plan.layers.excluded();
-    if (!given("--blocks")) options.blocks = plan.blocks;
-}
-
-// The settings of the command line, or the message that refuses them.
-std::variant<talvor::BridgeSettings, std::string> readSettings(const talvor::CliOptions& options) {
-    const auto checked = talvor::validateSettings(options.settings);
-    if (const auto* fault = std::get_if<talvor::SettingsFault>(&checked)) {
-        return talvor::settingsMessage(*fault, options.settings);
-    }
-    talvor::BridgeSettings settings = std::get<talvor::BridgeSettings>(checked);
-    settings.kinds = options.kinds;
-    settings.contours = options.contours;
-    if (!options.joinTolerance.empty()) settings.joinTolerance = *talvor::parseNumber(options.joinTolerance);
-    settings.spacing = options.spacing;
-    settings.minLength = options.minLength;
-    settings.cornerClearance = options.cornerClearance;
-    settings.cornerAngle = options.cornerAngle;
-    settings.layers = talvor::LayerFilter(options.layers, options.excludedLayers);
-    settings.skipHoles = options.skipHoles;
-    settings.avoidSharedCuts = options.avoidSharedCuts;
-    settings.blocks = options.blocks;
-    if (const auto fault = talvor::checkPlacement(settings)) return talvor::placementMessage(*fault, settings);
-    return settings;
 }
 
 void printSettings(std::FILE* to, const talvor::BridgeSettings& settings) {
@@ -219,26 +163,20 @@ int main(int argc, char** argv) {
         std::puts("talvor-cli " TALVOR_VERSION " (commit " TALVOR_COMMIT ")");
         return kConverted;
     }
-    std::shared_ptr<const talvor::HandEdits> edits;
-    if (!options.plan.empty()) {
-        const std::string path = options.plan == "auto" ? talvor::planPathFor(options.input) : options.plan;
-        auto plan = talvor::readPlanFile(path);
-        if (const auto* error = std::get_if<talvor::ConversionError>(&plan)) {
-            std::fprintf(stderr, "%s\n", error->text().c_str());
-            return kConversionFailed;
-        }
-        auto& read = std::get<talvor::PlanFile>(plan);
-        takePlanSettings(read.settings, options);
-        edits = std::make_shared<const talvor::HandEdits>(std::move(read.edits));
+    auto settings = options.plan.empty() || options.batch()
+                        ? talvor::readSettings(options)
+                        : talvor::settingsWithPlan(options, options.plan == "auto" ? talvor::planPathFor(options.input)
+                                                                                   : options.plan);
+    if (const auto* error = std::get_if<talvor::ConversionError>(&settings)) {
+        std::fprintf(stderr, "%s\n", error->text().c_str());
+        return kConversionFailed;
     }
-    auto settings = readSettings(options);
     if (const auto* message = std::get_if<std::string>(&settings)) {
         std::fprintf(stderr, "talvor-cli: %s\n", message->c_str());
         return kUsageError;
     }
-    auto& checked = std::get<talvor::BridgeSettings>(settings);
-    checked.handEdits = edits;
-    if ((!options.plan.empty() || !options.savePlan.empty()) && !checked.contours) {
+    const auto& checked = std::get<talvor::BridgeSettings>(settings);
+    if (!options.savePlan.empty() && !checked.contours) {
         return usageError("--plan and --save-plan edit joined contours: they need --contours (or a plan's settings with it)");
     }
     removeTemporariesOnSignals();

@@ -131,7 +131,7 @@ corner angle half a turn|talvor-cli: --corner-angle 180 is out of range: at leas
 empty layer name|talvor-cli: --layers takes layer names separated by commas, not 'CUT,,A'|--layers CUT,,A full.dxf x.dxf
 layers without value|talvor-cli: --exclude-layers needs a value|full.dxf x.dxf --exclude-layers
 join tolerance without contours|talvor-cli: --join-tolerance tells how close ends must be to join: it needs --contours|--join-tolerance 0.1 full.dxf x.dxf
-plan in a batch|talvor-cli: --plan and --save-plan take one INPUT, not -o or --suffix|--plan auto -o out full.dxf
+plan in a batch|talvor-cli: --plan FILE and --save-plan take one INPUT, not -o or --suffix (--plan auto takes many)|--plan p.json -o out full.dxf
 save plan without contours|talvor-cli: --plan and --save-plan edit joined contours: they need --contours (or a plan's settings with it)|--save-plan p.json full.dxf x.dxf
 shared cuts without contours|talvor-cli: --shared-cuts tells where a joined contour's gaps may go: it needs --contours|--shared-cuts ignore full.dxf x.dxf
 shared cuts neither|talvor-cli: --shared-cuts takes avoid or ignore, not 'keep'|--contours --shared-cuts keep full.dxf x.dxf

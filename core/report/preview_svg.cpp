@@ -127,8 +127,11 @@ void PreviewWriter::entity(const EntityReport& report) {
     if (!to.file) return;
     // A drawn entity's style is upper case, and its record holds its steps instead of points.
     const char style = static_cast<char>(report.drawing ? styleOf(report.fate) - 'a' + 'A' : styleOf(report.fate));
+    // Bridges placed by hand are told by the top bit of their count.
+    const bool byHand = !report.bridges.empty() && report.bridges.front().byHand;
     const std::uint32_t counts[2] = {static_cast<std::uint32_t>(report.drawing ? 0 : report.outline.size()),
-                                     static_cast<std::uint32_t>(report.bridges.size())};
+                                     static_cast<std::uint32_t>(report.bridges.size()) | (byHand ? kByHand : 0)};
+    if (byHand) handBridges_ += report.bridges.size();
     std::fwrite(&style, 1, 1, to.file);
     std::fwrite(counts, sizeof counts, 1, to.file);
     for (Vec2 p : report.outline) extend(p);
@@ -154,7 +157,8 @@ std::string exact(double v) {
 }
 
 std::vector<std::string> legendLines(std::string_view input, const BridgeSettings& settings,
-                                     const ConversionStats& stats, const std::vector<std::string>& warnings) {
+                                     const ConversionStats& stats, const std::vector<std::string>& warnings,
+                                     bool byHand) {
     std::vector<std::string> legend{std::string(input) + " (drawing units: " + unitsText(stats.units) + ")"};
     std::string line;
     for (const auto& [name, value] : describeSettings(settings)) line += (line.empty() ? "" : "; ") + name + " " + value;
@@ -166,7 +170,7 @@ std::vector<std::string> legendLines(std::string_view input, const BridgeSetting
                      counted(stats.holesSkipped, "hole", "holes") + " left free; " +
                      counted(stats.bridgesLeftOut, "bridge", "bridges") + " left out at corners");
     legend.push_back("black: bridged; blue: no bridge; grey dashed: left out by a rule; light grey: a kind not chosen; "
-                     "red circle: a bridge");
+                     "red circle: a bridge" + std::string(byHand ? "; violet square: a bridge placed by hand" : ""));
     for (const std::string& w : warnings) legend.push_back("warning: " + w);
     return legend;
 }
@@ -174,6 +178,7 @@ std::vector<std::string> legendLines(std::string_view input, const BridgeSetting
 constexpr std::string_view kStyle =
     "<style>.b{stroke:#000}.s{stroke:#1f6fd1}.h{stroke:#999;stroke-dasharray:6 4}.n{stroke:#aaa}"
     ".o{stroke:#ccc;stroke-width:3;stroke-linecap:round}.m{fill:none;stroke:#e00000;stroke-width:2}"
+    ".k{fill:none;stroke:#8a2be2;stroke-width:2.5}"
     "path{fill:none;stroke-width:1.2}text{font-family:sans-serif;font-size:13px}</style>\n";
 
 }  // namespace
@@ -183,7 +188,7 @@ bool PreviewWriter::finish(ByteSink& out, const ConversionStats& stats, const st
     if (empty) minX_ = minY_ = maxX_ = maxY_ = 0;
     const double spanX = std::max(maxX_ - minX_, 1e-300), spanY = std::max(maxY_ - minY_, 1e-300);
     const double scale = empty ? 1 : (kWidth - 2 * kMargin) / std::max(spanX, spanY);
-    const std::vector<std::string> legend = legendLines(input_, settings_, stats, warnings);
+    const std::vector<std::string> legend = legendLines(input_, settings_, stats, warnings, handBridges_ > 0);
     const double top = kMargin + kLegendLine * static_cast<double>(legend.size() + 1);
     const double width = kWidth, height = top + (empty ? 0 : spanY * scale) + kMargin;
     const double mark = std::max(gapWidth(settings_) * scale / 2 + 2, 4.0);
@@ -252,7 +257,7 @@ bool PreviewWriter::drawLayer(ByteSink& out, Layer& layer, std::size_t index) {
         return false;
     }
     std::map<char, std::string> paths;
-    std::string marks;
+    std::string marks, handMarks;
     bool ok = true;
     const auto flush = [&](std::string& d, const char* cls, bool last) {
         if (d.empty() || (!last && d.size() < kPathChunk)) return;
@@ -280,6 +285,8 @@ bool PreviewWriter::drawLayer(ByteSink& out, Layer& layer, std::size_t index) {
             if (std::fread(drawing.steps.data(), sizeof(DrawStep), steps, layer.file) != steps) return false;
             style = static_cast<char>(style - 'A' + 'a');
         }
+        const bool byHand = (counts[1] & kByHand) != 0;
+        counts[1] &= ~kByHand;
         points.resize(counts[0] + counts[1]);
         if (std::fread(points.data(), sizeof(Vec2), points.size(), layer.file) != points.size()) return false;
         std::string& d = paths[style];
@@ -314,6 +321,16 @@ bool PreviewWriter::drawLayer(ByteSink& out, Layer& layer, std::size_t index) {
                 if (marked_[cell]) continue;
                 marked_[cell] = true;
             }
+            if (byHand) {
+                // A square around it: the user's, told apart from the rule's rings.
+                handMarks += 'M';
+                appendNumber(handMarks, p.x - markRadius_, 1);
+                handMarks += ' ';
+                appendNumber(handMarks, p.y - markRadius_, 1);
+                handMarks += "h" + fixed(2 * markRadius_) + "v" + fixed(2 * markRadius_) + "h" + fixed(-2 * markRadius_) + "z";
+                flush(handMarks, "k", false);
+                continue;
+            }
             // A ring: two half circles from its left to its right and back.
             marks += 'M';
             appendNumber(marks, p.x - markRadius_, 1);
@@ -327,6 +344,7 @@ bool PreviewWriter::drawLayer(ByteSink& out, Layer& layer, std::size_t index) {
     }
     for (auto& [cls, d] : paths) flush(d, std::string(1, cls).c_str(), true);
     flush(marks, "m", true);
+    flush(handMarks, "k", true);
     return ok && writeText(out, "</g>\n");
 }
 

@@ -58,6 +58,8 @@ private:
     std::size_t markColumns_ = 0;
     double markRadius_ = 4;
     std::uint64_t points_ = 0;
+    std::uint64_t handBridges_ = 0;
+    static constexpr std::uint32_t kByHand = 0x80000000u;
 
     std::string input_;
     bool all_ = false;

@@ -78,7 +78,9 @@ def main():
     rectangle["bridges"] = [10.0, 150.0]
     plan.write_text(json.dumps(text))
     report = work / "hand.json"
-    replay = run(cli, "--plan", "auto", "--report", str(report), str(part), str(work / "hand.dxf"))
+    preview = work / "hand.svg"
+    replay = run(cli, "--plan", "auto", "--report", str(report), "--preview", str(preview), str(part),
+                 str(work / "hand.dxf"))
     check(replay.returncode == 0, f"--plan failed: {replay.stderr}")
     middles = gap_middles(work / "hand.dxf")
     for want in [(10, 0), (150, 0)]:
@@ -87,9 +89,25 @@ def main():
     check(len(middles) == 2, f"the rectangle has other gaps than its two: {middles}")
     told = [b["by"] for e in json.loads(report.read_text())["entities"] for b in e["bridges"] if e["kind"] == "LINE"]
     check(told == ["hand", "hand"], f"the report tells {told}")
+    svg = preview.read_text()
+    check('class="k"' in svg and "a bridge placed by hand" in svg, "the preview draws no hand bridge apart")
     wider = run(cli, "--plan", str(plan), "--width", "2", str(part), str(work / "wider.dxf"))
     check(wider.returncode == 0 and all(abs(m[2] - 2) < 1e-9 for m in gap_middles(work / "wider.dxf")),
           f"--width beside the plan: {wider.stderr} {gap_middles(work / 'wider.dxf')}")
+
+    # Many files: each drawing with a plan beside it replays that plan, the others take the rule.
+    batch = work / "batch"
+    batch.mkdir(exist_ok=True)
+    for name in ("with.dxf", "without.dxf"):
+        (batch / name).write_bytes(part.read_bytes())
+    (batch / "with.bridges.json").write_text(plan.read_text())
+    (work / "batch-out").mkdir(exist_ok=True)
+    many = run(cli, "--entities", "all", "--contours", "--plan", "auto", "-o", str(work / "batch-out"),
+               str(batch / "with.dxf"), str(batch / "without.dxf"))
+    check(many.returncode == 0, f"--plan auto in a batch: {many.stderr}")
+    check(gap_middles(work / "batch-out" / "with.dxf") == middles, "the batch's drawing with a plan lacks its hand gaps")
+    check(gap_middles(work / "batch-out" / "without.dxf") == gap_middles(work / "rule.dxf"),
+          "the batch's drawing without a plan is not bridged by the rule")
 
     # The drawing changed since: its rectangle is bridged by the rule again, and said so.
     changed = work / "changed.dxf"
