@@ -1,5 +1,7 @@
 #include "drawing_view.h"
 
+#include <QContextMenuEvent>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -131,24 +133,101 @@ void DrawingView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+// The middle button always pans; the left one pans with no tool, draws a
+// rubber band with Select, drags a bridge with Move, and clicks otherwise.
 void DrawingView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton) return;
-    dragging_ = true;
-    dragFrom_ = event->position().toPoint();
-    setCursor(Qt::ClosedHandCursor);
+    pressedAt_ = event->position().toPoint();
+    dragFrom_ = pressedAt_;
+    gesture_ = event->button() == Qt::MiddleButton || tool_ == Tool::Pan ? Gesture::Pan
+               : tool_ == Tool::Select                                 ? Gesture::Band
+               : tool_ == Tool::Move                                   ? Gesture::Drag
+                                                                       : Gesture::Click;
+    if (gesture_ == Gesture::Pan) setCursor(Qt::ClosedHandCursor);
+    if (gesture_ == Gesture::Drag) emit dragStarted(toDrawing(event->position()));
 }
 
 void DrawingView::mouseMoveEvent(QMouseEvent* event) {
     emit cursorMoved(toDrawing(event->position()));
-    if (!dragging_) return;
     const QPoint at = event->position().toPoint();
-    panBy(at - dragFrom_);
+    switch (gesture_) {
+        case Gesture::Pan:
+            panBy(at - dragFrom_);
+            break;
+        case Gesture::Band:
+            band_ = QRect(pressedAt_, at).normalized();
+            update();
+            break;
+        case Gesture::Drag: emit dragMoved(toDrawing(event->position())); break;
+        case Gesture::Click:
+            // A click that moves far is a pan after all.
+            if ((at - pressedAt_).manhattanLength() > kClickSlop) {
+                gesture_ = Gesture::Pan;
+                setCursor(Qt::ClosedHandCursor);
+                panBy(at - dragFrom_);
+            }
+            break;
+        case Gesture::None: break;
+    }
     dragFrom_ = at;
 }
 
-void DrawingView::mouseReleaseEvent(QMouseEvent*) {
-    dragging_ = false;
+void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointF at = toDrawing(event->position());
+    const bool still = (event->position().toPoint() - pressedAt_).manhattanLength() <= kClickSlop;
+    const Gesture ended = gesture_;
+    gesture_ = Gesture::None;
     unsetCursor();
+    if (ended == Gesture::Click || (ended == Gesture::Band && still)) emit clicked(at, event->modifiers());
+    if (ended == Gesture::Band && !still) {
+        emit bandSelected(QRectF(toDrawing(band_.topLeft()), toDrawing(band_.bottomRight())).normalized(), event->modifiers());
+    }
+    if (ended == Gesture::Drag) emit dragEnded(at);
+    band_ = QRect();
+    update();
+}
+
+void DrawingView::contextMenuEvent(QContextMenuEvent* event) {
+    emit contextMenuAsked(toDrawing(event->pos()), event->globalPos());
+}
+
+void DrawingView::setTool(Tool tool) {
+    tool_ = tool;
+    setCursor(tool == Tool::Pan ? Qt::ArrowCursor : Qt::CrossCursor);
+}
+
+void DrawingView::setSelection(std::vector<std::size_t> marks) {
+    selection_ = std::move(marks);
+    update();
+}
+
+void DrawingView::setDragMark(std::optional<QPointF> at) {
+    dragMark_ = at;
+    update();
+}
+
+// What the scene's picture does not hold: the selection, the bridge being dragged, the band.
+void DrawingView::drawEditing(QPainter& painter) const {
+    painter.setBrush(Qt::NoBrush);
+    if (scene_) {
+        painter.setPen(QPen(QColor(0xff, 0x9d, 0), 3));
+        for (std::size_t k : selection_) {
+            if (k < scene_->bridges.size()) {
+                const SceneMark& m = scene_->bridges[k];
+                painter.drawEllipse(toPixel({m.point.x, m.point.y}), kMarkRadius + 4, kMarkRadius + 4);
+            }
+        }
+    }
+    if (dragMark_) {
+        painter.setPen(QPen(kHandColour, 2.5));
+        const QPointF p = toPixel(*dragMark_);
+        painter.drawRect(QRectF(p.x() - kMarkRadius, p.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius));
+    }
+    if (!band_.isNull()) {
+        painter.setPen(QPen(QColor(0x30, 0x70, 0xd0), 1, Qt::DashLine));
+        painter.setBrush(QColor(0x30, 0x70, 0xd0, 30));
+        painter.drawRect(band_);
+    }
 }
 
 void DrawingView::keyPressEvent(QKeyEvent* event) {
@@ -177,6 +256,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
         const QSizeF size = QSizeF(drawnFor_.size) * scale;
         painter.drawImage(QRectF(middle - QPointF(size.width() / 2, size.height() / 2), size), image_);
     }
+    drawEditing(painter);
     drawScaleBar(painter);
     if (scene_) drawLegend(painter);
 }
@@ -240,8 +320,10 @@ void DrawingView::drawLegend(QPainter& painter) const {
         {EntityFate::NotChosen, tr("kind not chosen")},
     };
     const int line = painter.fontMetrics().height() + 2;
-    QRectF box(8, 8, 0, line * 5 + 8);
+    const QString handText = tr("bridge placed by hand (its contour locked)");
+    QRectF box(8, 8, 0, line * 6 + 8);
     for (const auto& row : rows) box.setWidth(std::max(box.width(), painter.fontMetrics().horizontalAdvance(row.second) + 48.0));
+    box.setWidth(std::max(box.width(), painter.fontMetrics().horizontalAdvance(handText) + 48.0));
     painter.setPen(QPen(QColor(0xdd, 0xdd, 0xdd)));
     painter.setBrush(QColor(255, 255, 255, 230));
     painter.drawRect(box);
@@ -258,6 +340,11 @@ void DrawingView::drawLegend(QPainter& painter) const {
     painter.drawEllipse(QPointF(box.left() + 20, y), kMarkRadius, kMarkRadius);
     painter.setPen(Qt::black);
     painter.drawText(QPointF(box.left() + 40, y + line / 3.0), tr("bridge"));
+    y += line;
+    painter.setPen(QPen(kHandColour, 2.5));
+    painter.drawRect(QRectF(box.left() + 20 - kMarkRadius, y - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius));
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(box.left() + 40, y + line / 3.0), handText);
 }
 
 }  // namespace talvor

@@ -4,6 +4,8 @@
 #include <QPointF>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -38,6 +40,15 @@ public:
     QPointF toPixel(QPointF drawing) const;
     // Scenes of at least this many points are drawn on a worker thread.
     void setBackgroundFrom(std::size_t points) { backgroundFrom_ = points; }
+    // What the left button does: pan, select bridges, add, move or remove one.
+    enum class Tool { Pan, Select, Add, Move, Remove };
+    void setTool(Tool tool);
+    Tool tool() const { return tool_; }
+    // The bridges marked as selected (indices into the scene's), and the one being dragged.
+    void setSelection(std::vector<std::size_t> marks);
+    const std::vector<std::size_t>& selection() const { return selection_; }
+    void setDragMark(std::optional<QPointF> at);
+
     // Whether the picture shown is drawn for the view as it is now.
     bool pictureCurrent() const { return !stale_ && !rendering_ && frame().sameView(drawnFor_); }
 
@@ -53,6 +64,13 @@ signals:
     void viewChanged();
     // A picture drawn on the worker thread is shown.
     void pictureReady();
+    // The tools' gestures, in drawing units.
+    void clicked(QPointF drawing, Qt::KeyboardModifiers modifiers);
+    void bandSelected(QRectF drawing, Qt::KeyboardModifiers modifiers);
+    void dragStarted(QPointF drawing);
+    void dragMoved(QPointF drawing);
+    void dragEnded(QPointF drawing);
+    void contextMenuAsked(QPointF drawing, QPoint global);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,6 +80,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     SceneFrame frame() const;
@@ -70,6 +89,7 @@ private:
     void pictureDrawn(const QImage& picture, const SceneFrame& drawnFor, const PlanScene* scene);
     void drawScaleBar(QPainter& painter) const;
     void drawLegend(QPainter& painter) const;
+    void drawEditing(QPainter& painter) const;
 
     std::shared_ptr<const PlanScene> scene_;
     std::set<std::string> hidden_;
@@ -84,7 +104,14 @@ private:
     QThread* renderer_ = nullptr;
     std::size_t backgroundFrom_ = 200000;
     QPoint dragFrom_;
-    bool dragging_ = false;
+    QPoint pressedAt_;
+    enum class Gesture { None, Pan, Band, Drag, Click };
+    Gesture gesture_ = Gesture::None;
+    static constexpr int kClickSlop = 4;  // pixels a click may move
+    Tool tool_ = Tool::Pan;
+    std::vector<std::size_t> selection_;
+    std::optional<QPointF> dragMark_;
+    QRect band_;
 };
 
 // A round length for a scale bar near `about`: 1, 2 or 5 times a power of ten.

@@ -56,7 +56,16 @@ void SceneBuilder::entity(const EntityReport& report) {
         if (contourHeld_.size() <= contour) contourHeld_.resize(contour + 1);
         contourHeld_[contour] = true;
     }
-    for (const BridgePlace& bridge : report.bridges) scene_.bridges.push_back({bridge.point, path.layer});
+    for (const BridgePlace& bridge : report.bridges) {
+        SceneMark mark{bridge.point, path.layer};
+        if (report.contour) {
+            mark.contour = *report.contour;
+            mark.at = ContourMap::alongContour(report, bridge.at);
+        }
+        mark.byHand = bridge.byHand;
+        scene_.bridges.push_back(mark);
+    }
+    if (report.contour) scene_.contours.add(report);
 }
 
 PlanScene SceneBuilder::finish(const ConversionStats& stats, std::vector<std::string> warnings) {

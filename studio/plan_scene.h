@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "contour_map.h"
 #include "conversion_stats.h"
 #include "entity_report.h"
 
@@ -27,6 +28,10 @@ struct ScenePath {
 struct SceneMark {
     Vec2 point;
     std::uint32_t layer = 0;
+    // On a joined contour: which, and how far along it; whether a hand placed it.
+    std::uint32_t contour = ~std::uint32_t{0};
+    double at = 0;
+    bool byHand = false;
 };
 
 // What a plan holds for the view: the cut geometry of model space by layer and
@@ -37,6 +42,7 @@ struct PlanScene {
     Vec2 origin;  // the first point told
     std::vector<ScenePoint> points;
     std::vector<SceneMark> bridges;
+    ContourMap contours;  // the joined contours, to edit their bridges
     double minX = 0, minY = 0, maxX = 0, maxY = 0;  // in drawing units; all equal when nothing was drawn
     std::uint64_t entities = 0;  // of cut geometry of the chosen kinds
     std::uint64_t bridged = 0;   // of them holding a bridge

@@ -25,17 +25,23 @@ QPen penFor(EntityFate fate) {
     return pen;
 }
 
-// A bridge's red circle, drawn once and stamped at every bridge.
-QImage markStamp(qreal ratio) {
+// A bridge's red circle (a hand-placed one's violet square), drawn once and
+// stamped at every bridge.
+QImage markStamp(qreal ratio, bool byHand) {
     const int side = static_cast<int>(std::ceil((2 * kMarkRadius + 3) * ratio));
     QImage stamp(side, side, QImage::Format_ARGB32_Premultiplied);
     stamp.setDevicePixelRatio(ratio);
     stamp.fill(Qt::transparent);
     QPainter painter(&stamp);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xe0, 0, 0), 2));
     const double middle = side / ratio / 2;
-    painter.drawEllipse(QPointF(middle, middle), kMarkRadius, kMarkRadius);
+    if (byHand) {
+        painter.setPen(QPen(kHandColour, 2.5));
+        painter.drawRect(QRectF(middle - kMarkRadius, middle - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius));
+    } else {
+        painter.setPen(QPen(QColor(0xe0, 0, 0), 2));
+        painter.drawEllipse(QPointF(middle, middle), kMarkRadius, kMarkRadius);
+    }
     return stamp;
 }
 
@@ -75,7 +81,8 @@ void drawPaths(QPainter& painter, const PlanScene& scene, const SceneFrame& fram
 
 // One stamp where several bridges meet within a pixel: a million of them stay quick.
 void drawBridges(QPainter& painter, const PlanScene& scene, const SceneFrame& frame) {
-    const QImage stamp = markStamp(frame.ratio);
+    const QImage stamps[2] = {markStamp(frame.ratio, false), markStamp(frame.ratio, true)};
+    const QImage& stamp = stamps[0];
     const int width = frame.size.width(), height = frame.size.height();
     const QPointF half(stamp.width() / stamp.devicePixelRatio() / 2, stamp.height() / stamp.devicePixelRatio() / 2);
     const QRectF shown = QRectF(QPointF(0, 0), QSizeF(frame.size)).adjusted(-kMarkRadius, -kMarkRadius, kMarkRadius, kMarkRadius);
@@ -90,7 +97,7 @@ void drawBridges(QPainter& painter, const PlanScene& scene, const SceneFrame& fr
             if (stamped[cell]) continue;
             stamped[cell] = true;
         }
-        painter.drawImage(at - half, stamp);
+        painter.drawImage(at - half, stamps[mark.byHand ? 1 : 0]);
     }
 }
 

@@ -36,8 +36,9 @@ QImage renderScene(const PlanScene& scene, const SceneFrame& frame);
 // How an entity of each fate is drawn, for a legend too.
 QPen penFor(EntityFate fate);
 // A bridge's mark, centred on its point.
-QImage markStamp(qreal ratio);
+QImage markStamp(qreal ratio, bool byHand = false);
 
 inline constexpr double kMarkRadius = 4;  // a bridge's circle, in pixels
+inline const QColor kHandColour(0x8a, 0x2b, 0xe2);  // bridges placed by hand, as the SVG preview draws them
 
 }  // namespace talvor

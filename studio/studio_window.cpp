@@ -1,6 +1,7 @@
 #include "studio_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -18,12 +19,17 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUndoCommand>
+#include <functional>
 
+#include "bridge_editor.h"
+#include "bridge_edits.h"
 #include "drawing_view.h"
 #include "failure_message.h"
 #include "file_identity.h"
 #include "layers_panel.h"
 #include "number_text.h"
+#include "plan_file.h"
 #include "remembered_settings.h"
 #include "settings_panel.h"
 
@@ -52,6 +58,26 @@ QString unitText(int units) {
     }
 }
 
+// A change of every setting at once (Restore defaults), as an undo step.
+class SettingsCommand final : public QUndoCommand {
+public:
+    SettingsCommand(const QString& text, SettingsPanel* panel, OptionTexts before, OptionTexts after,
+                    std::function<void()> applied)
+        : QUndoCommand(text), panel_(panel), before_(std::move(before)), after_(std::move(after)),
+          applied_(std::move(applied)) {}
+    void redo() override { set(after_); }
+    void undo() override { set(before_); }
+
+private:
+    void set(const OptionTexts& texts) {
+        panel_->setTexts(texts);
+        applied_();
+    }
+    SettingsPanel* panel_;
+    OptionTexts before_, after_;
+    std::function<void()> applied_;
+};
+
 bool isDxfFile(const QUrl& url) {
     return url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive);
 }
@@ -65,6 +91,8 @@ StudioWindow::StudioWindow(const QString& settingsFile, QWidget* parent)
     setAcceptDrops(true);
     view_ = new DrawingView(this);
     setCentralWidget(view_);
+    edits_ = new BridgeEdits(this);
+    editor_ = new BridgeEditor(view_, edits_, this);
     buildActions();
     buildMenus();
     buildDocks();
@@ -118,7 +146,20 @@ void StudioWindow::buildActions() {
     });
     viewFocusAction_ = make(tr("Go to the &drawing"), {QKeySequence(Qt::Key_F7)},
                             [this] { view_->setFocus(Qt::ShortcutFocusReason); });
-    for (QAction* action : {saveAction_, previewAction_, reportAction_, cancelAction_}) action->setEnabled(false);
+    savePlanAction_ = make(tr("Save &plan"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, &StudioWindow::savePlan);
+    undoAction_ = edits_->stack()->createUndoAction(this, tr("&Undo"));
+    undoAction_->setShortcut(QKeySequence::Undo);
+    redoAction_ = edits_->stack()->createRedoAction(this, tr("&Redo"));
+    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addAction(undoAction_);
+    addAction(redoAction_);
+    for (QAction* action : {saveAction_, previewAction_, reportAction_, cancelAction_, savePlanAction_}) {
+        action->setEnabled(false);
+    }
+    connect(edits_, &BridgeEdits::changed, this, &StudioWindow::replan);
+    connect(editor_, &BridgeEditor::said, this, [this](const QString& message) {
+        if (!message.isEmpty()) statusBar()->showMessage(message, 8000);
+    });
 }
 
 void StudioWindow::buildMenus() {
@@ -128,11 +169,20 @@ void StudioWindow::buildMenus() {
     recentMenu_->setObjectName(QStringLiteral("recent"));
     file->addSeparator();
     file->addAction(saveAction_);
+    file->addAction(savePlanAction_);
     file->addAction(previewAction_);
     file->addAction(reportAction_);
     file->addSeparator();
     file->addAction(cancelAction_);
     file->addAction(quitAction_);
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->addAction(undoAction_);
+    edit->addAction(redoAction_);
+    edit->addSeparator();
+    edit->addActions(editor_->tools()->actions());
+    edit->addSeparator();
+    edit->addAction(editor_->deleteAction());
+    edit->addAction(editor_->backToRuleAction());
     QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
     for (QAction* action : {zoomInAction_, zoomOutAction_, fitAction_, replanAction_}) viewMenu->addAction(action);
     viewMenu->addSeparator();
@@ -144,6 +194,8 @@ void StudioWindow::buildMenus() {
     QToolBar* tools = addToolBar(tr("Tools"));
     tools->setObjectName(QStringLiteral("tools"));
     for (QAction* action : {openAction_, saveAction_, fitAction_, zoomInAction_, zoomOutAction_}) tools->addAction(action);
+    tools->addSeparator();
+    tools->addActions(editor_->tools()->actions());
 }
 
 QDockWidget* StudioWindow::addPanel(const QString& title, const QString& name, QWidget* panel, Qt::DockWidgetArea area) {
@@ -205,8 +257,47 @@ void StudioWindow::remember() {
 }
 
 void StudioWindow::restoreDefaults() {
-    panel_->setTexts(OptionTexts{});
-    settingsApplied();
+    edits_->stack()->push(new SettingsCommand(tr("Restore defaults"), panel_, panel_->texts(), OptionTexts{},
+                                              [this] { settingsApplied(); }));
+}
+
+std::optional<BridgeSettings> StudioWindow::jobSettings() {
+    const OptionCheck check = panel_->check();
+    if (!check.settings) return std::nullopt;
+    BridgeSettings settings = *check.settings;
+    settings.handEdits = edits_->edits();
+    return settings;
+}
+
+// The plan kept beside the drawing, if there is one: its hand edits come back.
+void StudioWindow::loadPlan() {
+    const std::string path = planPathFor(input_.toStdString());
+    if (!QFileInfo::exists(QString::fromStdString(path))) {
+        edits_->reset({});
+        return;
+    }
+    auto plan = readPlanFile(path);
+    if (const auto* error = std::get_if<ConversionError>(&plan)) {
+        edits_->reset({});
+        statusBar()->showMessage(tr("The bridge plan beside the drawing cannot be used: %1").arg(failureMessage(*error)), 15000);
+        return;
+    }
+    edits_->reset(std::move(std::get<PlanFile>(plan).edits));
+}
+
+bool StudioWindow::savePlan() {
+    const auto settings = jobSettings();
+    if (input_.isEmpty() || !settings) return false;
+    const QString path = QString::fromStdString(planPathFor(input_.toStdString()));
+    BridgeSettings saved = *settings;
+    saved.handEdits.reset();
+    if (const auto error = writePlanFile(path.toStdString(), saved, edits_->edits()->locked)) {
+        showFailure(tr("The plan was not written"), failureMessage(*error));
+        return false;
+    }
+    statusBar()->showMessage(tr("Wrote %1").arg(path), 8000);
+    emit fileWritten(path);
+    return true;
 }
 
 QString StudioWindow::startFolder() const {
@@ -230,7 +321,7 @@ void StudioWindow::openFile(const QString& path) {
     addRecent(path);
     updateTitleAndActions();
     updateTotals();
-    replan();
+    loadPlan();  // its edits replan the drawing
 }
 
 void StudioWindow::settingsEdited() {
@@ -256,13 +347,20 @@ void StudioWindow::replan() {
     const OptionCheck check = panel_->check();
     if (!check.settings) return;
     saveOptionTexts(*store_, panel_->texts());
-    planner_.start(Job{Job::Kind::Plan, *check.settings, input_.toStdString(), {}});
+    planner_.start(Job{Job::Kind::Plan, *jobSettings(), input_.toStdString(), {}});
     jobStarted(loaded_ ? tr("Planning the bridges…") : tr("Loading %1…").arg(QFileInfo(input_).fileName()));
 }
 
 // A cancelled job never gets here: Cancel drops its result (see cancel()).
 void StudioWindow::planFinished(const JobResult& result) {
     jobEnded();
+    if (result.error && result.error->kind == ErrorKind::BadPlan) {
+        // A plan that does not fit the drawing is set aside, not the drawing.
+        statusBar()->showMessage(tr("The bridge plan does not fit the drawing; its edits are set aside: %1")
+                                     .arg(QString::fromStdString(result.error->detail)), 15000);
+        edits_->reset({});
+        return;
+    }
     if (result.error) {
         if (!loaded_) {
             input_.clear();
@@ -275,6 +373,7 @@ void StudioWindow::planFinished(const JobResult& result) {
     const bool first = !loaded_;
     loaded_ = true;
     scene_ = result.scene;
+    editor_->setScene(scene_, result.job.settings);
     panel_->setUnitText(unitText(scene_->stats.units));
     view_->setUnitText(unitText(scene_->stats.units));
     layers_->setLayers(scene_->layers);
@@ -366,7 +465,7 @@ bool StudioWindow::startWrite(Job::Kind kind, const QString& path) {
         showFailure(tr("Nothing was written"), tr("%1 is the drawing itself; choose another name.").arg(path));
         return false;
     }
-    writer_.start(Job{kind, *check.settings, input_.toStdString(), path.toStdString()});
+    writer_.start(Job{kind, *jobSettings(), input_.toStdString(), path.toStdString()});
     jobStarted(tr("Writing %1…").arg(QFileInfo(path).fileName()));
     updateTitleAndActions();
     return true;
@@ -381,6 +480,12 @@ void StudioWindow::writeFinished(const JobResult& result) {
         return;
     }
     store_->setValue(QStringLiteral("files/lastFolder"), QFileInfo(path).absolutePath());
+    // The bridged drawing's plan goes beside the drawing, so that opening it again,
+    // or talvor-cli --plan auto, gives the same bridges.
+    if (result.job.kind == Job::Kind::Save && (!edits_->edits()->locked.empty() ||
+                                               QFileInfo::exists(QString::fromStdString(planPathFor(input_.toStdString()))))) {
+        savePlan();
+    }
     statusBar()->showMessage(tr("Wrote %1").arg(path), 8000);
     emit fileWritten(path);
 }
@@ -421,7 +526,7 @@ void StudioWindow::updateTitleAndActions() {
     setWindowTitle(input_.isEmpty() ? name : QFileInfo(input_).fileName() + QStringLiteral(" — ") + name);
     // One file is written at a time.
     const bool writable = !input_.isEmpty() && !writer_.busy();
-    for (QAction* action : {saveAction_, previewAction_, reportAction_}) action->setEnabled(writable);
+    for (QAction* action : {saveAction_, previewAction_, reportAction_, savePlanAction_}) action->setEnabled(writable);
 }
 
 void StudioWindow::updateTotals() {

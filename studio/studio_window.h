@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "job_runner.h"
 #include "option_texts.h"
@@ -17,6 +18,8 @@ class QPushButton;
 
 namespace talvor {
 
+class BridgeEditor;
+class BridgeEdits;
 class DrawingView;
 class LayersPanel;
 class SettingsPanel;
@@ -39,6 +42,8 @@ public:
     bool saveTo(const QString& path);
     bool exportPreviewTo(const QString& path);
     bool exportReportTo(const QString& path);
+    // Writes the bridge plan (the settings and the hand edits) beside the drawing.
+    bool savePlan();
 
     const QString& input() const { return input_; }
     bool busy() const;
@@ -46,6 +51,8 @@ public:
     DrawingView* view() const { return view_; }
     SettingsPanel* panel() const { return panel_; }
     LayersPanel* layers() const { return layers_; }
+    BridgeEdits* edits() const { return edits_; }
+    BridgeEditor* editor() const { return editor_; }
 
     // "<input>-bridged.dxf" beside the input.
     static QString suggestedOutput(const QString& input, const QString& ending = QStringLiteral("-bridged.dxf"));
@@ -91,6 +98,10 @@ private:
     void chooseSave();
     void chooseExport(Job::Kind kind);
     QString startFolder() const;
+    // The panel's settings with the hand edits, as every job of the drawing takes them.
+    std::optional<BridgeSettings> jobSettings();
+    void loadPlan();
+    void buildEditing();
 
     std::unique_ptr<QSettings> store_;
     DrawingView* view_ = nullptr;
@@ -114,6 +125,11 @@ private:
     QAction* defaultsAction_ = nullptr;
     QAction* settingsFocusAction_ = nullptr;
     QAction* viewFocusAction_ = nullptr;
+    QAction* savePlanAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    BridgeEdits* edits_ = nullptr;
+    BridgeEditor* editor_ = nullptr;
 
     JobRunner planner_;  // plans for the view
     JobRunner writer_;   // files written

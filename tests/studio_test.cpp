@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "bridge_editor.h"
+#include "bridge_edits.h"
 #include "drawing_view.h"
 #include "layers_panel.h"
 #include "plan_scene.h"
@@ -247,6 +249,139 @@ private slots:
     }
 
     // A joined contour is drawn as held when any of its entities has a gap.
+    // Bridges by hand, with the mouse: add on an edge, drag one round a corner onto
+    // the next side, remove, undo and redo, select two and delete them, lock a
+    // contour by count and send it back to the rule; the save holds the gaps
+    // where they were put, the plan beside the drawing replays to the same bytes.
+    void editsBridgesByHand() {
+        const QString drawing = dir_.filePath(QStringLiteral("plate.dxf"));
+        {
+            QFile file(drawing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+            const int corners[5][2] = {{0, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}};
+            for (int k = 0; k < 4; ++k) {
+                text += "  0\r\nLINE\r\n  5\r\n" + QByteArray::number(0x20 + k, 16).toUpper() + "\r\n  8\r\nCUT\r\n 10\r\n" +
+                        QByteArray::number(corners[k][0]) + "\r\n 20\r\n" + QByteArray::number(corners[k][1]) +
+                        "\r\n 11\r\n" + QByteArray::number(corners[k + 1][0]) + "\r\n 21\r\n" +
+                        QByteArray::number(corners[k + 1][1]) + "\r\n";
+            }
+            file.write(text + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+        }
+        StudioWindow window(settingsFile());
+        talvor::OptionTexts texts;
+        texts.contours = true;
+        window.panel()->setTexts(texts);
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(load(window, drawing));
+        talvor::DrawingView* view = window.view();
+        const auto pixel = [&](double x, double y) { return view->toPixel(QPointF(x, y)).toPoint(); };
+        const auto bridges = [&] {
+            const talvor::PlanScene* scene = view->scene();
+            const talvor::LockedContour* locked = window.edits()->find(scene->contours.identity(0));
+            return locked ? locked->bridges : std::vector<double>{};
+        };
+        const auto has = [&](double at) {
+            const auto list = bridges();
+            return std::any_of(list.begin(), list.end(), [&](double b) { return std::abs(b - at) < 1.0; });
+        };
+        const auto replanned = [&](auto act) {
+            QSignalSpy shown(&window, &StudioWindow::planShown);
+            act();
+            return shown.wait(60000);
+        };
+        const std::size_t rule = view->scene()->bridges.size();  // 600 long: 4 bridges
+        QCOMPARE(rule, std::size_t{4});
+
+        // Add: a click near the bottom edge, 50 along it.
+        QTest::keyClick(view, Qt::Key_A);
+        QVERIFY(replanned([&] { QTest::mouseClick(view, Qt::LeftButton, {}, pixel(50, 0) + QPoint(0, 2)); }));
+        QVERIFY(has(50));
+        QCOMPARE(view->scene()->bridges.size(), rule + 1);
+        QVERIFY(view->scene()->bridges.back().byHand || view->scene()->bridges.front().byHand);
+
+        // Move: dragged from 50 along the bottom round the corner, 30 up the right side.
+        QTest::keyClick(view, Qt::Key_M);
+        QVERIFY(replanned([&] {
+            QTest::mousePress(view, Qt::LeftButton, {}, pixel(50, 0));
+            for (const QPoint p : {pixel(120, 0), pixel(199, 0), pixel(200, 10), pixel(200, 30)}) QTest::mouseMove(view, p);
+            QTest::mouseRelease(view, Qt::LeftButton, {}, pixel(200, 30));
+        }));
+        QVERIFY(!has(50));
+        QVERIFY(has(230));
+
+        // Remove it; undo brings it back, redo takes it again.
+        QTest::keyClick(view, Qt::Key_R);
+        QVERIFY(replanned([&] { QTest::mouseClick(view, Qt::LeftButton, {}, pixel(200, 30)); }));
+        QVERIFY(!has(230));
+        QVERIFY(replanned([&] { QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier); }));
+        QVERIFY(has(230));
+        QVERIFY(replanned([&] { QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }));
+        QVERIFY(!has(230));
+
+        // Select two and delete them.
+        const std::size_t before = bridges().size();
+        QTest::keyClick(view, Qt::Key_S);
+        const talvor::SceneMark first = view->scene()->bridges[0], second = view->scene()->bridges[1];
+        QTest::mouseClick(view, Qt::LeftButton, {}, pixel(first.point.x, first.point.y));
+        QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, pixel(second.point.x, second.point.y));
+        QCOMPARE(view->selection().size(), std::size_t{2});
+        QVERIFY(replanned([&] { QTest::keyClick(view, Qt::Key_Delete); }));
+        QCOMPARE(bridges().size(), before - 2);
+
+        // Locked by count, then back to the rule.
+        QVERIFY(replanned([&] { window.editor()->lockWithCount(0, 3); }));
+        QCOMPARE(bridges().size(), std::size_t{3});
+        QCOMPARE(view->scene()->bridges.size(), std::size_t{3});
+        QTest::mouseClick(view, Qt::LeftButton, {}, pixel(view->scene()->bridges[0].point.x, view->scene()->bridges[0].point.y));
+        QVERIFY(replanned([&] { window.editor()->backToRuleAction()->trigger(); }));
+        QVERIFY(bridges().empty());
+        QCOMPARE(view->scene()->bridges.size(), rule);
+
+        // One bridge, placed at 50 along the bottom: the saved gap is centred there.
+        QVERIFY(replanned([&] { window.editor()->lockWithCount(0, 1); }));
+        const talvor::SceneMark only = view->scene()->bridges.at(0);
+        QTest::keyClick(view, Qt::Key_R);
+        QVERIFY(replanned([&] { QTest::mouseClick(view, Qt::LeftButton, {}, pixel(only.point.x, only.point.y)); }));
+        QVERIFY(bridges().empty());
+        QCOMPARE(view->scene()->bridges.size(), std::size_t{0});  // locked with none: the part falls free
+        QTest::keyClick(view, Qt::Key_A);
+        QVERIFY(replanned([&] { QTest::mouseClick(view, Qt::LeftButton, {}, pixel(50, 0)); }));
+        QCOMPARE(bridges().size(), std::size_t{1});
+        const QString saved = dir_.filePath(QStringLiteral("plate-bridged.dxf"));
+        QSignalSpy written(&window, &StudioWindow::fileWritten);
+        QVERIFY(window.saveTo(saved));
+        QVERIFY(written.wait(60000));
+        const QString plan = dir_.filePath(QStringLiteral("plate.bridges.json"));
+        QVERIFY(QFile::exists(plan));
+        const QList<QByteArray> lines = bytesOf(saved).split('\n');
+        std::vector<double> xs;  // the bottom edge's pieces' ends
+        for (int k = 0; k + 1 < lines.size(); ++k) {
+            if (lines[k].trimmed() == "10" || lines[k].trimmed() == "11") xs.push_back(lines[k + 1].trimmed().toDouble());
+        }
+        // The click's pixel, back in the drawing, projected onto the bottom edge.
+        const double clicked = view->toDrawing(QPointF(pixel(50, 0))).x();
+        bool centred = false;
+        for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
+            centred = centred || (std::abs((xs[k] + xs[k + 1]) / 2 - clicked) < 1e-6 && std::abs(xs[k + 1] - xs[k] - 5) < 1e-9);
+        }
+        QVERIFY2(centred, "no gap of 5 centred where the click fell on the bottom edge");
+        const QString replayed = dir_.filePath(QStringLiteral("cli-plate.dxf"));
+        QProcess cli;
+        cli.start(QStringLiteral(TALVOR_CLI), {QStringLiteral("--quiet"), QStringLiteral("--plan"), QStringLiteral("auto"),
+                                               drawing, replayed});
+        QVERIFY(cli.waitForFinished(20000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(bytesOf(replayed), bytesOf(saved));
+
+        // Opened again, the plan beside it gives the same bridges.
+        StudioWindow again(settingsFile());
+        QVERIFY(load(again, drawing));
+        QCOMPARE(again.edits()->edits()->locked.size(), std::size_t{1});
+    }
+
     void drawsAHeldContourAsBridged() {
         talvor::SceneBuilder builder;
         const auto tell = [&](talvor::EntityFate fate, std::optional<std::uint32_t> contour, std::string_view block,

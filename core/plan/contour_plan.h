@@ -122,6 +122,8 @@ public:
     // Finding holes: the contour an entity belongs to, whether it is closed, its
     // layer, a point on each closed contour; then which contours are holes.
     std::uint32_t contourOf(std::size_t entity) const { return placements_[entity].contour; }
+    double offsetOf(std::size_t entity) const { return placements_[entity].offset; }
+    bool reversedIn(std::size_t entity) const { return placements_[entity].reversed; }
     bool closedContour(std::uint32_t contour) const { return closed_[contour]; }
     std::uint32_t layerOf(std::uint32_t contour) const { return layers_[contour]; }
     std::vector<HoleFinder::Probe> takeProbes() { return std::move(probes_); }

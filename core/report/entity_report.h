@@ -60,6 +60,12 @@ struct EntityReport {
     double length = 0;        // NaN where the entity was not measured
     bool closed = false;
     std::optional<std::uint32_t> contour;
+    // With a contour: where along it the entity starts, whether it runs against
+    // it, and whether the contour is closed and its bridges a hand edit.
+    double contourOffset = 0;
+    bool reversed = false;
+    bool contourClosed = false;
+    bool locked = false;
     EntityFate fate = EntityFate::NoBridge;
     std::vector<GapPlace> gaps;
     // The bridges whose middles lie on it: a gap over a joint of a contour is told

@@ -28,7 +28,15 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
     report.placed = shown_.placed;
     report.length = length;
     report.closed = closed;
-    if (settings_->contours && fate != EntityFate::LayerExcluded) report.contour = lastContour_;
+    if (settings_->contours && fate != EntityFate::LayerExcluded) {
+        report.contour = lastContour_;
+        if (contourPlan_ && lastContour_) {
+            report.contourOffset = contourPlan_->offsetOf(contourEntity_ - 1);
+            report.reversed = contourPlan_->reversedIn(contourEntity_ - 1);
+            report.contourClosed = contourPlan_->closedContour(*lastContour_);
+            report.locked = contourPlan_->isLocked(*lastContour_);
+        }
+    }
     report.fate = fate;
     report.outline = std::move(outline);
     report.drawing = std::move(drawing_);

@@ -1,0 +1,122 @@
+#include "contour_map.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace talvor {
+namespace {
+
+// The nearest point of segment ab to p, as the share of the way from a.
+double projection(Vec2 a, Vec2 b, Vec2 p) {
+    const double dx = b.x - a.x, dy = b.y - a.y, squared = dx * dx + dy * dy;
+    if (!(squared > 0)) return 0;
+    return std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / squared, 0.0, 1.0);
+}
+
+}  // namespace
+
+double ContourMap::alongContour(const EntityReport& report, double at) {
+    return report.contourOffset + (report.reversed ? report.length - at : at);
+}
+
+void ContourMap::add(const EntityReport& report) {
+    if (!report.contour || report.outline.empty() || !std::isfinite(report.length)) return;
+    const std::uint32_t c = *report.contour;
+    if (contours_.size() <= c) contours_.resize(c + 1);
+    Contour& contour = contours_[c];
+    Piece piece{report.contourOffset, report.length, report.reversed,
+                static_cast<std::uint32_t>(points_.size()), static_cast<std::uint32_t>(report.outline.size()),
+                std::string(report.handle), std::string(report.layer), report.kind};
+    points_.insert(points_.end(), report.outline.begin(), report.outline.end());
+    if (!contour.pieces.empty() && contour.pieces.back().offset > piece.offset) contour.sorted = false;
+    contour.pieces.push_back(std::move(piece));
+    contour.length += report.length;
+    contour.closed = report.contourClosed;
+}
+
+const ContourMap::Contour& ContourMap::contour(std::uint32_t c) const {
+    Contour& found = contours_[c];
+    if (!found.sorted) {
+        std::sort(found.pieces.begin(), found.pieces.end(), [](const Piece& a, const Piece& b) { return a.offset < b.offset; });
+        found.sorted = true;
+    }
+    return found;
+}
+
+double ContourMap::alongPiece(const Piece& piece, std::uint32_t k, double t) const {
+    // The outline's own length, scaled to the entity's: arcs are drawn as chords.
+    double before = 0, total = 0;
+    for (std::uint32_t i = 1; i < piece.count; ++i) {
+        const double step = distance(points_[piece.first + i - 1], points_[piece.first + i]);
+        if (i <= k) before += step;
+        if (i == k + 1) before += t * step;
+        total += step;
+    }
+    const double at = total > 0 ? before / total * piece.length : 0;
+    return piece.offset + (piece.reversed ? piece.length - at : at);
+}
+
+std::optional<ContourMap::Hit> ContourMap::nearest(Vec2 p, double within, std::optional<std::uint32_t> only) const {
+    std::optional<Hit> best;
+    for (std::uint32_t c = 0; c < contours_.size(); ++c) {
+        if (only && c != *only) continue;
+        for (const Piece& piece : contours_[c].pieces) {
+            for (std::uint32_t k = 0; k + 1 < piece.count; ++k) {
+                const Vec2 a = points_[piece.first + k], b = points_[piece.first + k + 1];
+                const double t = projection(a, b, p);
+                const double d = distance({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}, p);
+                if (d <= within && (!best || d < best->distance)) best = Hit{c, alongPiece(piece, k, t), d};
+            }
+        }
+    }
+    return best;
+}
+
+Vec2 ContourMap::pointAt(std::uint32_t c, double at) const {
+    const Contour& found = contour(c);
+    if (found.closed && found.length > 0) at -= found.length * std::floor(at / found.length);
+    for (const Piece& piece : found.pieces) {
+        if (at > piece.offset + piece.length && &piece != &found.pieces.back()) continue;
+        const double own = std::clamp(piece.reversed ? piece.offset + piece.length - at : at - piece.offset, 0.0, piece.length);
+        double total = 0;
+        for (std::uint32_t i = 1; i < piece.count; ++i) total += distance(points_[piece.first + i - 1], points_[piece.first + i]);
+        double want = piece.length > 0 ? own / piece.length * total : 0;
+        for (std::uint32_t i = 1; i < piece.count; ++i) {
+            const Vec2 a = points_[piece.first + i - 1], b = points_[piece.first + i];
+            const double step = distance(a, b);
+            if (want <= step || i + 1 == piece.count) {
+                const double t = step > 0 ? std::min(1.0, want / step) : 0;
+                return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+            }
+            want -= step;
+        }
+        return points_[piece.first];
+    }
+    return {};
+}
+
+ContourIdentity ContourMap::identity(std::uint32_t c) const {
+    const Contour& found = contour(c);
+    const Piece& first = found.pieces.front();
+    ContourIdentity id;
+    id.forward = !first.reversed;
+    id.layer = first.layer;
+    id.kind = first.kind;
+    id.start = first.reversed ? points_[first.first + first.count - 1] : points_[first.first];
+    id.length = 0;
+    for (const Piece& piece : found.pieces) {
+        id.length += piece.length;
+        if (piece.handle.empty()) {
+            id.handles.clear();
+            break;
+        }
+        id.handles.push_back(piece.handle);
+    }
+    if (id.handles.empty()) {
+        id.length = 0;
+        for (const Piece& piece : found.pieces) id.length += piece.length;
+    }
+    return id;
+}
+
+}  // namespace talvor

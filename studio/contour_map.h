@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "entity_report.h"
+#include "hand_plan.h"
+
+namespace talvor {
+
+// The joined contours of a plan as the view edits them: each entity's outline
+// with its place along its contour, to find the contour and the place a click
+// means and the point a place along a contour is.
+class ContourMap {
+public:
+    // A model-space entity of a joined contour, as the plan tells it.
+    void add(const EntityReport& report);
+
+    struct Hit {
+        std::uint32_t contour = 0;
+        double at = 0;        // along the contour from its start
+        double distance = 0;  // from the point asked about
+    };
+    // The contour nearest `p` within `within` (or only `only`), and the place on it nearest `p`.
+    std::optional<Hit> nearest(Vec2 p, double within, std::optional<std::uint32_t> only = std::nullopt) const;
+    Vec2 pointAt(std::uint32_t contour, double at) const;
+    bool has(std::uint32_t contour) const { return contour < contours_.size() && !contours_[contour].pieces.empty(); }
+    double length(std::uint32_t contour) const { return contours_[contour].length; }
+    bool closed(std::uint32_t contour) const { return contours_[contour].closed; }
+    // As a bridge plan names it.
+    ContourIdentity identity(std::uint32_t contour) const;
+    // Where along its contour a place along one entity lies.
+    static double alongContour(const EntityReport& report, double at);
+
+private:
+    struct Piece {
+        double offset = 0, length = 0;
+        bool reversed = false;
+        std::uint32_t first = 0, count = 0;  // into points_
+        std::string handle;
+        std::string layer;
+        CurveKind kind = CurveKind::Line;
+    };
+    struct Contour {
+        double length = 0;
+        bool closed = false;
+        std::vector<Piece> pieces;  // in order along it once sorted
+        bool sorted = true;
+    };
+    // The place along `piece`'s entity of its outline's point k plus `t` of the next step.
+    double alongPiece(const Piece& piece, std::uint32_t k, double t) const;
+    const Contour& contour(std::uint32_t c) const;
+
+    mutable std::vector<Contour> contours_;
+    std::vector<Vec2> points_;
+};
+
+}  // namespace talvor
