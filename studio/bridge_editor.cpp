@@ -104,6 +104,10 @@ void BridgeEditor::setBridges(const QString& text, std::uint32_t contour, std::v
 
 void BridgeEditor::clicked(QPointF at, Qt::KeyboardModifiers modifiers) {
     if (!scene_) return;
+    if (!scene_->contours.any() && view_->tool() != DrawingView::Tool::Select) {
+        emit said(tr("Bridges are placed by hand on joined contours: turn on Join contours in the settings."));
+        return;
+    }
     switch (view_->tool()) {
         case DrawingView::Tool::Add: {
             const auto hit = scene_->contours.nearest(vec(at), reach());

@@ -26,6 +26,7 @@ public:
     // The contour nearest `p` within `within` (or only `only`), and the place on it nearest `p`.
     std::optional<Hit> nearest(Vec2 p, double within, std::optional<std::uint32_t> only = std::nullopt) const;
     Vec2 pointAt(std::uint32_t contour, double at) const;
+    bool any() const { return !contours_.empty(); }
     bool has(std::uint32_t contour) const { return contour < contours_.size() && !contours_[contour].pieces.empty(); }
     double length(std::uint32_t contour) const { return contours_[contour].length; }
     bool closed(std::uint32_t contour) const { return contours_[contour].closed; }

@@ -97,6 +97,73 @@
     </message>
 </context>
 <context>
+    <name>talvor::BridgeEditor</name>
+    <message>
+        <source>&amp;Select bridges</source>
+        <translation>&amp;Select bridges</translation>
+    </message>
+    <message>
+        <source>&amp;Add bridge</source>
+        <translation>&amp;Add bridge</translation>
+    </message>
+    <message>
+        <source>&amp;Move bridge</source>
+        <translation>&amp;Move bridge</translation>
+    </message>
+    <message>
+        <source>&amp;Remove bridge</source>
+        <translation>&amp;Remove bridge</translation>
+    </message>
+    <message>
+        <source>&amp;Delete selected bridges</source>
+        <translation>&amp;Delete selected bridges</translation>
+    </message>
+    <message>
+        <source>&amp;Back to the rule</source>
+        <translation>&amp;Back to the rule</translation>
+    </message>
+    <message>
+        <source>Add bridge</source>
+        <translation>Add bridge</translation>
+    </message>
+    <message>
+        <source>Remove bridge</source>
+        <translation>Remove bridge</translation>
+    </message>
+    <message>
+        <source>Move bridge</source>
+        <translation>Move bridge</translation>
+    </message>
+    <message>
+        <source>Remove selected bridges</source>
+        <translation>Remove selected bridges</translation>
+    </message>
+    <message>
+        <source>Back to the rule</source>
+        <translation>Back to the rule</translation>
+    </message>
+    <message>
+        <source>Bridges: %1</source>
+        <translation>Bridges: %1</translation>
+    </message>
+    <message>
+        <source>Bridges: N</source>
+        <translation>Bridges: N</translation>
+    </message>
+    <message>
+        <source>Two of its gaps overlap: they merge into one.</source>
+        <translation>Two of its gaps overlap: they merge into one.</translation>
+    </message>
+    <message>
+        <source>A gap runs past the contour&apos;s end.</source>
+        <translation>A gap runs past the contour&apos;s end.</translation>
+    </message>
+    <message>
+        <source>Bridges are placed by hand on joined contours: turn on Join contours in the settings.</source>
+        <translation>Bridges are placed by hand on joined contours: turn on Join contours in the settings.</translation>
+    </message>
+</context>
+<context>
     <name>talvor::DrawingView</name>
     <message>
         <source>Drawing</source>
@@ -121,6 +188,10 @@
     <message>
         <source>bridge</source>
         <translation>bridge</translation>
+    </message>
+    <message>
+        <source>bridge placed by hand (its contour locked)</source>
+        <translation>bridge placed by hand (its contour locked)</translation>
     </message>
 </context>
 <context>
@@ -509,6 +580,38 @@
     <message>
         <source>%1 entities, %2 bridged · %3 bridges · %4 left out · %5 warnings</source>
         <translation>%1 entities, %2 bridged · %3 bridges · %4 left out · %5 warnings</translation>
+    </message>
+    <message>
+        <source>Save &amp;plan</source>
+        <translation>Save &amp;plan</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>Restore defaults</source>
+        <translation>Restore defaults</translation>
+    </message>
+    <message>
+        <source>The bridge plan beside the drawing cannot be used: %1</source>
+        <translation>The bridge plan beside the drawing cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>The plan was not written</source>
+        <translation>The plan was not written</translation>
+    </message>
+    <message>
+        <source>The bridge plan does not fit the drawing; its edits are set aside: %1</source>
+        <translation>The bridge plan does not fit the drawing; its edits are set aside: %1</translation>
     </message>
 </context>
 </TS>

@@ -97,6 +97,73 @@
     </message>
 </context>
 <context>
+    <name>talvor::BridgeEditor</name>
+    <message>
+        <source>&amp;Select bridges</source>
+        <translation>ブリッジを選択(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Add bridge</source>
+        <translation>ブリッジを追加(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Move bridge</source>
+        <translation>ブリッジを移動(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Remove bridge</source>
+        <translation>ブリッジを削除(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Delete selected bridges</source>
+        <translation>選択したブリッジを削除(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Back to the rule</source>
+        <translation>規則に戻す(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Add bridge</source>
+        <translation>ブリッジの追加</translation>
+    </message>
+    <message>
+        <source>Remove bridge</source>
+        <translation>ブリッジの削除</translation>
+    </message>
+    <message>
+        <source>Move bridge</source>
+        <translation>ブリッジの移動</translation>
+    </message>
+    <message>
+        <source>Remove selected bridges</source>
+        <translation>選択したブリッジの削除</translation>
+    </message>
+    <message>
+        <source>Back to the rule</source>
+        <translation>規則に戻す</translation>
+    </message>
+    <message>
+        <source>Bridges: %1</source>
+        <translation>ブリッジ数: %1</translation>
+    </message>
+    <message>
+        <source>Bridges: N</source>
+        <translation>ブリッジ数: N</translation>
+    </message>
+    <message>
+        <source>Two of its gaps overlap: they merge into one.</source>
+        <translation>ギャップが重なっています。一つにまとめます。</translation>
+    </message>
+    <message>
+        <source>A gap runs past the contour&apos;s end.</source>
+        <translation>ギャップが輪郭の端を越えています。</translation>
+    </message>
+    <message>
+        <source>Bridges are placed by hand on joined contours: turn on Join contours in the settings.</source>
+        <translation>手でブリッジを置けるのはつないだ輪郭だけです。設定の「輪郭をつなぐ」をオンにしてください。</translation>
+    </message>
+</context>
+<context>
     <name>talvor::DrawingView</name>
     <message>
         <source>Drawing</source>
@@ -121,6 +188,10 @@
     <message>
         <source>bridge</source>
         <translation>ブリッジ</translation>
+    </message>
+    <message>
+        <source>bridge placed by hand (its contour locked)</source>
+        <translation>手で置いたブリッジ（その輪郭は固定）</translation>
     </message>
 </context>
 <context>
@@ -508,6 +579,38 @@
     <message>
         <source>%1 entities, %2 bridged · %3 bridges · %4 left out · %5 warnings</source>
         <translation>図形 %1 個、うちブリッジ入り %2 · ブリッジ %3 · 入れなかったブリッジ %4 · 警告 %5</translation>
+    </message>
+    <message>
+        <source>Save &amp;plan</source>
+        <translation>ブリッジ計画を保存(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>元に戻す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>やり直す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Restore defaults</source>
+        <translation>既定値に戻す</translation>
+    </message>
+    <message>
+        <source>The bridge plan beside the drawing cannot be used: %1</source>
+        <translation>図面の横のブリッジ計画は使えません: %1</translation>
+    </message>
+    <message>
+        <source>The plan was not written</source>
+        <translation>ブリッジ計画は書き込まれませんでした</translation>
+    </message>
+    <message>
+        <source>The bridge plan does not fit the drawing; its edits are set aside: %1</source>
+        <translation>ブリッジ計画が図面に合いません。その編集は使いません: %1</translation>
     </message>
 </context>
 </TS>
