@@ -1,12 +1,17 @@
 // Shows the studio on a drawing, every kind bridged by contour, and saves a
-// picture of it: docs/studio.png. Its settings live in a temporary file, so the
-// user's own are neither read nor changed.
+// picture of it: docs/studio.png; given a second picture's name, it then locks
+// the longest contour at three bridges by hand, with the Move tool chosen, and
+// saves that too (docs/studio-hand.png). Its settings live in a temporary file,
+// so the user's own are neither read nor changed.
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <limits>
 
+#include "bridge_editor.h"
 #include "drawing_view.h"
 #include "option_texts.h"
 #include "settings_panel.h"
@@ -15,8 +20,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: talvor-studio-screenshot DRAWING.dxf OUTPUT.png\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: talvor-studio-screenshot DRAWING.dxf OUTPUT.png [HAND.png]\n");
         return 2;
     }
     talvor::installStudioTranslation(app);
@@ -32,11 +37,22 @@ int main(int argc, char** argv) {
     window.view()->setBackgroundFrom(std::numeric_limits<std::size_t>::max());  // drawn before the picture is taken
     window.resize(1280, 800);
     window.show();
-    int status = 1;
+    int status = 1, shots = 0;
     QObject::connect(&window, &talvor::StudioWindow::planShown, [&] {
         QTimer::singleShot(300, [&] {
-            status = window.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
-            app.quit();
+            const bool hand = shots++ > 0;
+            status = window.grab().save(QString::fromLocal8Bit(argv[hand ? 3 : 2])) ? 0 : 1;
+            if (hand || argc == 3 || status != 0) {
+                app.quit();
+                return;
+            }
+            const talvor::PlanScene* scene = window.view()->scene();
+            std::uint32_t longest = 0;
+            for (std::uint32_t c = 0; c < scene->contours.size(); ++c) {
+                if (scene->contours.has(c) && scene->contours.length(c) > scene->contours.length(longest)) longest = c;
+            }
+            window.editor()->tools()->actions().at(2)->setChecked(true);
+            window.editor()->lockWithCount(longest, 3);
         });
     });
     QObject::connect(&window, &talvor::StudioWindow::failed, [&](const QString& message) {

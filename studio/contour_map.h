@@ -27,6 +27,7 @@ public:
     std::optional<Hit> nearest(Vec2 p, double within, std::optional<std::uint32_t> only = std::nullopt) const;
     Vec2 pointAt(std::uint32_t contour, double at) const;
     bool any() const { return !contours_.empty(); }
+    std::uint32_t size() const { return static_cast<std::uint32_t>(contours_.size()); }
     bool has(std::uint32_t contour) const { return contour < contours_.size() && !contours_[contour].pieces.empty(); }
     double length(std::uint32_t contour) const { return contours_[contour].length; }
     bool closed(std::uint32_t contour) const { return contours_[contour].closed; }

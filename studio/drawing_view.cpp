@@ -341,6 +341,8 @@ void DrawingView::drawLegend(QPainter& painter) const {
     painter.setPen(Qt::black);
     painter.drawText(QPointF(box.left() + 40, y + line / 3.0), tr("bridge"));
     y += line;
+    painter.setPen(QPen(kHandColour, 1));
+    painter.drawLine(QPointF(box.left() + 8, y), QPointF(box.left() + 32, y));
     painter.setPen(QPen(kHandColour, 2.5));
     painter.drawRect(QRectF(box.left() + 20 - kMarkRadius, y - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius));
     painter.setPen(Qt::black);

@@ -34,6 +34,7 @@ void SceneBuilder::entity(const EntityReport& report) {
     ScenePath path;
     path.layer = layerIndex(report.layer);
     path.fate = report.fate;
+    path.locked = report.locked;
     path.first = static_cast<std::uint32_t>(scene_.points.size());
     path.count = static_cast<std::uint32_t>(report.outline.size());
     if (!extended_) scene_.origin = report.outline.front();

@@ -21,6 +21,7 @@ struct ScenePoint {
 struct ScenePath {
     std::uint32_t layer = 0;
     EntityFate fate = EntityFate::NoBridge;
+    bool locked = false;  // its contour's bridges are placed by hand
     std::uint32_t first = 0, count = 0;  // into PlanScene::points
     float minX = 0, minY = 0, maxX = 0, maxY = 0;  // relative to the origin
 };

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace talvor {
@@ -61,11 +62,17 @@ void drawPaths(QPainter& painter, const PlanScene& scene, const SceneFrame& fram
     const double k = 1 / upp;
     const auto pixel = [&](ScenePoint p) { return QPointF(zero.x() + p.x * k, zero.y() - p.y * k); };
     std::vector<QPointF> pixels;
-    for (EntityFate fate : {EntityFate::NonCut, EntityFate::NotChosen, EntityFate::LayerExcluded, EntityFate::Hole,
-                            EntityFate::NoBridge, EntityFate::Bridged}) {
-        painter.setPen(penFor(fate));
+    // Contours locked by hand last, in their own colour, over the rest.
+    QPen lockedPen(kHandColour, 0);
+    lockedPen.setCosmetic(true);
+    for (int pass = 0; pass < 7; ++pass) {
+        const EntityFate fate = std::array{EntityFate::NonCut, EntityFate::NotChosen, EntityFate::LayerExcluded,
+                                           EntityFate::Hole, EntityFate::NoBridge, EntityFate::Bridged,
+                                           EntityFate::Bridged}[static_cast<std::size_t>(pass)];
+        const bool locked = pass == 6;
+        painter.setPen(locked ? lockedPen : penFor(fate));
         for (const ScenePath& path : scene.paths) {
-            if (path.fate != fate || !layerShown(frame, path.layer)) continue;
+            if (path.locked != locked || (!locked && path.fate != fate) || !layerShown(frame, path.layer)) continue;
             if (path.maxX < low.x() || path.minX > high.x() || path.maxY < low.y() || path.minY > high.y()) continue;
             const ScenePoint* p = scene.points.data() + path.first;
             if (path.count == 1 || std::max(path.maxX - path.minX, path.maxY - path.minY) < upp) {
