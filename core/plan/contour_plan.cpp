@@ -1,15 +1,13 @@
 #include "contour_plan.h"
 
-#include "number_text.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <tuple>
+
+#include "number_text.h"
 
 namespace talvor {
 
@@ -534,7 +532,8 @@ GapPlan ContourPlan::gapsOf(std::uint32_t contour) const {
 void ContourPlan::markHoles(const std::vector<std::uint32_t>& holes) {
     holes_.assign(lengths_.size(), false);
     for (std::uint32_t contour : holes) {
-        if (holes_[contour]) continue;
+        // A hole whose bridges were placed by hand keeps them: the user is in charge.
+        if (holes_[contour] || isLocked(contour)) continue;
         holes_[contour] = true;
         holeCount_ += placed(contour);
         countGaps(contour, -1);
