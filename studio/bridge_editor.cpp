@@ -261,9 +261,20 @@ void BridgeEditor::tellBreaks(std::uint32_t contour, const std::vector<double>& 
     for (std::size_t k = 1; k < bridges.size(); ++k) overlap = overlap || bridges[k] - bridges[k - 1] < gap;
     if (closed && bridges.size() > 1) overlap = overlap || bridges.front() + length - bridges.back() < gap;
     const bool pastEnd = !closed && !bridges.empty() && (bridges.front() < gap / 2 || bridges.back() > length - gap / 2);
+    bool nearCorner = false;
+    if (settings_.cornerClearance > 0) {
+        const double reach = settings_.cornerClearance + gap / 2;
+        for (double corner : scene_->contours.corners(contour, settings_.cornerAngle)) {
+            for (double b : bridges) {
+                const double apart = closed ? std::abs(std::remainder(b - corner, length)) : std::abs(b - corner);
+                nearCorner = nearCorner || apart < reach;
+            }
+        }
+    }
     QStringList broken;
     if (overlap) broken << tr("Two of its gaps overlap: they merge into one.");
     if (pastEnd) broken << tr("A gap runs past the contour's end.");
+    if (nearCorner) broken << tr("A gap comes nearer a corner than the corner clearance.");
     emit said(broken.join(QLatin1Char(' ')));
 }
 

@@ -95,6 +95,37 @@ Vec2 ContourMap::pointAt(std::uint32_t c, double at) const {
     return {};
 }
 
+std::vector<double> ContourMap::corners(std::uint32_t c, double degrees) const {
+    constexpr double kPi = 3.14159265358979323846;
+    const Contour& found = contour(c);
+    std::vector<double> out;
+    if (!found.closed) out = {0, found.length};
+    // The outline in the contour's direction, each point with its place along it.
+    std::vector<std::pair<Vec2, double>> points;
+    for (const Piece& piece : found.pieces) {
+        for (std::uint32_t i = 0; i < piece.count; ++i) {
+            const std::uint32_t k = piece.reversed ? piece.count - 1 - i : i;
+            const double at = alongPiece(piece, k, 0);
+            const Vec2 p = points_[piece.first + k];
+            if (!points.empty() && distance(points.back().first, p) == 0) continue;
+            points.emplace_back(p, at);
+        }
+    }
+    const std::size_t n = points.size();
+    const auto direction = [&](std::size_t from, std::size_t to) {
+        return std::atan2(points[to].first.y - points[from].first.y, points[to].first.x - points[from].first.x);
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool ends = k == 0 || k + 1 == n;
+        if (ends && (!found.closed || n < 3)) continue;
+        const std::size_t before = k == 0 ? n - 2 : k - 1, after = k + 1 == n ? 1 : k + 1;
+        const double turn = std::remainder(direction(k, after) - direction(before, k), 2 * kPi);
+        if (std::abs(turn) > degrees * kPi / 180 + 1e-6) out.push_back(points[k].second);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 ContourIdentity ContourMap::identity(std::uint32_t c) const {
     const Contour& found = contour(c);
     const Piece& first = found.pieces.front();

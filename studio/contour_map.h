@@ -33,6 +33,9 @@ public:
     bool closed(std::uint32_t contour) const { return contours_[contour].closed; }
     // As a bridge plan names it.
     ContourIdentity identity(std::uint32_t contour) const;
+    // Where its outline turns by more than `degrees` (at a vertex or a joint), as
+    // lengths along it; an open contour's ends too.
+    std::vector<double> corners(std::uint32_t contour, double degrees) const;
     // Where along its contour a place along one entity lies.
     static double alongContour(const EntityReport& report, double at);
 

@@ -382,6 +382,43 @@ private slots:
         QCOMPARE(again.edits()->edits()->locked.size(), std::size_t{1});
     }
 
+    // A contour as the view edits it: the place a point means, the point a place
+    // is, its corners and its identity, whichever way its entities run.
+    void mapsAContourForEditing() {
+        talvor::ContourMap map;
+        const talvor::Vec2 corners[] = {{0, 0}, {200, 0}, {200, 100}, {0, 100}};
+        double offset = 0;
+        for (int k = 0; k < 4; ++k) {
+            talvor::EntityReport report;
+            const std::string handle = std::to_string(20 + k);
+            report.handle = handle;
+            report.layer = "CUT";
+            report.contour = 0;
+            report.contourClosed = true;
+            report.contourOffset = offset;
+            report.reversed = k == 2;  // drawn the other way, from its end
+            const talvor::Vec2 a = corners[k], b = corners[(k + 1) % 4];
+            report.outline = report.reversed ? std::vector<talvor::Vec2>{b, a} : std::vector<talvor::Vec2>{a, b};
+            report.length = talvor::distance(a, b);
+            offset += report.length;
+            map.add(report);
+        }
+        QCOMPARE(map.length(0), 600.0);
+        const auto hit = map.nearest({150, 99}, 5);
+        QVERIFY(hit);
+        QVERIFY(std::abs(hit->at - 350) < 1e-9);  // 200 + 100 + 50 along, on the side drawn backwards
+        const talvor::Vec2 p = map.pointAt(0, 350);
+        QVERIFY(std::abs(p.x - 150) < 1e-9 && std::abs(p.y - 100) < 1e-9);
+        QVERIFY(!map.nearest({100, 50}, 5));
+        const std::vector<double> turns = map.corners(0, 30);
+        QVERIFY(std::any_of(turns.begin(), turns.end(), [](double at) { return std::abs(at - 300) < 1e-9; }));
+        QCOMPARE(turns.size() >= 4, true);
+        const talvor::ContourIdentity id = map.identity(0);
+        QCOMPARE(id.handles, (std::vector<std::string>{"20", "21", "22", "23"}));
+        QVERIFY(id.forward);
+        QCOMPARE(id.length, 600.0);
+    }
+
     void drawsAHeldContourAsBridged() {
         talvor::SceneBuilder builder;
         const auto tell = [&](talvor::EntityFate fate, std::optional<std::uint32_t> contour, std::string_view block,

@@ -162,6 +162,10 @@
         <source>Bridges are placed by hand on joined contours: turn on Join contours in the settings.</source>
         <translation>Bridges are placed by hand on joined contours: turn on Join contours in the settings.</translation>
     </message>
+    <message>
+        <source>A gap comes nearer a corner than the corner clearance.</source>
+        <translation>A gap comes nearer a corner than the corner clearance.</translation>
+    </message>
 </context>
 <context>
     <name>talvor::DrawingView</name>

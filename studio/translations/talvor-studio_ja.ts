@@ -162,6 +162,10 @@
         <source>Bridges are placed by hand on joined contours: turn on Join contours in the settings.</source>
         <translation>手でブリッジを置けるのはつないだ輪郭だけです。設定の「輪郭をつなぐ」をオンにしてください。</translation>
     </message>
+    <message>
+        <source>A gap comes nearer a corner than the corner clearance.</source>
+        <translation>ギャップが角からの余裕より角に近づいています。</translation>
+    </message>
 </context>
 <context>
     <name>talvor::DrawingView</name>
