@@ -95,13 +95,27 @@ void DrawingView::fit() {
         unitsPerPixel_ = 1;
     } else {
         const double w = scene_->maxX - scene_->minX, h = scene_->maxY - scene_->minY;
-        centre_ = {(scene_->minX + scene_->maxX) / 2, (scene_->minY + scene_->maxY) / 2};
+        // The drawing beside the legend, never under it: the room right of it.
+        const double beside = legendRect().right() + 8;
+        const double room = std::max(1.0, width() - beside);
         // A margin of a twentieth around the drawing; a single point is shown at one unit a pixel.
-        const double across = std::max(w / std::max(1, width()), h / std::max(1, height())) * 1.1;
+        const double across = std::max(w / room, h / std::max(1, height())) * 1.1;
         unitsPerPixel_ = across > 0 ? across : 1;
+        centre_ = {(scene_->minX + scene_->maxX) / 2 - beside / 2 * unitsPerPixel_, (scene_->minY + scene_->maxY) / 2};
     }
+    fitted_ = true;
     changed();
     emit viewChanged();
+}
+
+QRectF DrawingView::legendRect() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int line = metrics.height() + 2;
+    double width = metrics.horizontalAdvance(tr("bridge placed by hand (its contour locked)")) + 48.0;
+    for (const QString& text : {tr("bridged"), tr("no bridge"), tr("left out by a rule"), tr("kind not chosen")}) {
+        width = std::max(width, metrics.horizontalAdvance(text) + 48.0);
+    }
+    return QRectF(8, 8, width, line * 6 + 8);
 }
 
 void DrawingView::zoomIn() { zoomBy(kStep, QPointF(width() / 2.0, height() / 2.0)); }
@@ -109,6 +123,7 @@ void DrawingView::zoomOut() { zoomBy(1 / kStep, QPointF(width() / 2.0, height() 
 
 // The drawing's point under `atPixel` stays under it.
 void DrawingView::zoomBy(double factor, QPointF atPixel) {
+    fitted_ = false;
     const QPointF fixed = toDrawing(atPixel);
     const double next = unitsPerPixel_ / factor;
     if (!(next > 1e-12 && next < 1e15)) return;
@@ -120,12 +135,27 @@ void DrawingView::zoomBy(double factor, QPointF atPixel) {
 }
 
 void DrawingView::panBy(QPointF pixels) {
+    fitted_ = false;
     centre_ += QPointF(-pixels.x() * unitsPerPixel_, pixels.y() * unitsPerPixel_);
     changed();
     emit viewChanged();
 }
 
-void DrawingView::resizeEvent(QResizeEvent*) { changed(); }
+// A view fitted stays fitted as the window grows or shrinks.
+void DrawingView::resizeEvent(QResizeEvent*) {
+    if (fitted_) {
+        fit();
+        return;
+    }
+    changed();
+}
+
+void DrawingView::leaveEvent(QEvent*) { emit cursorLeft(); }
+
+void DrawingView::setOutOfDate(bool outOfDate) {
+    outOfDate_ = outOfDate;
+    update();
+}
 
 void DrawingView::wheelEvent(QWheelEvent* event) {
     const double notches = event->angleDelta().y() / 120.0;
@@ -259,6 +289,16 @@ void DrawingView::paintEvent(QPaintEvent*) {
     drawEditing(painter);
     drawScaleBar(painter);
     if (scene_) drawLegend(painter);
+    if (outOfDate_) {
+        // The settings' fields say why; the picture is the last plan's.
+        const QString text = tr("out of date: a setting is not valid");
+        const QRectF box(width() - painter.fontMetrics().horizontalAdvance(text) - 24, 8,
+                         painter.fontMetrics().horizontalAdvance(text) + 16, painter.fontMetrics().height() + 8);
+        painter.setPen(QPen(QColor(0xc0, 0x30, 0x30)));
+        painter.setBrush(QColor(0xff, 0xf0, 0xf0, 235));
+        painter.drawRect(box);
+        painter.drawText(box, Qt::AlignCenter, text);
+    }
 }
 
 void DrawingView::redraw() {
@@ -321,9 +361,7 @@ void DrawingView::drawLegend(QPainter& painter) const {
     };
     const int line = painter.fontMetrics().height() + 2;
     const QString handText = tr("bridge placed by hand (its contour locked)");
-    QRectF box(8, 8, 0, line * 6 + 8);
-    for (const auto& row : rows) box.setWidth(std::max(box.width(), painter.fontMetrics().horizontalAdvance(row.second) + 48.0));
-    box.setWidth(std::max(box.width(), painter.fontMetrics().horizontalAdvance(handText) + 48.0));
+    const QRectF box = legendRect();
     painter.setPen(QPen(QColor(0xdd, 0xdd, 0xdd)));
     painter.setBrush(QColor(255, 255, 255, 230));
     painter.drawRect(box);

@@ -49,6 +49,13 @@ public:
     const std::vector<std::size_t>& selection() const { return selection_; }
     void setDragMark(std::optional<QPointF> at);
 
+    // Where the legend is, which a fitted drawing keeps clear of.
+    QRectF legendRect() const;
+    bool fitted() const { return fitted_; }
+    // Marks the picture as the last plan's while a setting is not valid.
+    void setOutOfDate(bool outOfDate);
+    bool outOfDate() const { return outOfDate_; }
+
     // Whether the picture shown is drawn for the view as it is now.
     bool pictureCurrent() const { return !stale_ && !rendering_ && frame().sameView(drawnFor_); }
 
@@ -61,6 +68,7 @@ public slots:
 
 signals:
     void cursorMoved(QPointF drawing);
+    void cursorLeft();
     void viewChanged();
     // A picture drawn on the worker thread is shown.
     void pictureReady();
@@ -81,6 +89,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     SceneFrame frame() const;
@@ -112,6 +121,8 @@ private:
     std::vector<std::size_t> selection_;
     std::optional<QPointF> dragMark_;
     QRect band_;
+    bool fitted_ = false;
+    bool outOfDate_ = false;
 };
 
 // A round length for a scale bar near `about`: 1, 2 or 5 times a power of ten.

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUndoCommand>
@@ -105,14 +107,38 @@ StudioWindow::StudioWindow(const QString& settingsFile, QWidget* parent)
     connect(&planner_, &JobRunner::finished, this, &StudioWindow::planFinished);
     connect(&writer_, &JobRunner::finished, this, &StudioWindow::writeFinished);
     connect(view_, &DrawingView::cursorMoved, this, [this](QPointF at) {
-        cursor_->setText(QStringLiteral("X %1  Y %2").arg(coordinate(at.x()), coordinate(at.y())));
+        const QString unit = scene_ ? QStringLiteral(" ") + unitText(scene_->stats.units) : QString();
+        cursor_->setText(QStringLiteral("X %1  Y %2%3").arg(coordinate(at.x()), coordinate(at.y()), unit));
     });
+    connect(view_, &DrawingView::cursorLeft, cursor_, &QLabel::clear);
     restoreRemembered();
     updateTitleAndActions();
     updateTotals();
+    qApp->installEventFilter(this);
+}
+
+// A field keeps the keys it edits with (Ctrl+Z, Ctrl+A, Home, End…), but not the
+// window's own: Ctrl+E exports and Ctrl+Q quits wherever the focus is, although
+// a line edit would take Ctrl+E for the end of its line.
+bool StudioWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride || !qobject_cast<QLineEdit*>(watched) ||
+        !isAncestorOf(static_cast<QWidget*>(watched))) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (QAction* action : {openAction_, saveAction_, previewAction_, reportAction_, quitAction_, savePlanAction_,
+                            defaultsAction_, replanAction_, fitAction_, settingsFocusAction_, viewFocusAction_}) {
+        if (action->shortcuts().contains(pressed)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 StudioWindow::~StudioWindow() {
+    qApp->removeEventFilter(this);
     remember();
     planner_.cancel();
     writer_.cancel();
@@ -133,7 +159,8 @@ void StudioWindow::buildActions() {
     reportAction_ = make(tr("Export &report…"), {QKeySequence(Qt::CTRL | Qt::Key_R)},
                          [this] { chooseExport(Job::Kind::Report); });
     cancelAction_ = make(tr("&Cancel"), {QKeySequence(Qt::Key_Escape)}, &StudioWindow::cancel);
-    quitAction_ = make(tr("&Quit"), {QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)}, &QWidget::close);
+    // One action a key: two that claim one are both dropped by Qt.
+    quitAction_ = make(tr("&Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, &QWidget::close);
     zoomInAction_ = make(tr("Zoom &in"), {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
                          [this] { view_->zoomIn(); });
     zoomOutAction_ = make(tr("Zoom &out"), {QKeySequence::ZoomOut}, [this] { view_->zoomOut(); });
@@ -227,6 +254,7 @@ void StudioWindow::buildDocks() {
 void StudioWindow::buildStatusBar() {
     totals_ = new QLabel(this);
     cursor_ = new QLabel(this);
+    cursor_->setObjectName(QStringLiteral("cursor"));
     cursor_->setMinimumWidth(220);
     progress_ = new QProgressBar(this);
     progress_->setRange(0, 1000);
@@ -311,21 +339,20 @@ void StudioWindow::chooseOpen() {
     if (!path.isEmpty()) openFile(path);
 }
 
+// The drawing open stays until the new one is shown: one that fails to load
+// leaves it as it was, and does not enter the recent list.
 void StudioWindow::openFile(const QString& path) {
+    if (loaded_) previous_ = Previous{input_, scene_, *edits_->edits()};
     input_ = path;
     loaded_ = false;
-    scene_.reset();
-    view_->setScene(nullptr, true);
-    layers_->setLayers({});
     store_->setValue(QStringLiteral("files/lastFolder"), QFileInfo(path).absolutePath());
-    addRecent(path);
     updateTitleAndActions();
-    updateTotals();
     loadPlan();  // its edits replan the drawing
 }
 
 void StudioWindow::settingsEdited() {
     const OptionCheck check = panel_->check();
+    view_->setOutOfDate(!check.settings && scene_ != nullptr);
     if (check.settings && !input_.isEmpty()) {
         replanTimer_.start();
     } else {
@@ -362,16 +389,18 @@ void StudioWindow::planFinished(const JobResult& result) {
         return;
     }
     if (result.error) {
-        if (!loaded_) {
-            input_.clear();
-            updateTitleAndActions();
-        }
+        if (!loaded_) backToPrevious();
         showFailure(tr("The drawing cannot be shown"), failureMessage(*result.error));
         updateTotals();
         return;
     }
     const bool first = !loaded_;
+    if (first) {
+        addRecent(input_);
+        previous_.reset();
+    }
     loaded_ = true;
+    view_->setOutOfDate(false);
     scene_ = result.scene;
     editor_->setScene(scene_, result.job.settings);
     panel_->setUnitText(unitText(scene_->stats.units));
@@ -380,6 +409,28 @@ void StudioWindow::planFinished(const JobResult& result) {
     view_->setScene(scene_, first);
     updateTotals();
     emit planShown();
+}
+
+void StudioWindow::backToPrevious() {
+    if (!previous_) {
+        input_.clear();
+        scene_.reset();
+        view_->setScene(nullptr, true);
+        layers_->setLayers({});
+        edits_->reset({});
+        updateTitleAndActions();
+        return;
+    }
+    Previous was = std::move(*previous_);
+    previous_.reset();
+    input_ = was.input;
+    scene_ = was.scene;
+    loaded_ = true;
+    {
+        const QSignalBlocker quiet(edits_);  // its drawing is shown as it was: no replan
+        edits_->reset(std::move(was.edits));
+    }
+    updateTitleAndActions();
 }
 
 bool StudioWindow::busy() const { return planner_.busy() || writer_.busy(); }
@@ -391,7 +442,7 @@ void StudioWindow::cancel() {
         said = tr("Writing cancelled; nothing was written.");
     } else if (planner_.busy()) {
         planner_.cancel();
-        if (!loaded_) input_.clear();
+        if (!loaded_) backToPrevious();
         said = loaded_ ? tr("Cancelled.") : tr("Loading cancelled.");
     }
     jobEnded();
@@ -430,6 +481,10 @@ QString StudioWindow::withDxfSuffix(const QString& path) {
 
 void StudioWindow::chooseSave() {
     if (input_.isEmpty()) return;
+    if (!panel_->check().settings) {
+        showFailure(tr("Nothing was written"), tr("The settings are not valid: see the marked fields."));
+        return;
+    }
     const QString path = QFileDialog::getSaveFileName(this, tr("Save bridged DXF"), suggestedOutput(input_),
                                                       tr("DXF drawings (*.dxf)"));
     if (!path.isEmpty()) saveTo(path);
@@ -437,6 +492,10 @@ void StudioWindow::chooseSave() {
 
 void StudioWindow::chooseExport(Job::Kind kind) {
     if (input_.isEmpty()) return;
+    if (!panel_->check().settings) {
+        showFailure(tr("Nothing was written"), tr("The settings are not valid: see the marked fields."));
+        return;
+    }
     const bool preview = kind == Job::Kind::Preview;
     const QString path = QFileDialog::getSaveFileName(
         this, preview ? tr("Export preview") : tr("Export report"),

@@ -70,6 +70,7 @@ signals:
     void failed(const QString& message);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -101,7 +102,7 @@ private:
     // The panel's settings with the hand edits, as every job of the drawing takes them.
     std::optional<BridgeSettings> jobSettings();
     void loadPlan();
-    void buildEditing();
+    void backToPrevious();
 
     std::unique_ptr<QSettings> store_;
     DrawingView* view_ = nullptr;
@@ -137,6 +138,13 @@ private:
     QString input_;
     bool loaded_ = false;  // the input's first plan is shown
     std::shared_ptr<const PlanScene> scene_;
+    // The drawing shown while another loads, to go back to if it fails.
+    struct Previous {
+        QString input;
+        std::shared_ptr<const PlanScene> scene;
+        HandEdits edits;
+    };
+    std::optional<Previous> previous_;
 };
 
 }  // namespace talvor

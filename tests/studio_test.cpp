@@ -419,6 +419,84 @@ private slots:
         QCOMPARE(id.length, 600.0);
     }
 
+    // The day's small things: window keys work from a field, a failed open keeps
+    // the drawing that was open, the legend stays clear of a fitted drawing that
+    // refits with the window, the cursor names its unit and goes with the mouse,
+    // and an invalid field says so before any file is asked for.
+    void keepsTheSmallThingsRight() {
+        StudioWindow window(settingsFile());
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(load(window, fixture("contours.dxf")));
+        talvor::DrawingView* view = window.view();
+
+        const talvor::PlanScene* scene = view->scene();
+        const QRectF drawn = QRectF(view->toPixel(QPointF(scene->minX, scene->maxY)),
+                                    view->toPixel(QPointF(scene->maxX, scene->minY))).normalized();
+        QVERIFY(!drawn.intersects(view->legendRect()));
+        const double before = view->unitsPerPixel();
+        window.resize(700, 500);
+        QTRY_VERIFY(view->unitsPerPixel() != before);
+        QVERIFY(view->fitted());
+        view->zoomIn();
+        const double zoomed = view->unitsPerPixel();
+        window.resize(900, 600);
+        QTest::qWait(50);
+        QCOMPARE(view->unitsPerPixel(), zoomed);
+
+        auto* cursor = window.findChild<QLabel*>(QStringLiteral("cursor"));
+        QTest::mouseMove(view, QPoint(200, 200));
+        const QString unitWord = cursor->text().section(QLatin1Char(' '), -1);
+        QVERIFY2(!unitWord.isEmpty() && unitWord.at(0).isLetter(), qPrintable(cursor->text()));  // "m": $INSUNITS 6
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(view, &leave);
+        QVERIFY(cursor->text().isEmpty());
+
+        // A drawing that fails to load leaves the one open, and the recent list, as they were.
+        const QString broken = dir_.filePath(QStringLiteral("broken.dxf"));
+        {
+            QFile file(broken);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\n1,5\r\n");
+        }
+        QSignalSpy failed(&window, &StudioWindow::failed);
+        window.openFile(broken);
+        QVERIFY(failed.wait(60000));
+        QCOMPARE(window.input(), fixture("contours.dxf"));
+        QCOMPARE(view->scene(), scene);
+        const QList<QAction*> recent = window.findChild<QMenu*>(QStringLiteral("recent"))->actions();
+        QCOMPARE(recent.size(), 1);
+        for (QWidget* box : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox*>(box)) box->close();
+        }
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        // An invalid field: the view says it is out of date, and Save says why before asking for a name.
+        type(window.panel()->field(OptionField::Width), QStringLiteral("x"));
+        QVERIFY(view->outOfDate());
+        failed.clear();
+        QTest::keyClick(window.panel()->field(OptionField::Width), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(failed.size(), 1);
+        type(window.panel()->field(OptionField::Width), QStringLiteral("5"));
+
+        // Ctrl+E from a field opens the export; Ctrl+Q from a field quits.
+        bool asked = false;
+        QTimer::singleShot(200, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                asked = true;
+                dialog->close();
+            }
+        });
+        QTest::keyClick(window.panel()->field(OptionField::Width), Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(asked);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(window.panel()->field(OptionField::Width), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!window.isVisible());
+    }
+
     void drawsAHeldContourAsBridged() {
         talvor::SceneBuilder builder;
         const auto tell = [&](talvor::EntityFate fate, std::optional<std::uint32_t> contour, std::string_view block,

@@ -197,6 +197,10 @@
         <source>bridge placed by hand (its contour locked)</source>
         <translation>bridge placed by hand (its contour locked)</translation>
     </message>
+    <message>
+        <source>out of date: a setting is not valid</source>
+        <translation>out of date: a setting is not valid</translation>
+    </message>
 </context>
 <context>
     <name>talvor::LayersPanel</name>

@@ -197,6 +197,10 @@
         <source>bridge placed by hand (its contour locked)</source>
         <translation>手で置いたブリッジ（その輪郭は固定）</translation>
     </message>
+    <message>
+        <source>out of date: a setting is not valid</source>
+        <translation>古い表示です: 設定に誤りがあります</translation>
+    </message>
 </context>
 <context>
     <name>talvor::LayersPanel</name>
