@@ -110,6 +110,10 @@ public:
     std::optional<std::vector<Stretch>> piecesOf(std::size_t entity, double length) const;
     // The bridges of its contour whose middles lie on entity i, as lengths along it.
     std::vector<double> bridgesIn(std::size_t entity, double length) const;
+    // Whether a contour holds a bridge (a hole's never does).
+    bool holds(std::uint32_t contour) const {
+        return (holes_.empty() || !holes_[contour]) && gapsOf(contour).bridges > 0;
+    }
     std::size_t contours() const { return lengths_.size(); }
     // Counted on the sheet: a block's as often as it is placed.
     std::uint64_t bridges() const { return bridges_; }

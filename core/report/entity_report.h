@@ -66,6 +66,7 @@ struct EntityReport {
     bool reversed = false;
     bool contourClosed = false;
     bool locked = false;
+    bool contourHeld = false;  // its contour holds a bridge, wherever on it
     EntityFate fate = EntityFate::NoBridge;
     std::vector<GapPlace> gaps;
     // The bridges whose middles lie on it: a gap over a joint of a contour is told

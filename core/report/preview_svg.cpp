@@ -126,7 +126,10 @@ void PreviewWriter::entity(const EntityReport& report) {
     Layer& to = layer(name);
     if (!to.file) return;
     // A drawn entity's style is upper case, and its record holds its steps instead of points.
-    const char style = static_cast<char>(report.drawing ? styleOf(report.fate) - 'a' + 'A' : styleOf(report.fate));
+    // An entity of a contour held elsewhere is drawn as bridged: what matters at
+    // the machine is whether the part is held, as the studio draws it.
+    const EntityFate shown = report.contourHeld && report.fate == EntityFate::NoBridge ? EntityFate::Bridged : report.fate;
+    const char style = static_cast<char>(report.drawing ? styleOf(shown) - 'a' + 'A' : styleOf(shown));
     // Bridges placed by hand are told by the top bit of their count.
     const bool byHand = !report.bridges.empty() && report.bridges.front().byHand;
     const std::uint32_t counts[2] = {static_cast<std::uint32_t>(report.drawing ? 0 : report.outline.size()),

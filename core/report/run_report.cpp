@@ -101,6 +101,9 @@ void appendEntity(std::string& out, const EntityReport& r) {
     f["closed"] += r.closed ? "true" : "false";
     if (r.contour) integer(f["contour"], *r.contour);
     else f["contour"] += "null";
+    if (r.contour) {
+        string(f["contourResult"], r.fate == EntityFate::Hole ? "hole" : r.contourHeld ? "bridged" : "no-bridge");
+    }
     objects(f["gaps"], r.gaps, [](Fields& g, const GapPlace& gap) {
         pointText(g["end"], gap.end);
         number(g["from"], gap.from);

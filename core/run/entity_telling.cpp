@@ -35,6 +35,7 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
             report.reversed = contourPlan_->reversedIn(contourEntity_ - 1);
             report.contourClosed = contourPlan_->closedContour(*lastContour_);
             report.locked = contourPlan_->isLocked(*lastContour_);
+            report.contourHeld = fate == EntityFate::Bridged || (fate == EntityFate::NoBridge && contourPlan_->holds(*lastContour_));
         }
     }
     report.fate = fate;

@@ -78,6 +78,14 @@ def main():
             sheet = "--contours" not in options and entity["block"] is None
             if sheet and abs((gap["to"] - gap["from"]) - WIDTH) > 1e-9 * extent:
                 failures.append(f"{where}: a gap {gap['to'] - gap['from']} long, expected {WIDTH}")
+    # Each entity of a contour that holds a gap anywhere tells its contour as bridged.
+    held = {(e["block"], e["contour"]) for e in report["entities"] if e["contour"] is not None and e["result"] == "bridged"}
+    for e in report["entities"]:
+        if e["contour"] is None:
+            continue
+        want = "hole" if e["result"] == "hole" else "bridged" if (e["block"], e["contour"]) in held else "no-bridge"
+        if e.get("contourResult") != want:
+            failures.append(f"{e['kind']} #{e['handle']}: contourResult {e.get('contourResult')}, its contour is {want}")
     told = sum(len(e["bridges"]) * e.get("placed", 1) for e in report["entities"])
     if told != report["totals"]["bridges"]:
         failures.append(f"{told} bridges told by the entities, {report['totals']['bridges']} in the totals")
