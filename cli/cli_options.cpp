@@ -37,7 +37,7 @@ bool takeLength(std::string_view value, bool positive, double& target) {
 // The values as typed, checked once all are read, so the messages are the program's own.
 struct Given {
     std::string width, thresholds, edge, entities, joinTolerance, kerf, spacing, minLength, clearance, angle, holes,
-        sharedCuts, jobs, layers, excludedLayers;
+        sharedCuts, units, jobs, layers, excludedLayers;
     std::vector<std::string> files;
 };
 
@@ -50,9 +50,16 @@ constexpr const char* kPlan = "Bridges by hand";
 constexpr const char* kSettingOptions[] = {"--width", "--thresholds", "--edge", "--entities", "--contours",
                                            "--join-tolerance", "--kerf", "--spacing", "--min-length",
                                            "--corner-clearance", "--corner-angle", "--holes", "--shared-cuts",
-                                           "--layers", "--exclude-layers", "--blocks"};
+                                           "--layers", "--exclude-layers", "--blocks", "--units"};
 
 void addSettings(CLI::App& app, Given& g) {
+    app.add_option("--units", g.units,
+                   "the unit every length given is in: mm or in; the\n"
+                   "drawing's $INSUNITS says what its own are (one\n"
+                   "without units is taken as mm). Default: the\n"
+                   "drawing's own units")
+        ->type_name("mm|in")
+        ->group(kSettings);
     app.add_option("--width", g.width, "width of every bridge (default 5)")->type_name("W")->group(kSettings);
     app.add_option("--thresholds", g.thresholds,
                    "a contour at least Tk long and shorter than Tk+1 gets\n"
@@ -254,6 +261,10 @@ bool takePlacement(const CLI::App& app, const Given& g, CliOptions& o, std::stri
     if (app.count("--holes")) {
         if (g.holes != "bridge" && g.holes != "skip") return fail(problem, "--holes takes bridge or skip, not '" + g.holes + "'");
         o.skipHoles = g.holes == "skip";
+    }
+    if (app.count("--units")) {
+        o.units = unitNamed(g.units);
+        if (!o.units) return fail(problem, "--units takes mm or in, not '" + g.units + "'");
     }
     if (app.count("--shared-cuts")) {
         if (g.sharedCuts != "avoid" && g.sharedCuts != "ignore") {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "curve_kinds.h"
+#include "drawing_units.h"
 #include "settings_texts.h"
 
 namespace talvor {
@@ -22,6 +24,7 @@ struct CliOptions {
     std::vector<std::string> layers;
     std::vector<std::string> excludedLayers;
     bool skipHoles = false;
+    std::optional<LengthUnit> units;  // the unit the lengths are given in; none: the drawing's
     bool avoidSharedCuts = true;
     bool blocks = false;
     bool verbose = false;

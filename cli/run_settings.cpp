@@ -40,6 +40,7 @@ void takePlanSettings(const BridgeSettings& plan, CliOptions& options) {
     if (!given("--layers")) options.layers = plan.layers.included();
     if (!given("--exclude-layers")) options.excludedLayers = plan.layers.excluded();
     if (!given("--blocks")) options.blocks = plan.blocks;
+    if (!given("--units")) options.units = plan.givenIn;
 }
 
 }  // namespace
@@ -60,6 +61,7 @@ std::variant<BridgeSettings, std::string, ConversionError> readSettings(const Cl
     settings.layers = LayerFilter(options.layers, options.excludedLayers);
     settings.skipHoles = options.skipHoles;
     settings.avoidSharedCuts = options.avoidSharedCuts;
+    settings.givenIn = options.units;
     settings.blocks = options.blocks;
     if (const auto fault = checkPlacement(settings)) return placementMessage(*fault, settings);
     return settings;

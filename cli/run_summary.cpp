@@ -30,11 +30,20 @@ std::string grouped(std::uint64_t value) {
     return digits;
 }
 
+// Where the lengths were given in another unit than the drawing's own: both.
+std::string unitsNote(const CliOptions& options, const ConversionStats& stats) {
+    if (!options.units) return {};
+    const auto drawing = millimetresPerDrawingUnit(stats.units);
+    if (drawing && *drawing == millimetresIn(*options.units)) return {};
+    return std::string("; lengths in ") + std::string(unitName(*options.units)) + ", the drawing's in " +
+           (drawing ? unitsText(stats.units) : "millimetres (it names no units)");
+}
+
 std::string summaryLine(const CliOptions& options, const std::string& input, const std::string& output,
                         const ConversionStats& stats) {
     const std::string head = input + " -> " + (options.dryRun ? "(dry run)" : output) + ": ";
     if (options.kinds != CurveKinds::lineOnly() || options.contours || options.skipHoles || options.blocks) {
-        return kindsSummary(head, stats, options.dryRun);
+        return kindsSummary(head, stats, options.dryRun) + unitsNote(options, stats);
     }
     std::string text = head + counted(stats.lineEntities, "LINE entity", "LINE entities") + " read, " +
                        counted(stats.segmentsWritten, "segment", "segments") +
@@ -44,7 +53,7 @@ std::string summaryLine(const CliOptions& options, const std::string& input, con
     if (stats.paperSpaceLines > 0) {
         text += ", " + counted(stats.paperSpaceLines, "paper-space LINE", "paper-space LINEs") + " kept";
     }
-    return text;
+    return text + unitsNote(options, stats);
 }
 
 std::string jsonLine(const std::string& input, const std::string& output, const std::optional<ConversionError>& error,

@@ -79,6 +79,10 @@ cmp -s "$work/none.dxf" "$work/no-entities.dxf" || fail "no entities: output dif
 # Settings from the options.
 run "options" 0 "$circle" --width=2 --thresholds 10,20,30,40,50 --edge 3 full.dxf opts.dxf
 [ "$(grep -ac '^LINE' "$work/opts.dxf")" -gt 18 ] || fail "options: settings not applied"
+# Lengths in inches on a drawing without units: taken as millimetres, and both named.
+run "units" 0 "its lengths were taken as millimetres" --units in full.dxf units.dxf
+grep -qF "lengths in in, the drawing's in millimetres (it names no units)" "$work/stdout" ||
+    fail "units: the summary does not name both units: $(cat "$work/stdout")"
 
 # Conversion failures: exit 1, file:line: problem, old output untouched, nothing left over.
 while IFS='|' read -r name input message; do
@@ -133,6 +137,7 @@ layers without value|talvor-cli: --exclude-layers needs a value|full.dxf x.dxf -
 join tolerance without contours|talvor-cli: --join-tolerance tells how close ends must be to join: it needs --contours|--join-tolerance 0.1 full.dxf x.dxf
 plan in a batch|talvor-cli: --plan FILE and --save-plan take one INPUT, not -o or --suffix (--plan auto takes many)|--plan p.json -o out full.dxf
 save plan without contours|talvor-cli: --plan and --save-plan edit joined contours: they need --contours (or a plan's settings with it)|--save-plan p.json full.dxf x.dxf
+units neither mm nor in|talvor-cli: --units takes mm or in, not 'cm'|--units cm full.dxf x.dxf
 shared cuts without contours|talvor-cli: --shared-cuts tells where a joined contour's gaps may go: it needs --contours|--shared-cuts ignore full.dxf x.dxf
 shared cuts neither|talvor-cli: --shared-cuts takes avoid or ignore, not 'keep'|--contours --shared-cuts keep full.dxf x.dxf
 corner angle without clearance|talvor-cli: --corner-angle tells what a corner is for --corner-clearance: it needs --corner-clearance|--corner-angle 45 full.dxf x.dxf

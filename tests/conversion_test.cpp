@@ -514,6 +514,44 @@ TEST(BlocksSection, ScaledInsertsGetGapsOfTheSheetsWidth) {
     }
 }
 
+// Lengths given in millimetres or inches go into the drawing's own units from its
+// $INSUNITS; a drawing without units is taken as millimetres, and says so.
+TEST(Units, GivenLengthsGoIntoTheDrawingsUnits) {
+    struct Case {
+        const char* name;
+        std::optional<int> insunits;
+        std::optional<LengthUnit> given;
+        double length;                 // of the one LINE, in drawing units
+        std::uint64_t bridges;
+        double gap;                    // in drawing units
+        bool noUnitsWarning;
+    };
+    const Case cases[] = {
+        {"inches, lengths in mm", 1, LengthUnit::Millimetre, 10, 2, 5 / 25.4, false},  // 254 mm: two bridges
+        {"inches, no --units", 1, std::nullopt, 10, 0, 0, false},                       // 10 < threshold 1
+        {"millimetres, lengths in inches", 4, LengthUnit::Inch, 300, 0, 0, false},     // 11.8 in < 100 in
+        {"metres, lengths in mm", 6, LengthUnit::Millimetre, 0.3, 2, 0.005, false},
+        {"no units, lengths in inches", std::nullopt, LengthUnit::Inch, 5080, 2, 127, true},  // taken as mm
+    };
+    for (const Case& c : cases) {
+        test::Dxf d;
+        d.section("HEADER");
+        if (c.insunits) d.pair(9, "$INSUNITS").pair(70, std::to_string(*c.insunits));
+        d.endsec().section("ENTITIES").line(0, 0, c.length, 0).endsec().eof();
+        BridgeSettings settings;
+        settings.givenIn = c.given;
+        const test::Converted run = test::convert(d.text(), settings);
+        ASSERT_FALSE(run.error) << c.name;
+        EXPECT_EQ(run.stats.bridgesMade, c.bridges) << c.name;
+        const auto lines = test::lineRecords(run.output);
+        for (std::size_t k = 1; k < lines.size(); ++k) EXPECT_NEAR(lines[k].x1 - lines[k - 1].x2, c.gap, 1e-9) << c.name;
+        const auto warnings = runWarnings(run.stats, settings);
+        const bool told = std::any_of(warnings.begin(), warnings.end(),
+                                      [](const std::string& w) { return w.starts_with("the drawing names no units"); });
+        EXPECT_EQ(told, c.noUnitsWarning) << c.name;
+    }
+}
+
 // Joined contours of real drawings: no piece is written of no length or without
 // its control points, and a gap that only touches an entity at its end leaves it
 // as it was (the repros of ../shared, where it is there).

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "curve_kinds.h"
+#include "drawing_units.h"
 #include "hand_plan.h"
+#include <optional>
 #include "layer_filter.h"
 
 namespace talvor {
@@ -37,6 +39,8 @@ struct BridgeSettings {
     // With contours: the ones edited by hand, placed as they say; and whether the
     // run should tell every bridged contour as such an edit (to save a plan from the rule).
     std::shared_ptr<const HandEdits> handEdits;
+    // The unit every length above is given in; none: the drawing's own units.
+    std::optional<LengthUnit> givenIn;
     bool tellsContours = false;
 
     // Joining, or finding holes, needs a pass that plans the contours first.
@@ -62,6 +66,18 @@ inline BridgeSettings atScale(BridgeSettings s, double scale) {
     if (s.minLength >= 0) s.minLength /= scale;
     s.cornerClearance /= scale;
     return s;
+}
+
+// The settings in a drawing's own units, where they were given in another
+// (a drawing without units is taken as millimetres); the join tolerance too.
+inline BridgeSettings inDrawingUnits(BridgeSettings s, int insunits) {
+    if (!s.givenIn) return s;
+    const double drawing = millimetresPerDrawingUnit(insunits).value_or(1);
+    const double scale = drawing / millimetresIn(*s.givenIn);
+    s.givenIn.reset();
+    if (scale == 1) return s;
+    s.joinTolerance /= scale;
+    return atScale(std::move(s), scale);
 }
 
 }  // namespace talvor

@@ -28,7 +28,7 @@ json perKindJson(const PerKind& counts) {
 
 ReportWriter::ReportWriter(ByteSink& out, std::string_view input, std::string_view output,
                            const BridgeSettings& settings)
-    : out_(out) {
+    : out_(out), givenIn_(settings.givenIn) {
     const json head = {{"input", input}, {"output", output.empty() ? json(nullptr) : json(output)},
                        {"settings", settingsJson(settings)}};
     std::string text = head.dump(2, ' ', false, json::error_handler_t::replace);
@@ -154,7 +154,10 @@ bool ReportWriter::finish(const ConversionStats& stats, const std::vector<std::s
         {"blocksBridged", stats.blocksBridged},
         {"handlesAdded", stats.handlesAdded},
     };
-    write(std::string(first_ ? "" : "\n  ") + "],\n  \"totals\": " + totals.dump(-1) + ",\n  \"warnings\": " +
+    json withUnits = totals;
+    // Lengths given in another unit: both units named.
+    if (givenIn_) withUnits["units"] = {{"given", unitName(*givenIn_)}, {"drawing", unitsText(stats.units)}};
+    write(std::string(first_ ? "" : "\n  ") + "],\n  \"totals\": " + withUnits.dump(-1) + ",\n  \"warnings\": " +
           json(warnings).dump(-1, ' ', false, json::error_handler_t::replace) + "\n}\n");
     return !failed_;
 }

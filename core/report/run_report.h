@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,7 @@ private:
     std::string line_;  // the entity being written, its storage kept from entity to entity
     bool first_ = true;
     bool failed_ = false;
+    std::optional<LengthUnit> givenIn_;
 };
 
 // The entities of one part of a drawing converted in parts, for the report

@@ -53,6 +53,7 @@ json settingsJson(const BridgeSettings& s) {
         {"layers", s.layers.included()},
         {"excludeLayers", s.layers.excluded()},
         {"blocks", s.blocks},
+        {"units", s.givenIn ? json(unitName(*s.givenIn)) : json(nullptr)},
     };
 }
 
@@ -64,6 +65,15 @@ std::optional<BridgeSettings> settingsFromJson(const json& object, std::string& 
     BridgeSettings s;
     std::vector<std::string> kinds = curveKindOptions(s.kinds), layers, excluded;
     std::string holes = "bridge", shared = "avoid";
+    const auto units = object.find("units");
+    if (units != object.end() && !units->is_null()) {
+        const auto unit = units->is_string() ? unitNamed(units->get<std::string>()) : std::nullopt;
+        if (!unit) {
+            why = "the setting \"units\" is neither \"mm\" nor \"in\"";
+            return std::nullopt;
+        }
+        s.givenIn = unit;
+    }
     const bool ok = take(object, "width", s.bridgeWidth, why) && take(object, "thresholds", s.thresholds, why) &&
                     take(object, "edge", s.edgeDistance, why) && take(object, "entities", kinds, why) &&
                     take(object, "contours", s.contours, why) &&

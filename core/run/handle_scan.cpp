@@ -55,8 +55,9 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
     passes.setBlocks(blocks);
     if (!passes.run()) return passes.error();
     if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};
-    const double tolerance = settings.joinTolerance > 0 ? settings.joinTolerance : 1e-6 * collector.extent();
-    plan.emplace(collector, settings, tolerance);
+    const BridgeSettings inDrawing = inDrawingUnits(settings, passes.stats().units);
+    const double tolerance = inDrawing.joinTolerance > 0 ? inDrawing.joinTolerance : 1e-6 * collector.extent();
+    plan.emplace(collector, inDrawing, tolerance);
     if (memory) *memory = collector.bytes() + plan->bytes();
     if (!plan->editFault().empty()) return ConversionError{ErrorKind::BadPlan, std::string(fileName), 0, plan->editFault()};
     if (settings.skipHoles) {

@@ -106,7 +106,11 @@ PartedConversion::PartedConversion(int fd, std::uint64_t size, const BridgeSetti
       threads_(threadsFor(threads)),
       partSize_(std::max<std::size_t>(partSize, 64)) {}
 
-bool PartedConversion::suits(const BridgeSettings& settings) { return !settings.plansContours() && !settings.blocks; }
+// Lengths given in another unit than the drawing's go into its units once its
+// header is read, which parts of its ENTITIES section never see.
+bool PartedConversion::suits(const BridgeSettings& settings) {
+    return !settings.plansContours() && !settings.blocks && !settings.givenIn;
+}
 
 bool PartedConversion::findHead() {
     RangeSource source(fd_, 0, size_);

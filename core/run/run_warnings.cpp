@@ -86,11 +86,20 @@ std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeS
         warnings.push_back(others + (linesOnly ? " not bridged (only LINE entities are; see --entities)"
                                                : " not bridged (not among the --entities chosen)"));
     }
+    if (settings.givenIn && !millimetresPerDrawingUnit(stats.units)) {
+        warnings.push_back("the drawing names no units (" + unitsText(stats.units) +
+                           "): its lengths were taken as millimetres");
+    }
     if (stats.longestCutAt > 0 && stats.bridgesMade == 0) {
+        // Told in the unit the threshold was given in.
+        const double longest = settings.givenIn ? stats.longestCut * millimetresPerDrawingUnit(stats.units).value_or(1) /
+                                                      millimetresIn(*settings.givenIn)
+                                                : stats.longestCut;
         warnings.push_back(std::string(linesOnly ? "no LINE" : "no entity") + " reached threshold 1 (" +
                            shortNumber(settings.thresholds[0]) + "): the longest, at line " +
-                           std::to_string(stats.longestCutAt) + ", is " + shortNumber(stats.longestCut) +
-                           " long; drawing units: " + unitsText(stats.units));
+                           std::to_string(stats.longestCutAt) + ", is " + shortNumber(longest) + " long" +
+                           (settings.givenIn ? " " + std::string(unitName(*settings.givenIn)) : std::string()) +
+                           "; drawing units: " + unitsText(stats.units));
     }
     const std::string refused = perKind(stats.refused);
     if (!refused.empty()) warnings.push_back(refusedWarning(stats, refused));

@@ -14,7 +14,8 @@ SectionPasses::SectionPasses(PairReader& in, PairWriter* out, const BridgeSettin
     : in_(in),
       out_(out),
       base_(settings),
-      settings_(&settings),
+      inDrawing_(settings),
+      settings_(&inDrawing_),
       fileName_(fileName),
       record_(out != nullptr ? EntityRecord::Keeps::Texts : EntityRecord::Keeps::Sizes) {
     if (!out && settings.kinds.beyondLines()) counting_.emplace(discard_);
@@ -148,6 +149,8 @@ bool SectionPasses::copyHead() {
             if (!readPair(ErrorKind::NoEntitiesSection)) return false;
             writePair();
             inHeader_ = pair_.group == 2 && valueIs(pair_.value, "HEADER");
+            // The header, read by now, names the drawing's units the lengths go into.
+            if (valueIs(pair_.value, "ENTITIES") || valueIs(pair_.value, "BLOCKS")) takeUnits();
             if (valueIs(pair_.value, "ENTITIES")) return true;
             if (blocks_ && valueIs(pair_.value, "BLOCKS") && !convertBlocks(pending)) return false;
         }
@@ -287,8 +290,14 @@ void SectionPasses::enterBlock(std::string name, const BlockPlacing* placing) {
     block_ = std::move(name);
     if (collector_) collector_->enterSpace(block_);
     shown_ = placing ? Shown{placing->scale, placing->placed} : Shown{};
-    if (shown_.scale != 1) scaled_ = atScale(base_, shown_.scale);
-    settings_ = shown_.scale != 1 ? &scaled_ : &base_;
+    if (shown_.scale != 1) scaled_ = atScale(inDrawing_, shown_.scale);
+    settings_ = shown_.scale != 1 ? &scaled_ : &inDrawing_;
+}
+
+void SectionPasses::takeUnits() {
+    if (!base_.givenIn) return;
+    inDrawing_ = inDrawingUnits(base_, stats_.units);
+    settings_ = &inDrawing_;
 }
 
 void SectionPasses::startOtherEntity(std::optional<CurveKind> kind) {

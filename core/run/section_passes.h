@@ -108,6 +108,7 @@ private:
     bool convertBlocks(bool& pending);
     bool copyBlockHeader();
     void enterBlock(std::string name, const BlockPlacing* placing);
+    void takeUnits();
     bool tracksEntities() const { return collector_ || contourPlan_; }
     // With a hole pass: the entity's edges where its contour is closed; a LINE's, or a curve's.
     bool noteHoleEdges(const CurveShape* shape);
@@ -136,7 +137,8 @@ private:
     PairReader& in_;
     PairWriter* out_;
     const BridgeSettings& base_;
-    const BridgeSettings* settings_;  // the base's, or in a scaled block its own
+    BridgeSettings inDrawing_;        // the base's in the drawing's units, once its header is read
+    const BridgeSettings* settings_;  // those, or in a scaled block its own
     BridgeSettings scaled_;
     std::string_view fileName_;
     HandleTracker* tracker_ = nullptr;
