@@ -49,7 +49,14 @@ DrawingView::~DrawingView() {
     delete renderer_;
 }
 
-SceneFrame DrawingView::frame() const { return SceneFrame{size(), devicePixelRatioF(), unitsPerPixel_, centre_, shown_}; }
+SceneFrame DrawingView::frame() const {
+    return SceneFrame{size(), devicePixelRatioF(), unitsPerPixel_, centre_, shown_, marksShown_};
+}
+
+void DrawingView::setMarksShown(bool shown) {
+    marksShown_ = shown;
+    changed();
+}
 
 void DrawingView::changed() {
     stale_ = true;

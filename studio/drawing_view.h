@@ -49,6 +49,9 @@ public:
     const std::vector<std::size_t>& selection() const { return selection_; }
     void setDragMark(std::optional<QPointF> at);
 
+    // Whether the bridges' marks are drawn over the pieces and their gaps.
+    void setMarksShown(bool shown);
+    bool marksShown() const { return marksShown_; }
     // Where the legend is, which a fitted drawing keeps clear of.
     QRectF legendRect() const;
     bool fitted() const { return fitted_; }
@@ -122,6 +125,7 @@ private:
     std::optional<QPointF> dragMark_;
     QRect band_;
     bool fitted_ = false;
+    bool marksShown_ = true;
     bool outOfDate_ = false;
 };
 

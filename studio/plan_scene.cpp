@@ -1,6 +1,9 @@
 #include "plan_scene.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "geometry/bridge_gaps.h"
 
 namespace talvor {
 
@@ -25,21 +28,91 @@ void SceneBuilder::extend(double minX, double minY, double maxX, double maxY) {
     scene_.maxY = std::max(scene_.maxY, maxY);
 }
 
+namespace {
+
+// The stretches of an entity its gaps leave, as lengths along it.
+std::vector<Stretch> keptStretches(const EntityReport& report) {
+    const double length = report.length;
+    std::vector<Stretch> gaps;
+    for (const GapPlace& g : report.gaps) {
+        // A closed entity's gap over its start is two stretches of it.
+        if (g.to > length && report.closed) {
+            gaps.push_back({g.from, length});
+            gaps.push_back({0, g.to - length});
+        } else {
+            gaps.push_back({g.from, g.to});
+        }
+    }
+    std::sort(gaps.begin(), gaps.end(), [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
+    std::vector<Stretch> kept;
+    double at = 0;
+    for (const Stretch& g : gaps) {
+        if (g.from > at) kept.push_back({at, g.from});
+        at = std::max(at, g.to);
+    }
+    if (at < length) kept.push_back({at, length});
+    return kept;
+}
+
+// The outline's points between two lengths along the entity (the outline's own
+// length scaled to the entity's), its ends where the stretch ends.
+std::vector<Vec2> outlineBetween(const std::vector<Vec2>& outline, double length, Stretch stretch) {
+    std::vector<double> along(outline.size(), 0);
+    for (std::size_t k = 1; k < outline.size(); ++k) along[k] = along[k - 1] + distance(outline[k - 1], outline[k]);
+    const double scale = along.back() > 0 && length > 0 ? along.back() / length : 0;
+    const double from = stretch.from * scale, to = stretch.to * scale;
+    const auto pointAt = [&](double s) {
+        const auto next = std::upper_bound(along.begin(), along.end(), s);
+        const std::size_t k = std::clamp<std::size_t>(static_cast<std::size_t>(next - along.begin()), 1, outline.size() - 1);
+        const double step = along[k] - along[k - 1];
+        const double t = step > 0 ? std::clamp((s - along[k - 1]) / step, 0.0, 1.0) : 0;
+        return Vec2{outline[k - 1].x + t * (outline[k].x - outline[k - 1].x), outline[k - 1].y + t * (outline[k].y - outline[k - 1].y)};
+    };
+    std::vector<Vec2> out{pointAt(from)};
+    for (std::size_t k = 0; k < outline.size(); ++k) {
+        if (along[k] > from && along[k] < to) out.push_back(outline[k]);
+    }
+    out.push_back(pointAt(to));
+    return out;
+}
+
+}  // namespace
+
 void SceneBuilder::entity(const EntityReport& report) {
     if (!report.block.empty() || report.outline.empty()) return;
     if (report.fate != EntityFate::NotChosen && report.fate != EntityFate::NonCut) {
         ++scene_.entities;
         if (report.fate == EntityFate::Bridged) ++scene_.bridged;
     }
+    // The pieces as they are written: every gap shows as a gap of its length.
+    if (report.fate == EntityFate::Bridged && !report.gaps.empty() && report.outline.size() > 1 &&
+        std::isfinite(report.length)) {
+        for (const Stretch& piece : keptStretches(report)) addPath(report, outlineBetween(report.outline, report.length, piece));
+    } else {
+        addPath(report, report.outline);
+    }
+    for (const BridgePlace& bridge : report.bridges) {
+        SceneMark mark{bridge.point, layerIndex(report.layer)};
+        if (report.contour) {
+            mark.contour = *report.contour;
+            mark.at = ContourMap::alongContour(report, bridge.at);
+        }
+        mark.byHand = bridge.byHand;
+        scene_.bridges.push_back(mark);
+    }
+    if (report.contour) scene_.contours.add(report);
+}
+
+void SceneBuilder::addPath(const EntityReport& report, const std::vector<Vec2>& outline) {
     ScenePath path;
     path.layer = layerIndex(report.layer);
     path.fate = report.fate;
     path.locked = report.locked;
     path.first = static_cast<std::uint32_t>(scene_.points.size());
-    path.count = static_cast<std::uint32_t>(report.outline.size());
-    if (!extended_) scene_.origin = report.outline.front();
-    double minX = report.outline.front().x, maxX = minX, minY = report.outline.front().y, maxY = minY;
-    for (const Vec2& p : report.outline) {
+    path.count = static_cast<std::uint32_t>(outline.size());
+    if (!extended_) scene_.origin = outline.front();
+    double minX = outline.front().x, maxX = minX, minY = outline.front().y, maxY = minY;
+    for (const Vec2& p : outline) {
         minX = std::min(minX, p.x);
         minY = std::min(minY, p.y);
         maxX = std::max(maxX, p.x);
@@ -57,16 +130,6 @@ void SceneBuilder::entity(const EntityReport& report) {
         if (contourHeld_.size() <= contour) contourHeld_.resize(contour + 1);
         contourHeld_[contour] = true;
     }
-    for (const BridgePlace& bridge : report.bridges) {
-        SceneMark mark{bridge.point, path.layer};
-        if (report.contour) {
-            mark.contour = *report.contour;
-            mark.at = ContourMap::alongContour(report, bridge.at);
-        }
-        mark.byHand = bridge.byHand;
-        scene_.bridges.push_back(mark);
-    }
-    if (report.contour) scene_.contours.add(report);
 }
 
 PlanScene SceneBuilder::finish(const ConversionStats& stats, std::vector<std::string> warnings) {

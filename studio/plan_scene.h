@@ -66,6 +66,7 @@ public:
 
 private:
     std::uint32_t layerIndex(std::string_view name);
+    void addPath(const EntityReport& report, const std::vector<Vec2>& outline);
     void extend(double minX, double minY, double maxX, double maxY);
 
     PlanScene scene_;

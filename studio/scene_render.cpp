@@ -93,16 +93,20 @@ void drawBridges(QPainter& painter, const PlanScene& scene, const SceneFrame& fr
     const int width = frame.size.width(), height = frame.size.height();
     const QPointF half(stamp.width() / stamp.devicePixelRatio() / 2, stamp.height() / stamp.devicePixelRatio() / 2);
     const QRectF shown = QRectF(QPointF(0, 0), QSizeF(frame.size)).adjusted(-kMarkRadius, -kMarkRadius, kMarkRadius, kMarkRadius);
-    std::vector<bool> stamped(static_cast<std::size_t>(std::max(0, width * height)));
+    // Marks closer than a mark's width are one: zoomed far out, a dense drawing's
+    // marks thin out instead of covering it.
+    const int cell = static_cast<int>(2 * kMarkRadius);
+    const int columns = width / cell + 1, rows = height / cell + 1;
+    std::vector<bool> stamped(static_cast<std::size_t>(std::max(0, columns * rows)));
     for (const SceneMark& mark : scene.bridges) {
         if (!layerShown(frame, mark.layer)) continue;
         const QPointF at = frame.toPixel({mark.point.x, mark.point.y});
         if (!shown.contains(at)) continue;
         const int x = static_cast<int>(at.x()), y = static_cast<int>(at.y());
         if (x >= 0 && y >= 0 && x < width && y < height) {
-            const auto cell = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-            if (stamped[cell]) continue;
-            stamped[cell] = true;
+            const auto slot = static_cast<std::size_t>(y / cell) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(x / cell);
+            if (stamped[slot]) continue;
+            stamped[slot] = true;
         }
         painter.drawImage(at - half, stamps[mark.byHand ? 1 : 0]);
     }
@@ -117,7 +121,7 @@ QImage renderScene(const PlanScene& scene, const SceneFrame& frame) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     drawPaths(painter, scene, frame);
-    drawBridges(painter, scene, frame);
+    if (frame.marks) drawBridges(painter, scene, frame);
     return image;
 }
 

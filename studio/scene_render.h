@@ -17,6 +17,7 @@ struct SceneFrame {
     double unitsPerPixel = 1;
     QPointF centre;          // the drawing's point at the middle
     std::vector<bool> shown;  // by layer index; a layer past its end is shown
+    bool marks = true;        // the bridges' marks, over the pieces and their gaps
 
     QPointF toPixel(QPointF drawing) const {
         return {size.width() / 2.0 + (drawing.x() - centre.x()) / unitsPerPixel,
@@ -24,7 +25,7 @@ struct SceneFrame {
     }
     bool sameView(const SceneFrame& other) const {
         return size == other.size && ratio == other.ratio && unitsPerPixel == other.unitsPerPixel &&
-               centre == other.centre && shown == other.shown;
+               centre == other.centre && shown == other.shown && marks == other.marks;
     }
 };
 

@@ -173,6 +173,9 @@ void StudioWindow::buildActions() {
     });
     viewFocusAction_ = make(tr("Go to the &drawing"), {QKeySequence(Qt::Key_F7)},
                             [this] { view_->setFocus(Qt::ShortcutFocusReason); });
+    marksAction_ = make(tr("Bridge &marks"), {QKeySequence(Qt::CTRL | Qt::Key_M)}, [this](bool on) { view_->setMarksShown(on); });
+    marksAction_->setCheckable(true);
+    marksAction_->setChecked(true);
     savePlanAction_ = make(tr("Save &plan"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, &StudioWindow::savePlan);
     undoAction_ = edits_->stack()->createUndoAction(this, tr("&Undo"));
     undoAction_->setShortcut(QKeySequence::Undo);
@@ -211,7 +214,7 @@ void StudioWindow::buildMenus() {
     edit->addAction(editor_->deleteAction());
     edit->addAction(editor_->backToRuleAction());
     QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
-    for (QAction* action : {zoomInAction_, zoomOutAction_, fitAction_, replanAction_}) viewMenu->addAction(action);
+    for (QAction* action : {zoomInAction_, zoomOutAction_, fitAction_, replanAction_, marksAction_}) viewMenu->addAction(action);
     viewMenu->addSeparator();
     viewMenu->addAction(settingsFocusAction_);
     viewMenu->addAction(viewFocusAction_);

@@ -127,6 +127,7 @@ private:
     QAction* settingsFocusAction_ = nullptr;
     QAction* viewFocusAction_ = nullptr;
     QAction* savePlanAction_ = nullptr;
+    QAction* marksAction_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     BridgeEdits* edits_ = nullptr;

@@ -497,6 +497,41 @@ private slots:
         QTRY_VERIFY(!window.isVisible());
     }
 
+    // The view draws the pieces as they are written: each gap a gap of its length,
+    // also one over a closed entity's start.
+    void drawsThePiecesWithTheirGaps() {
+        talvor::SceneBuilder builder;
+        talvor::EntityReport line;
+        line.layer = "CUT";
+        line.fate = talvor::EntityFate::Bridged;
+        line.length = 300;
+        line.outline = {{0, 0}, {300, 0}};
+        line.gaps = {{37.5, 42.5, {37.5, 0}, {42.5, 0}}, {257.5, 262.5, {257.5, 0}, {262.5, 0}}};
+        builder.entity(line);
+        talvor::EntityReport square;  // a closed polyline of 400, a gap over its start
+        square.layer = "CUT";
+        square.fate = talvor::EntityFate::Bridged;
+        square.closed = true;
+        square.length = 400;
+        square.outline = {{0, 10}, {100, 10}, {100, 110}, {0, 110}, {0, 10}};
+        square.gaps = {{197.5, 202.5, {}, {}}, {397.5, 402.5, {}, {}}};
+        builder.entity(square);
+        const talvor::PlanScene scene = builder.finish({}, {});
+        const auto end = [&](const talvor::ScenePath& p, bool last) {
+            const talvor::ScenePoint q = scene.points[p.first + (last ? p.count - 1 : 0)];
+            return QPointF(q.x + scene.origin.x, q.y + scene.origin.y);
+        };
+        QCOMPARE(scene.paths.size(), std::size_t{3 + 2});
+        QCOMPARE(end(scene.paths[0], true), QPointF(37.5, 0));
+        QCOMPARE(end(scene.paths[1], false), QPointF(42.5, 0));
+        QCOMPARE(end(scene.paths[2], false), QPointF(262.5, 0));
+        QCOMPARE(end(scene.paths[3], false), QPointF(2.5, 10));    // after the gap over the start
+        QCOMPARE(end(scene.paths[3], true), QPointF(100, 107.5));  // 197.5 along: 2.5 before the corner at 200
+        QCOMPARE(end(scene.paths[4], false), QPointF(97.5, 110));
+        QCOMPARE(end(scene.paths[4], true), QPointF(0, 12.5));     // 2.5 before the start again
+        QCOMPARE(scene.entities, std::uint64_t{2});
+    }
+
     void drawsAHeldContourAsBridged() {
         talvor::SceneBuilder builder;
         const auto tell = [&](talvor::EntityFate fate, std::optional<std::uint32_t> contour, std::string_view block,

@@ -621,5 +621,9 @@
         <source>The bridge plan does not fit the drawing; its edits are set aside: %1</source>
         <translation>The bridge plan does not fit the drawing; its edits are set aside: %1</translation>
     </message>
+    <message>
+        <source>Bridge &amp;marks</source>
+        <translation>Bridge &amp;marks</translation>
+    </message>
 </context>
 </TS>

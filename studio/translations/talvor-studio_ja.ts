@@ -620,5 +620,9 @@
         <source>The bridge plan does not fit the drawing; its edits are set aside: %1</source>
         <translation>ブリッジ計画が図面に合いません。その編集は使いません: %1</translation>
     </message>
+    <message>
+        <source>Bridge &amp;marks</source>
+        <translation>ブリッジの印(&amp;M)</translation>
+    </message>
 </context>
 </TS>
