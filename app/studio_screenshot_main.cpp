@@ -1,8 +1,9 @@
 // Shows the studio on a drawing, every kind bridged by contour, and saves a
 // picture of it: docs/studio.png; given a second picture's name, it then locks
 // the longest contour at three bridges by hand, with the Move tool chosen, and
-// saves that too (docs/studio-hand.png). Its settings live in a temporary file,
-// so the user's own are neither read nor changed.
+// saves that too (docs/studio-hand.png); given a third, it looks closely at a
+// bridge so that its gap's width shows (docs/studio-gap.png). Its settings live
+// in a temporary file, so the user's own are neither read nor changed.
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -20,8 +21,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: talvor-studio-screenshot DRAWING.dxf OUTPUT.png [HAND.png]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: talvor-studio-screenshot DRAWING.dxf OUTPUT.png [HAND.png [GAP.png]]\n");
         return 2;
     }
     talvor::installStudioTranslation(app);
@@ -42,6 +43,20 @@ int main(int argc, char** argv) {
         QTimer::singleShot(300, [&] {
             const bool hand = shots++ > 0;
             status = window.grab().save(QString::fromLocal8Bit(argv[hand ? 3 : 2])) ? 0 : 1;
+            if (hand && argc == 5 && status == 0) {
+                // A rule's bridge, a gap's width (2) about 60 pixels across.
+                const talvor::PlanScene* shown = window.view()->scene();
+                for (const talvor::SceneMark& mark : shown->bridges) {
+                    if (mark.byHand) continue;
+                    window.view()->lookAt(QPointF(mark.point.x, mark.point.y), 2.0 / 60);
+                    break;
+                }
+                QTimer::singleShot(300, [&] {
+                    status = window.grab().save(QString::fromLocal8Bit(argv[4])) ? 0 : 1;
+                    app.quit();
+                });
+                return;
+            }
             if (hand || argc == 3 || status != 0) {
                 app.quit();
                 return;

@@ -115,6 +115,15 @@ void DrawingView::fit() {
     emit viewChanged();
 }
 
+void DrawingView::lookAt(QPointF centre, double unitsPerPixel) {
+    if (!(unitsPerPixel > 1e-12 && unitsPerPixel < 1e15)) return;
+    fitted_ = false;
+    centre_ = centre;
+    unitsPerPixel_ = unitsPerPixel;
+    changed();
+    emit viewChanged();
+}
+
 QRectF DrawingView::legendRect() const {
     const QFontMetrics metrics = fontMetrics();
     const int line = metrics.height() + 2;

@@ -62,6 +62,9 @@ public:
     // Whether the picture shown is drawn for the view as it is now.
     bool pictureCurrent() const { return !stale_ && !rendering_ && frame().sameView(drawnFor_); }
 
+    // Looks at `centre`, `unitsPerPixel` drawing units a pixel.
+    void lookAt(QPointF centre, double unitsPerPixel);
+
 public slots:
     void fit();
     void zoomIn();
