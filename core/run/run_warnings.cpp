@@ -74,72 +74,90 @@ std::optional<GapWidths::Most> bridgedAlready(const ConversionStats& stats) {
     return gaps;
 }
 
+std::vector<WarningKind> warningKinds(const ConversionStats& stats, const BridgeSettings& settings) {
+    if (stats.noEntitiesSection) return {WarningKind::NoEntitiesSection};
+    std::vector<WarningKind> kinds;
+    const auto when = [&](bool holds, WarningKind kind) {
+        if (holds) kinds.push_back(kind);
+    };
+    const bool leftAlone = !perKind(stats.leftAlone).empty(), refused = !perKind(stats.refused).empty();
+    when(leftAlone, WarningKind::KindsNotChosen);
+    when(settings.givenIn && !millimetresPerDrawingUnit(stats.units), WarningKind::NoUnits);
+    when(stats.longestCutAt > 0 && stats.bridgesMade == 0, WarningKind::BelowThreshold);
+    when(refused, WarningKind::NotMeasured);
+    when(stats.blocksLeft > 0, WarningKind::BlocksLeft);
+    when(stats.longestCutAt == 0 && !leftAlone && !refused, WarningKind::NothingBridged);
+    // A drawing converted again would get its bridges twice.
+    when(bridgedAlready(stats).has_value(), WarningKind::BridgedAlready);
+    when(!stats.unmatchedEdits.empty(), WarningKind::EditsUnmatched);
+    when(stats.bridgesOnSharedCuts > 0, WarningKind::OnSharedCuts);
+    when(stats.bridgesLeftOut > 0, WarningKind::AtCorners);
+    return kinds;
+}
+
+double longestInGivenUnits(const ConversionStats& stats, const BridgeSettings& settings) {
+    if (!settings.givenIn) return stats.longestCut;
+    return stats.longestCut * millimetresPerDrawingUnit(stats.units).value_or(1) / millimetresIn(*settings.givenIn);
+}
+
+std::string warningText(WarningKind kind, const ConversionStats& stats, const BridgeSettings& settings) {
+    const bool linesOnly = settings.kinds == CurveKinds::lineOnly();
+    switch (kind) {
+        case WarningKind::NoEntitiesSection:
+            return "the drawing has no ENTITIES section: it was copied as it is" +
+                   std::string(stats.blocksBridged > 0 ? ", its inserted blocks bridged" : "");
+        case WarningKind::KindsNotChosen:
+            return perKind(stats.leftAlone) + (linesOnly ? " not bridged (only LINE entities are; see --entities)"
+                                                         : " not bridged (not among the --entities chosen)");
+        case WarningKind::NoUnits:
+            return "the drawing names no units (" + unitsText(stats.units) + "): its lengths were taken as millimetres";
+        case WarningKind::BelowThreshold:
+            // Told in the unit the threshold was given in.
+            return std::string(linesOnly ? "no LINE" : "no entity") + " reached threshold 1 (" +
+                   shortNumber(settings.thresholds[0]) + "): the longest, at line " + std::to_string(stats.longestCutAt) +
+                   ", is " + shortNumber(longestInGivenUnits(stats, settings)) + " long" +
+                   (settings.givenIn ? " " + std::string(unitName(*settings.givenIn)) : std::string()) +
+                   "; drawing units: " + unitsText(stats.units);
+        case WarningKind::NotMeasured: return refusedWarning(stats, perKind(stats.refused));
+        case WarningKind::BlocksLeft:
+            if (stats.blocksLeft == 1) return "block " + stats.blockLeft.first + " not bridged: " + stats.blockLeft.second;
+            return std::to_string(stats.blocksLeft) + " blocks not bridged (the first, " + stats.blockLeft.first + ": " +
+                   stats.blockLeft.second + ")";
+        case WarningKind::NothingBridged: {
+            std::string text = linesOnly ? "nothing was bridged: the drawing has no LINE in model space"
+                                         : "nothing was bridged: the drawing has none of the --entities chosen in model space";
+            if (stats.paperSpaceLines > 0) text += " (" + counted(stats.paperSpaceLines, "LINE", "LINEs") + " in paper space)";
+            if (stats.layersSkipped > 0) {
+                text += " on the layers chosen (" + counted(stats.layersSkipped, "entity", "entities") + " on layers left out)";
+            }
+            return text;
+        }
+        case WarningKind::BridgedAlready: {
+            const GapWidths::Most gaps = *bridgedAlready(stats);
+            return "looks bridged already: " + std::to_string(gaps.count) + " gaps of width " + shortNumber(gaps.width) +
+                   " found";
+        }
+        case WarningKind::EditsUnmatched:
+            if (stats.unmatchedEdits.size() == 1) {
+                return "the plan's edit of " + stats.unmatchedEdits.front() +
+                       " matches no contour of the drawing: it is bridged by the rule";
+            }
+            return std::to_string(stats.unmatchedEdits.size()) +
+                   " of the plan's edits match no contour of the drawing (the first, " + stats.unmatchedEdits.front() +
+                   "): they are bridged by the rule";
+        case WarningKind::OnSharedCuts:
+            return counted(stats.bridgesOnSharedCuts, "bridge", "bridges") + " left out: on stretches cut twice";
+        case WarningKind::AtCorners:
+            return counted(stats.bridgesLeftOut, "bridge", "bridges") +
+                   " left out: no place on its stretch of contour keeps the corner clearance (" +
+                   shortNumber(settings.cornerClearance) + ") from every corner";
+    }
+    return {};
+}
+
 std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeSettings& settings) {
     std::vector<std::string> warnings;
-    if (stats.noEntitiesSection) {
-        return {"the drawing has no ENTITIES section: it was copied as it is" +
-                std::string(stats.blocksBridged > 0 ? ", its inserted blocks bridged" : "")};
-    }
-    const bool linesOnly = settings.kinds == CurveKinds::lineOnly();
-    const std::string others = perKind(stats.leftAlone);
-    if (!others.empty()) {
-        warnings.push_back(others + (linesOnly ? " not bridged (only LINE entities are; see --entities)"
-                                               : " not bridged (not among the --entities chosen)"));
-    }
-    if (settings.givenIn && !millimetresPerDrawingUnit(stats.units)) {
-        warnings.push_back("the drawing names no units (" + unitsText(stats.units) +
-                           "): its lengths were taken as millimetres");
-    }
-    if (stats.longestCutAt > 0 && stats.bridgesMade == 0) {
-        // Told in the unit the threshold was given in.
-        const double longest = settings.givenIn ? stats.longestCut * millimetresPerDrawingUnit(stats.units).value_or(1) /
-                                                      millimetresIn(*settings.givenIn)
-                                                : stats.longestCut;
-        warnings.push_back(std::string(linesOnly ? "no LINE" : "no entity") + " reached threshold 1 (" +
-                           shortNumber(settings.thresholds[0]) + "): the longest, at line " +
-                           std::to_string(stats.longestCutAt) + ", is " + shortNumber(longest) + " long" +
-                           (settings.givenIn ? " " + std::string(unitName(*settings.givenIn)) : std::string()) +
-                           "; drawing units: " + unitsText(stats.units));
-    }
-    const std::string refused = perKind(stats.refused);
-    if (!refused.empty()) warnings.push_back(refusedWarning(stats, refused));
-    if (stats.blocksLeft == 1) {
-        warnings.push_back("block " + stats.blockLeft.first + " not bridged: " + stats.blockLeft.second);
-    } else if (stats.blocksLeft > 1) {
-        warnings.push_back(std::to_string(stats.blocksLeft) + " blocks not bridged (the first, " + stats.blockLeft.first +
-                           ": " + stats.blockLeft.second + ")");
-    }
-    if (stats.longestCutAt == 0 && others.empty() && refused.empty()) {
-        std::string text = linesOnly ? "nothing was bridged: the drawing has no LINE in model space"
-                                     : "nothing was bridged: the drawing has none of the --entities chosen in model space";
-        if (stats.paperSpaceLines > 0) text += " (" + counted(stats.paperSpaceLines, "LINE", "LINEs") + " in paper space)";
-        if (stats.layersSkipped > 0) {
-            text += " on the layers chosen (" + counted(stats.layersSkipped, "entity", "entities") +
-                    " on layers left out)";
-        }
-        warnings.push_back(text);
-    }
-    // A drawing converted again would get its bridges twice.
-    if (const auto gaps = bridgedAlready(stats)) {
-        warnings.push_back("looks bridged already: " + std::to_string(gaps->count) + " gaps of width " +
-                           shortNumber(gaps->width) + " found");
-    }
-    if (stats.unmatchedEdits.size() == 1) {
-        warnings.push_back("the plan's edit of " + stats.unmatchedEdits.front() +
-                           " matches no contour of the drawing: it is bridged by the rule");
-    } else if (!stats.unmatchedEdits.empty()) {
-        warnings.push_back(std::to_string(stats.unmatchedEdits.size()) +
-                           " of the plan's edits match no contour of the drawing (the first, " +
-                           stats.unmatchedEdits.front() + "): they are bridged by the rule");
-    }
-    if (stats.bridgesOnSharedCuts > 0) {
-        warnings.push_back(counted(stats.bridgesOnSharedCuts, "bridge", "bridges") + " left out: on stretches cut twice");
-    }
-    if (stats.bridgesLeftOut > 0) {
-        warnings.push_back(counted(stats.bridgesLeftOut, "bridge", "bridges") +
-                           " left out: no place on its stretch of contour keeps the corner clearance (" +
-                           shortNumber(settings.cornerClearance) + ") from every corner");
-    }
+    for (WarningKind kind : warningKinds(stats, settings)) warnings.push_back(warningText(kind, stats, settings));
     return warnings;
 }
 

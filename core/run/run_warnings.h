@@ -15,6 +15,26 @@ namespace talvor {
 // is nothing to say.
 std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeSettings& settings);
 
+// What each warning is about, in the order they are told, for a window to word
+// them its own way; the command line's words for one.
+enum class WarningKind {
+    NoEntitiesSection,  // copied as it is
+    KindsNotChosen,     // cut geometry of kinds not chosen
+    NoUnits,            // lengths given in a unit, the drawing naming none
+    BelowThreshold,     // nothing reached threshold 1
+    NotMeasured,        // entities whose numbers cannot be measured
+    BlocksLeft,         // blocks whose inserts disagree on the scale
+    NothingBridged,     // none of the kinds chosen
+    BridgedAlready,     // the gaps of a drawing bridged already
+    EditsUnmatched,     // a plan's edits that match no contour
+    OnSharedCuts,       // bridges left out on stretches cut twice
+    AtCorners,          // bridges left out at corners
+};
+std::vector<WarningKind> warningKinds(const ConversionStats& stats, const BridgeSettings& settings);
+std::string warningText(WarningKind kind, const ConversionStats& stats, const BridgeSettings& settings);
+// The longest cut in the unit the lengths were given in.
+double longestInGivenUnits(const ConversionStats& stats, const BridgeSettings& settings);
+
 // Where the drawing's LINEs show the gaps of a drawing bridged already (a few of
 // one width between collinear pieces), that width and how many.
 std::optional<GapWidths::Most> bridgedAlready(const ConversionStats& stats);
