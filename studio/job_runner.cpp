@@ -23,7 +23,10 @@ JobResult runJob(const Job& job, const std::function<bool(int permille)>& keepGo
     });
     result.error = run.run();
     if (!result.error && job.kind == Job::Kind::Plan) {
-        result.scene = std::make_shared<PlanScene>(scene.finish(run.stats(), runWarnings(run.stats(), job.settings)));
+        auto planned = std::make_shared<PlanScene>(scene.finish(run.stats(), runWarnings(run.stats(), job.settings)));
+        planned->warningKinds = warningKinds(run.stats(), job.settings);
+        planned->settings = job.settings;
+        result.scene = std::move(planned);
     }
     return result;
 }

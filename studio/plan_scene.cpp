@@ -139,6 +139,11 @@ PlanScene SceneBuilder::finish(const ConversionStats& stats, std::vector<std::st
             scene_.paths[i].fate = EntityFate::Bridged;
         }
     }
+    for (std::uint32_t c = 0; c < scene_.contours.size(); ++c) {
+        if (!scene_.contours.has(c) || scene_.contours.closed(c)) continue;
+        scene_.freeEnds.push_back(scene_.contours.pointAt(c, 0));
+        scene_.freeEnds.push_back(scene_.contours.pointAt(c, scene_.contours.length(c)));
+    }
     PlanScene scene = std::move(scene_);
     scene.points.shrink_to_fit();
     scene.paths.shrink_to_fit();

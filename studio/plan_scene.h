@@ -8,6 +8,7 @@
 #include "contour_map.h"
 #include "conversion_stats.h"
 #include "entity_report.h"
+#include "run_warnings.h"
 
 namespace talvor {
 
@@ -49,6 +50,9 @@ struct PlanScene {
     std::uint64_t bridged = 0;   // of them holding a bridge
     ConversionStats stats;
     std::vector<std::string> warnings;
+    std::vector<WarningKind> warningKinds;  // the same, for the window to word
+    BridgeSettings settings;                // the plan's
+    std::vector<Vec2> freeEnds;             // of open joined contours, where they did not join
 
     bool empty() const { return paths.empty(); }
 };

@@ -112,6 +112,24 @@ void drawBridges(QPainter& painter, const PlanScene& scene, const SceneFrame& fr
     }
 }
 
+// An open contour's free end: a small orange cross, once a few pixels.
+void drawFreeEnds(QPainter& painter, const PlanScene& scene, const SceneFrame& frame) {
+    painter.setPen(QPen(QColor(0xff, 0x8c, 0), 1.5));
+    const int width = frame.size.width(), height = frame.size.height(), cell = 6;
+    const int columns = width / cell + 1;
+    std::vector<bool> marked(static_cast<std::size_t>(std::max(0, columns * (height / cell + 1))));
+    for (const Vec2& end : scene.freeEnds) {
+        const QPointF at = frame.toPixel({end.x, end.y});
+        const int x = static_cast<int>(at.x()), y = static_cast<int>(at.y());
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        const auto slot = static_cast<std::size_t>(y / cell) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(x / cell);
+        if (marked[slot]) continue;
+        marked[slot] = true;
+        painter.drawLine(at + QPointF(-3, -3), at + QPointF(3, 3));
+        painter.drawLine(at + QPointF(-3, 3), at + QPointF(3, -3));
+    }
+}
+
 }  // namespace
 
 QImage renderScene(const PlanScene& scene, const SceneFrame& frame) {
@@ -121,7 +139,10 @@ QImage renderScene(const PlanScene& scene, const SceneFrame& frame) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     drawPaths(painter, scene, frame);
-    if (frame.marks) drawBridges(painter, scene, frame);
+    if (frame.marks) {
+        drawFreeEnds(painter, scene, frame);
+        drawBridges(painter, scene, frame);
+    }
     return image;
 }
 

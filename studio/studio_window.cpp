@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoCommand>
 #include <functional>
 
@@ -34,6 +35,8 @@
 #include "plan_file.h"
 #include "remembered_settings.h"
 #include "settings_panel.h"
+#include "warning_texts.h"
+#include "warnings_panel.h"
 
 namespace talvor {
 namespace {
@@ -248,10 +251,14 @@ void StudioWindow::buildDocks() {
     connect(panel_, &SettingsPanel::edited, this, &StudioWindow::settingsEdited);
     connect(panel_, &SettingsPanel::applied, this, &StudioWindow::settingsApplied);
 
+    warnings_ = new WarningsPanel;
+    warningsDock_ = addPanel(tr("Warnings"), QStringLiteral("warnings"), warnings_, Qt::BottomDockWidgetArea);
+
     layers_ = new LayersPanel;
     QDockWidget* layersDock = addPanel(tr("Layers"), QStringLiteral("layers"), layers_, Qt::RightDockWidgetArea);
     connect(layers_, &LayersPanel::hiddenChanged, view_, &DrawingView::setHiddenLayers);
     resizeDocks({layersDock}, {180}, Qt::Horizontal);
+    resizeDocks({warningsDock_}, {90}, Qt::Vertical);
 }
 
 void StudioWindow::buildStatusBar() {
@@ -266,7 +273,16 @@ void StudioWindow::buildStatusBar() {
     cancelButton_ = new QPushButton(tr("Cancel"), this);
     cancelButton_->hide();
     connect(cancelButton_, &QPushButton::clicked, this, &StudioWindow::cancel);
+    warningsButton_ = new QToolButton(this);
+    warningsButton_->setObjectName(QStringLiteral("warnings"));
+    warningsButton_->setAutoRaise(true);
+    warningsButton_->hide();
+    connect(warningsButton_, &QToolButton::clicked, this, [this] {
+        warningsDock_->show();
+        warningsDock_->raise();
+    });
     statusBar()->addWidget(totals_, 1);
+    statusBar()->addWidget(warningsButton_);
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancelButton_);
     statusBar()->addPermanentWidget(cursor_);
@@ -593,22 +609,22 @@ void StudioWindow::updateTitleAndActions() {
 
 void StudioWindow::updateTotals() {
     totals_->setText(totalsText());
-    QStringList warnings;
-    if (scene_) {
-        for (const std::string& warning : scene_->warnings) warnings << QString::fromStdString(warning);
-    }
-    totals_->setToolTip(warnings.join(QLatin1Char('\n')));
+    const QStringList warnings =
+        scene_ ? WarningTexts::all(scene_->warningKinds, scene_->stats, scene_->settings, scene_->freeEnds.size())
+               : QStringList();
+    warnings_->setWarnings(warnings);
+    warningsButton_->setText(warnings.size() == 1 ? tr("1 warning") : tr("%1 warnings").arg(warnings.size()));
+    warningsButton_->setVisible(!warnings.isEmpty());
 }
 
 QString StudioWindow::totalsText() const {
     if (!scene_) return input_.isEmpty() ? tr("Open a drawing: Ctrl+O, or drop it here.") : QString();
     const ConversionStats& s = scene_->stats;
-    return tr("%1 entities, %2 bridged · %3 bridges · %4 left out · %5 warnings")
+    return tr("%1 entities, %2 bridged · %3 bridges · %4 left out")
         .arg(scene_->entities)
         .arg(scene_->bridged)
         .arg(s.bridgesMade)
-        .arg(s.bridgesLeftOut)
-        .arg(scene_->warnings.size());
+        .arg(s.bridgesLeftOut);
 }
 
 void StudioWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -15,6 +15,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QToolButton;
 
 namespace talvor {
 
@@ -23,6 +24,7 @@ class BridgeEdits;
 class DrawingView;
 class LayersPanel;
 class SettingsPanel;
+class WarningsPanel;
 
 // The studio: open a drawing, see every bridge the settings give it, adjust
 // them, and save the bridged DXF, the preview or the report. All work on a
@@ -51,6 +53,7 @@ public:
     DrawingView* view() const { return view_; }
     SettingsPanel* panel() const { return panel_; }
     LayersPanel* layers() const { return layers_; }
+    WarningsPanel* warningsPanel() const { return warnings_; }
     BridgeEdits* edits() const { return edits_; }
     BridgeEditor* editor() const { return editor_; }
 
@@ -110,6 +113,9 @@ private:
     LayersPanel* layers_ = nullptr;
     QLabel* totals_ = nullptr;
     QLabel* cursor_ = nullptr;
+    QToolButton* warningsButton_ = nullptr;
+    WarningsPanel* warnings_ = nullptr;
+    QDockWidget* warningsDock_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QMenu* recentMenu_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include "bridge_editor.h"
@@ -16,6 +17,7 @@
 #include "layers_panel.h"
 #include "plan_scene.h"
 #include "settings_panel.h"
+#include "warnings_panel.h"
 #include "studio_translation.h"
 
 using talvor::OptionField;
@@ -626,6 +628,35 @@ private slots:
         view->repaint();
         QTRY_VERIFY_WITH_TIMEOUT(view->pictureCurrent(), 20000);
         QVERIFY(!view->grab().toImage().isNull());
+    }
+
+    // The warnings panel words every warning in the window's language, naming its
+    // controls and never an option of the command line; the status bar counts them.
+    void listsTheWarningsInTheWindowsLanguage() {
+        for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Japanese, QLocale::Japan)}) {
+            talvor::installStudioTranslation(*QCoreApplication::instance(), locale);
+            {
+                StudioWindow window(settingsFile());
+                talvor::OptionTexts texts;
+                texts.contours = true;  // LINEs only: the drawing's arcs are a kind not chosen
+                window.panel()->setTexts(texts);
+                QVERIFY(load(window, fixture("contours.dxf")));
+                const QStringList warnings = window.warningsPanel()->warnings();
+                QVERIFY(!warnings.isEmpty());
+                const bool japanese = locale.language() == QLocale::Japanese;
+                QVERIFY2(std::any_of(warnings.begin(), warnings.end(),
+                                     [&](const QString& w) { return w.contains(japanese ? QStringLiteral("「種類」") : QStringLiteral("under Kinds")); }),
+                         qPrintable(warnings.join(QLatin1Char('\n'))));
+                for (const QString& w : warnings) QVERIFY2(!w.contains(QStringLiteral("--")), qPrintable(w));
+                const auto* button = window.findChild<QToolButton*>(QStringLiteral("warnings"));
+                QVERIFY(button && button->isVisibleTo(&window));
+                QVERIFY(button->text().contains(QString::number(warnings.size())));
+            }
+            for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+                QCoreApplication::removeTranslator(t);
+                delete t;
+            }
+        }
     }
 
     void speaksTheLocalesLanguage() {

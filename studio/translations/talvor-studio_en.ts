@@ -97,6 +97,73 @@
     </message>
 </context>
 <context>
+    <name>WarningTexts</name>
+    <message>
+        <source>The drawing has no ENTITIES section: it is saved as it is, its inserted blocks bridged.</source>
+        <translation>The drawing has no ENTITIES section: it is saved as it is, its inserted blocks bridged.</translation>
+    </message>
+    <message>
+        <source>The drawing has no ENTITIES section: it is saved as it is.</source>
+        <translation>The drawing has no ENTITIES section: it is saved as it is.</translation>
+    </message>
+    <message>
+        <source>%1 not bridged: tick their kinds under Kinds.</source>
+        <translation>%1 not bridged: tick their kinds under Kinds.</translation>
+    </message>
+    <message>
+        <source>The drawing names no units: its lengths are taken as millimetres.</source>
+        <translation>The drawing names no units: its lengths are taken as millimetres.</translation>
+    </message>
+    <message>
+        <source>No entity reaches Threshold 1 (%1): the longest is %2 long. Lower the thresholds, or check the drawing&apos;s units (%3).</source>
+        <translation>No entity reaches Threshold 1 (%1): the longest is %2 long. Lower the thresholds, or check the drawing&apos;s units (%3).</translation>
+    </message>
+    <message>
+        <source>%1 not bridged: their numbers cannot be measured (the first at line %2).</source>
+        <translation>%1 not bridged: their numbers cannot be measured (the first at line %2).</translation>
+    </message>
+    <message>
+        <source>Block %1 not bridged: its inserts scale it differently, or unevenly.</source>
+        <translation>Block %1 not bridged: its inserts scale it differently, or unevenly.</translation>
+    </message>
+    <message>
+        <source>%1 blocks not bridged: their inserts scale them differently, or unevenly (the first, %2).</source>
+        <translation>%1 blocks not bridged: their inserts scale them differently, or unevenly (the first, %2).</translation>
+    </message>
+    <message>
+        <source>Nothing was bridged: the drawing has none of the chosen Kinds in model space on the layers chosen (%1 entities on layers left out by Layers or Excluded layers).</source>
+        <translation>Nothing was bridged: the drawing has none of the chosen Kinds in model space on the layers chosen (%1 entities on layers left out by Layers or Excluded layers).</translation>
+    </message>
+    <message>
+        <source>Nothing was bridged: the drawing has none of the chosen Kinds in model space.</source>
+        <translation>Nothing was bridged: the drawing has none of the chosen Kinds in model space.</translation>
+    </message>
+    <message>
+        <source>The drawing looks bridged already: %1 gaps of width %2 found.</source>
+        <translation>The drawing looks bridged already: %1 gaps of width %2 found.</translation>
+    </message>
+    <message>
+        <source>%1 contours edited by hand match no contour of the drawing (it changed since): they are bridged by the rule.</source>
+        <translation>%1 contours edited by hand match no contour of the drawing (it changed since): they are bridged by the rule.</translation>
+    </message>
+    <message>
+        <source>%1 bridges left out: on stretches another cut follows, where a gap would hold nothing.</source>
+        <translation>%1 bridges left out: on stretches another cut follows, where a gap would hold nothing.</translation>
+    </message>
+    <message>
+        <source>%1 bridges left out: no place on their stretch keeps the Corner clearance (%2).</source>
+        <translation>%1 bridges left out: no place on their stretch keeps the Corner clearance (%2).</translation>
+    </message>
+    <message>
+        <source>%1 free ends of open contours, where a contour did not join: marked orange in the view.</source>
+        <translation>%1 free ends of open contours, where a contour did not join: marked orange in the view.</translation>
+    </message>
+    <message>
+        <source>none given</source>
+        <translation>none given</translation>
+    </message>
+</context>
+<context>
     <name>talvor::BridgeEditor</name>
     <message>
         <source>&amp;Select bridges</source>
@@ -586,10 +653,6 @@
         <translation>Open a drawing: Ctrl+O, or drop it here.</translation>
     </message>
     <message>
-        <source>%1 entities, %2 bridged · %3 bridges · %4 left out · %5 warnings</source>
-        <translation>%1 entities, %2 bridged · %3 bridges · %4 left out · %5 warnings</translation>
-    </message>
-    <message>
         <source>Save &amp;plan</source>
         <translation>Save &amp;plan</translation>
     </message>
@@ -624,6 +687,22 @@
     <message>
         <source>Bridge &amp;marks</source>
         <translation>Bridge &amp;marks</translation>
+    </message>
+    <message>
+        <source>Warnings</source>
+        <translation>Warnings</translation>
+    </message>
+    <message>
+        <source>1 warning</source>
+        <translation>1 warning</translation>
+    </message>
+    <message>
+        <source>%1 warnings</source>
+        <translation>%1 warnings</translation>
+    </message>
+    <message>
+        <source>%1 entities, %2 bridged · %3 bridges · %4 left out</source>
+        <translation>%1 entities, %2 bridged · %3 bridges · %4 left out</translation>
     </message>
 </context>
 </TS>

@@ -97,6 +97,73 @@
     </message>
 </context>
 <context>
+    <name>WarningTexts</name>
+    <message>
+        <source>The drawing has no ENTITIES section: it is saved as it is, its inserted blocks bridged.</source>
+        <translation>図面に ENTITIES セクションがありません。そのまま保存し、挿入されたブロックにはブリッジを入れます。</translation>
+    </message>
+    <message>
+        <source>The drawing has no ENTITIES section: it is saved as it is.</source>
+        <translation>図面に ENTITIES セクションがありません。そのまま保存します。</translation>
+    </message>
+    <message>
+        <source>%1 not bridged: tick their kinds under Kinds.</source>
+        <translation>%1 にはブリッジが入りません。「種類」でその種類にチェックを入れてください。</translation>
+    </message>
+    <message>
+        <source>The drawing names no units: its lengths are taken as millimetres.</source>
+        <translation>図面に単位がありません。長さはミリメートルとみなします。</translation>
+    </message>
+    <message>
+        <source>No entity reaches Threshold 1 (%1): the longest is %2 long. Lower the thresholds, or check the drawing&apos;s units (%3).</source>
+        <translation>「ブリッジ条件1」(%1) に届く図形がありません。最長は %2 です。ブリッジ条件を下げるか、図面の単位 (%3) を確かめてください。</translation>
+    </message>
+    <message>
+        <source>%1 not bridged: their numbers cannot be measured (the first at line %2).</source>
+        <translation>%1 にはブリッジが入りません。数値を測れません（最初は %2 行目）。</translation>
+    </message>
+    <message>
+        <source>Block %1 not bridged: its inserts scale it differently, or unevenly.</source>
+        <translation>ブロック %1 にはブリッジが入りません。挿入ごとに尺度が違うか、縦横で違います。</translation>
+    </message>
+    <message>
+        <source>%1 blocks not bridged: their inserts scale them differently, or unevenly (the first, %2).</source>
+        <translation>%1 個のブロックにはブリッジが入りません。挿入ごとに尺度が違うか、縦横で違います（最初は %2）。</translation>
+    </message>
+    <message>
+        <source>Nothing was bridged: the drawing has none of the chosen Kinds in model space on the layers chosen (%1 entities on layers left out by Layers or Excluded layers).</source>
+        <translation>ブリッジは入りませんでした。選んだレイヤのモデル空間に「種類」で選んだ図形がありません（%1 個の図形は「レイヤ」か「除くレイヤ」で除かれています）。</translation>
+    </message>
+    <message>
+        <source>Nothing was bridged: the drawing has none of the chosen Kinds in model space.</source>
+        <translation>ブリッジは入りませんでした。モデル空間に「種類」で選んだ図形がありません。</translation>
+    </message>
+    <message>
+        <source>The drawing looks bridged already: %1 gaps of width %2 found.</source>
+        <translation>すでにブリッジ入りの図面のようです。幅 %2 のギャップが %1 個あります。</translation>
+    </message>
+    <message>
+        <source>%1 contours edited by hand match no contour of the drawing (it changed since): they are bridged by the rule.</source>
+        <translation>手で編集した %1 個の輪郭が図面に見つかりません（図面が変わりました）。その輪郭には規則でブリッジを入れます。</translation>
+    </message>
+    <message>
+        <source>%1 bridges left out: on stretches another cut follows, where a gap would hold nothing.</source>
+        <translation>%1 個のブリッジを入れませんでした。ほかの切断が重なる区間で、ギャップが役に立たないためです。</translation>
+    </message>
+    <message>
+        <source>%1 bridges left out: no place on their stretch keeps the Corner clearance (%2).</source>
+        <translation>%1 個のブリッジを入れませんでした。「角からの余裕」(%2) を保てる場所がありません。</translation>
+    </message>
+    <message>
+        <source>%1 free ends of open contours, where a contour did not join: marked orange in the view.</source>
+        <translation>開いた輪郭の端が %1 個あります（輪郭がつながらなかった所）。図ではオレンジの印です。</translation>
+    </message>
+    <message>
+        <source>none given</source>
+        <translation>指定なし</translation>
+    </message>
+</context>
+<context>
     <name>talvor::BridgeEditor</name>
     <message>
         <source>&amp;Select bridges</source>
@@ -585,10 +652,6 @@
         <translation>図面を開いてください: Ctrl+O、またはここにドロップ。</translation>
     </message>
     <message>
-        <source>%1 entities, %2 bridged · %3 bridges · %4 left out · %5 warnings</source>
-        <translation>図形 %1 個、うちブリッジ入り %2 · ブリッジ %3 · 入れなかったブリッジ %4 · 警告 %5</translation>
-    </message>
-    <message>
         <source>Save &amp;plan</source>
         <translation>ブリッジ計画を保存(&amp;P)</translation>
     </message>
@@ -623,6 +686,22 @@
     <message>
         <source>Bridge &amp;marks</source>
         <translation>ブリッジの印(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Warnings</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>1 warning</source>
+        <translation>警告 1 件</translation>
+    </message>
+    <message>
+        <source>%1 warnings</source>
+        <translation>警告 %1 件</translation>
+    </message>
+    <message>
+        <source>%1 entities, %2 bridged · %3 bridges · %4 left out</source>
+        <translation>図形 %1 個、うちブリッジ入り %2 · ブリッジ %3 · 入れなかったブリッジ %4</translation>
     </message>
 </context>
 </TS>

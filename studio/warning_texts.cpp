@@ -1,0 +1,73 @@
+#include "warning_texts.h"
+
+namespace talvor {
+namespace {
+
+QString number(double value) { return QString::number(value, 'g', 6); }
+
+QString byKind(const PerKind& counts) { return QString::fromStdString(perKind(counts)); }
+
+}  // namespace
+
+QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const BridgeSettings& settings) {
+    switch (kind) {
+        case WarningKind::NoEntitiesSection:
+            return stats.blocksBridged > 0 ? tr("The drawing has no ENTITIES section: it is saved as it is, its inserted blocks bridged.")
+                                           : tr("The drawing has no ENTITIES section: it is saved as it is.");
+        case WarningKind::KindsNotChosen:
+            return tr("%1 not bridged: tick their kinds under Kinds.").arg(byKind(stats.leftAlone));
+        case WarningKind::NoUnits: return tr("The drawing names no units: its lengths are taken as millimetres.");
+        case WarningKind::BelowThreshold:
+            return tr("No entity reaches Threshold 1 (%1): the longest is %2 long. Lower the thresholds, or check the "
+                      "drawing's units (%3).")
+                .arg(number(settings.thresholds[0]), number(longestInGivenUnits(stats, settings)),
+                     stats.units < 0 ? tr("none given") : QStringLiteral("$INSUNITS %1").arg(stats.units));
+        case WarningKind::NotMeasured:
+            return tr("%1 not bridged: their numbers cannot be measured (the first at line %2).")
+                .arg(byKind(stats.refused))
+                .arg(stats.refusedAt);
+        case WarningKind::BlocksLeft:
+            if (stats.blocksLeft == 1) {
+                return tr("Block %1 not bridged: its inserts scale it differently, or unevenly.")
+                    .arg(QString::fromStdString(stats.blockLeft.first));
+            }
+            return tr("%1 blocks not bridged: their inserts scale them differently, or unevenly (the first, %2).")
+                .arg(stats.blocksLeft)
+                .arg(QString::fromStdString(stats.blockLeft.first));
+        case WarningKind::NothingBridged:
+            if (stats.layersSkipped > 0) {
+                return tr("Nothing was bridged: the drawing has none of the chosen Kinds in model space on the layers "
+                          "chosen (%1 entities on layers left out by Layers or Excluded layers).")
+                    .arg(stats.layersSkipped);
+            }
+            return tr("Nothing was bridged: the drawing has none of the chosen Kinds in model space.");
+        case WarningKind::BridgedAlready: {
+            const auto gaps = bridgedAlready(stats);
+            return tr("The drawing looks bridged already: %1 gaps of width %2 found.")
+                .arg(gaps ? gaps->count : 0)
+                .arg(number(gaps ? gaps->width : 0));
+        }
+        case WarningKind::EditsUnmatched:
+            return tr("%1 contours edited by hand match no contour of the drawing (it changed since): they are "
+                      "bridged by the rule.")
+                .arg(stats.unmatchedEdits.size());
+        case WarningKind::OnSharedCuts:
+            return tr("%1 bridges left out: on stretches another cut follows, where a gap would hold nothing.")
+                .arg(stats.bridgesOnSharedCuts);
+        case WarningKind::AtCorners:
+            return tr("%1 bridges left out: no place on their stretch keeps the Corner clearance (%2).")
+                .arg(stats.bridgesLeftOut)
+                .arg(number(settings.cornerClearance));
+    }
+    return {};
+}
+
+QStringList WarningTexts::all(const std::vector<WarningKind>& kinds, const ConversionStats& stats,
+                              const BridgeSettings& settings, std::size_t freeEnds) {
+    QStringList out;
+    for (WarningKind kind : kinds) out << text(kind, stats, settings);
+    if (freeEnds > 0) out << tr("%1 free ends of open contours, where a contour did not join: marked orange in the view.").arg(freeEnds);
+    return out;
+}
+
+}  // namespace talvor

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include "bridge_settings.h"
+#include "conversion_stats.h"
+#include "run_warnings.h"
+
+namespace talvor {
+
+// The run's warnings in the window's language, naming the window's own controls.
+class WarningTexts {
+    Q_DECLARE_TR_FUNCTIONS(WarningTexts)
+public:
+    static QString text(WarningKind kind, const ConversionStats& stats, const BridgeSettings& settings);
+    // Every warning of a plan, and the open contours' free ends, which only the view shows.
+    static QStringList all(const std::vector<WarningKind>& kinds, const ConversionStats& stats,
+                           const BridgeSettings& settings, std::size_t freeEnds);
+};
+
+}  // namespace talvor
