@@ -151,6 +151,12 @@ void addOutput(CLI::App& app, CliOptions& o) {
 }
 
 void addPlan(CLI::App& app, CliOptions& o) {
+    app.add_option("--preset", o.preset,
+                   "take every setting not given as an option from a\n"
+                   "preset file (the studio exports them: per material\n"
+                   "and thickness, say), in the unit it names")
+        ->type_name("FILE")
+        ->group(kSettings);
     app.add_option("--plan", o.plan,
                    "place the bridges as a bridge plan says (the studio\n"
                    "writes one beside each drawing it saves): its\n"
@@ -443,6 +449,10 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
         if (app.count(name)) options.given.emplace_back(name);
     }
     if (app.count("--plan") && options.plan.empty()) return fail(problem, "--plan needs a file name, or auto");
+    if (app.count("--preset") && options.preset.empty()) return fail(problem, "--preset needs a file name");
+    if (!options.preset.empty() && !options.plan.empty()) {
+        return fail(problem, "--preset and --plan both give the settings: give one");
+    }
     if (app.count("--save-plan") && options.savePlan.empty()) return fail(problem, "--save-plan needs a file name");
     return takeNumbers(app, given, options, problem) && meaningful(app, options, problem) &&
            takeFiles(given, options, problem);

@@ -30,6 +30,7 @@ struct CliOptions {
     bool verbose = false;
     std::string plan;      // a bridge plan to replay; "auto": the one beside INPUT; empty: none
     std::string savePlan;  // where to write the run's own plan; empty: nowhere
+    std::string preset;    // a preset file whose settings stand where no option is given
     std::vector<std::string> given;  // the settings' options given, which a plan's settings do not override
     std::string report;   // empty: none
     std::string preview;  // empty: none

@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
         std::puts("talvor-cli " TALVOR_VERSION " (commit " TALVOR_COMMIT ")");
         return kConverted;
     }
-    auto settings = options.plan.empty() || options.batch()
+    auto settings = !options.preset.empty() ? talvor::settingsWithPreset(options, options.preset)
+                    : options.plan.empty() || options.batch()
                         ? talvor::readSettings(options)
                         : talvor::settingsWithPlan(options, options.plan == "auto" ? talvor::planPathFor(options.input)
                                                                                    : options.plan);

@@ -5,6 +5,7 @@
 
 #include "number_text.h"
 #include "plan_file.h"
+#include "preset_file.h"
 #include "settings_messages.h"
 #include "settings_texts.h"
 
@@ -67,6 +68,14 @@ std::variant<BridgeSettings, std::string, ConversionError> readSettings(const Cl
     return settings;
 }
 
+
+std::variant<BridgeSettings, std::string, ConversionError> settingsWithPreset(CliOptions options,
+                                                                             const std::string& presetPath) {
+    auto preset = readPresetFile(presetPath);
+    if (auto* error = std::get_if<ConversionError>(&preset)) return std::move(*error);
+    takePlanSettings(std::get<Preset>(preset).settings, options);
+    return readSettings(options);
+}
 
 std::variant<BridgeSettings, std::string, ConversionError> settingsWithPlan(CliOptions options,
                                                                            const std::string& planPath) {

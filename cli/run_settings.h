@@ -19,4 +19,8 @@ std::variant<BridgeSettings, std::string, ConversionError> readSettings(const Cl
 std::variant<BridgeSettings, std::string, ConversionError> settingsWithPlan(CliOptions options,
                                                                            const std::string& planPath);
 
+// The settings of a run that takes a preset file's where the command line gave none.
+std::variant<BridgeSettings, std::string, ConversionError> settingsWithPreset(CliOptions options,
+                                                                             const std::string& presetPath);
+
 }  // namespace talvor

@@ -30,6 +30,7 @@ QString reason(ErrorKind kind) {
         case ErrorKind::CoordinateOverflow: return FailureMessage::tr("A LINE is too long to compute (coordinates out of range).");
         case ErrorKind::HandleTooLarge: return FailureMessage::tr("A handle is too large.");
         case ErrorKind::BadPlan: return FailureMessage::tr("The bridge plan does not fit the drawing.");
+        case ErrorKind::UnusableFile: return FailureMessage::tr("The file cannot be used.");
         case ErrorKind::Cancelled: return FailureMessage::tr("The conversion was cancelled.");
     }
     return FailureMessage::tr("The conversion failed.");

@@ -23,6 +23,7 @@ std::string_view reason(ErrorKind kind) {
         case ErrorKind::CoordinateOverflow: return "LINEの座標が大きすぎて計算できません。";
         case ErrorKind::HandleTooLarge: return "ハンドルが大きすぎます。";
         case ErrorKind::BadPlan: return "ブリッジ計画が図面に合いません。";
+        case ErrorKind::UnusableFile: return "ファイルを使えません。";
         case ErrorKind::Cancelled: return "変換を取り消しました。";
     }
     return "変換に失敗しました。";

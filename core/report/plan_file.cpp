@@ -1,14 +1,10 @@
 #include "plan_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "output_file.h"
+#include "json_document.h"
 #include "settings_json.h"
 
 namespace talvor {
@@ -19,12 +15,7 @@ using nlohmann::json;
 constexpr const char* kFormat = "talvor bridge plan";
 
 ConversionError planError(const std::string& path, std::uint64_t line, std::string why) {
-    return ConversionError{ErrorKind::BadPlan, path, line, std::move(why)};
-}
-
-// The line a byte offset of the text lies on.
-std::uint64_t lineAt(const std::string& text, std::size_t offset) {
-    return 1 + static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size())), '\n'));
+    return ConversionError{ErrorKind::UnusableFile, path, line, std::move(why)};
 }
 
 std::optional<CurveKind> kindNamed(const std::string& name) {
@@ -75,24 +66,9 @@ std::string planPathFor(const std::string& drawing) {
 }
 
 std::variant<PlanFile, ConversionError> readPlanFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ConversionError{ErrorKind::CannotOpenInput, path, 0, std::strerror(errno)};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string text = bytes.str();
-    json plan;
-    try {
-        plan = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return planError(path, lineAt(text, e.byte > 0 ? e.byte - 1 : 0), "not a bridge plan: it is no JSON");
-    }
-    if (!plan.is_object() || plan.value("format", "") != kFormat) {
-        return planError(path, 0, "not a bridge plan: its \"format\" is not \"" + std::string(kFormat) + "\"");
-    }
-    if (!plan.contains("version") || plan.at("version") != kPlanVersion) {
-        return planError(path, 0, "a bridge plan of version " + (plan.contains("version") ? plan.at("version").dump() : "none") +
-                                      "; this program reads version " + std::to_string(kPlanVersion));
-    }
+    auto read = readJsonDocument(path, "a bridge plan", kFormat, kPlanVersion);
+    if (auto* error = std::get_if<ConversionError>(&read)) return std::move(*error);
+    const json& plan = std::get<json>(read);
     PlanFile out;
     std::string why;
     const auto settings = settingsFromJson(plan.value("settings", json::object()), why);
@@ -133,14 +109,7 @@ std::string planText(const BridgeSettings& settings, const std::vector<LockedCon
 
 std::optional<ConversionError> writePlanFile(const std::string& path, const BridgeSettings& settings,
                                              const std::vector<LockedContour>& contours) {
-    OutputFile file(path);
-    const std::string text = planText(settings, contours);
-    if (!file.create()) return ConversionError{ErrorKind::CannotCreateOutput, path, 0, file.errorText()};
-    if (!file.sink().write(text.data(), text.size())) {
-        return ConversionError{ErrorKind::CannotWriteOutput, path, 0, file.sink().errorText()};
-    }
-    if (!file.commit()) return ConversionError{ErrorKind::CannotWriteOutput, path, 0, file.errorText()};
-    return std::nullopt;
+    return writeTextFile(path, planText(settings, contours));
 }
 
 }  // namespace talvor

@@ -22,6 +22,7 @@ std::string_view describe(ErrorKind kind) {
         case ErrorKind::CoordinateOverflow: return "a LINE is too long to compute (coordinates out of range)";
         case ErrorKind::HandleTooLarge: return "a handle is too large";
         case ErrorKind::BadPlan: return "the bridge plan does not fit the drawing";
+        case ErrorKind::UnusableFile: return "cannot use the file";
         case ErrorKind::Cancelled: return "the conversion was cancelled";
     }
     return "conversion failed";

@@ -24,6 +24,7 @@ enum class ErrorKind {
     CoordinateOverflow,
     HandleTooLarge,
     BadPlan,    // a bridge plan's edits do not fit the drawing
+    UnusableFile,  // a plan or preset that is no JSON of its format and version
     Cancelled,  // its user stopped it
 };
 

@@ -95,6 +95,10 @@
         <source>Reason: %1</source>
         <translation>Reason: %1</translation>
     </message>
+    <message>
+        <source>The file cannot be used.</source>
+        <translation>The file cannot be used.</translation>
+    </message>
 </context>
 <context>
     <name>WarningTexts</name>

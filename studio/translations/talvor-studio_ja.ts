@@ -95,6 +95,10 @@
         <source>Reason: %1</source>
         <translation>理由: %1</translation>
     </message>
+    <message>
+        <source>The file cannot be used.</source>
+        <translation>ファイルを使えません。</translation>
+    </message>
 </context>
 <context>
     <name>WarningTexts</name>

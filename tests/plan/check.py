@@ -95,6 +95,18 @@ def main():
     check(wider.returncode == 0 and all(abs(m[2] - 2) < 1e-9 for m in gap_middles(work / "wider.dxf")),
           f"--width beside the plan: {wider.stderr} {gap_middles(work / 'wider.dxf')}")
 
+    # A preset in millimetres on a drawing in metres ($INSUNITS 6, as ezdxf writes it):
+    # gaps of 5 mm, 0.005 in the drawing; an option beside it overrides it.
+    preset = work / "steel.json"
+    preset.write_text(json.dumps({"format": "talvor preset", "version": 1, "name": "steel 3 mm",
+                                  "settings": {**text["settings"], "width": 5, "units": "mm"}}))
+    metric = run(cli, "--preset", str(preset), str(part), str(work / "preset.dxf"))
+    check(metric.returncode == 0, f"--preset failed: {metric.stderr}")
+    widths = {m[2] for m in gap_middles(work / "preset.dxf")}  # one over a corner is shorter end to end
+    check(max(widths) == 0.005, f"a preset in mm gives gaps of {widths} metres, not 0.005")
+    both = run(cli, "--preset", str(preset), "--plan", str(plan), str(part), str(work / "x.dxf"))
+    check(both.returncode == 2 and "give one" in both.stderr, f"--preset with --plan: {both.stderr}")
+
     # Many files: each drawing with a plan beside it replays that plan, the others take the rule.
     batch = work / "batch"
     batch.mkdir(exist_ok=True)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "bridge_settings.h"
+#include "conversion_error.h"
+
+namespace talvor {
+
+// A named set of every setting, in the unit it names (none: the drawing's own):
+// per material and thickness, say.
+struct Preset {
+    std::string name;
+    BridgeSettings settings;
+};
+
+inline constexpr int kPresetVersion = 1;
+
+std::variant<Preset, ConversionError> readPresetFile(const std::string& path);
+std::string presetText(const Preset& preset);
+std::optional<ConversionError> writePresetFile(const std::string& path, const Preset& preset);
+
+}  // namespace talvor
