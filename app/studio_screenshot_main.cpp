@@ -1,4 +1,4 @@
-// Shows the studio on a drawing, every kind bridged by contour, and saves a
+// Shows the studio on a drawing with the Sheet parts preset, and saves a
 // picture of it: docs/studio.png; given a second picture's name, it then locks
 // the longest contour at three bridges by hand, with the Move tool chosen, and
 // saves that too (docs/studio-hand.png); given a third, it looks closely at a
@@ -14,7 +14,6 @@
 
 #include "bridge_editor.h"
 #include "drawing_view.h"
-#include "option_texts.h"
 #include "settings_panel.h"
 #include "studio_translation.h"
 #include "studio_window.h"
@@ -28,13 +27,7 @@ int main(int argc, char** argv) {
     talvor::installStudioTranslation(app);
     QTemporaryDir settings;
     talvor::StudioWindow window(settings.filePath(QStringLiteral("studio.ini")));
-    talvor::OptionTexts texts;
-    texts.kinds = talvor::CurveKinds::all();
-    texts.contours = true;
-    texts.bridge.width = "2";
-    texts.bridge.thresholds = {"20", "60", "120", "240", "480"};
-    texts.bridge.edge = "8";
-    window.panel()->setTexts(texts);
+    // The first start's preset: Sheet parts.
     window.view()->setBackgroundFrom(std::numeric_limits<std::size_t>::max());  // drawn before the picture is taken
     window.resize(1280, 800);
     window.show();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "number_text.h"
+
 namespace talvor {
 namespace {
 
@@ -114,6 +116,43 @@ bool splitLayerList(std::string_view text, std::vector<std::string>& names) {
     }
 }
 
+namespace {
+
+std::string shortest(double value) {
+    char text[kNumberTextSize];
+    return std::string(text, formatNumber(value, text));
+}
+
+std::string listOf(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : ",") + name;
+    return out;
+}
+
+}  // namespace
+
+OptionTexts optionTextsOf(const BridgeSettings& s) {
+    OptionTexts t;
+    t.bridge.width = shortest(s.bridgeWidth);
+    for (std::size_t k = 0; k < 5; ++k) t.bridge.thresholds[k] = shortest(s.thresholds[k]);
+    t.bridge.edge = shortest(s.edgeDistance);
+    t.bridge.kerf = shortest(s.kerf);
+    t.kinds = s.kinds;
+    t.contours = s.contours;
+    t.joinTolerance = s.joinTolerance > 0 ? shortest(s.joinTolerance) : "";
+    t.spacing = s.spacing > 0 ? shortest(s.spacing) : "";
+    t.minLength = s.minLength >= 0 ? shortest(s.minLength) : "";
+    t.cornerClearance = s.cornerClearance > 0 ? shortest(s.cornerClearance) : "";
+    t.cornerAngle = shortest(s.cornerAngle);
+    t.skipHoles = s.skipHoles;
+    t.avoidSharedCuts = s.avoidSharedCuts;
+    t.layers = listOf(s.layers.included());
+    t.excludedLayers = listOf(s.layers.excluded());
+    t.blocks = s.blocks;
+    t.unit = s.givenIn;
+    return t;
+}
+
 OptionCheck checkOptionTexts(const OptionTexts& texts) {
     OptionCheck check;
     auto& faults = check.faults;
@@ -124,6 +163,7 @@ OptionCheck checkOptionTexts(const OptionTexts& texts) {
     s.skipHoles = texts.skipHoles;
     s.avoidSharedCuts = texts.avoidSharedCuts;
     s.blocks = texts.blocks;
+    s.givenIn = texts.unit;
     readOptional(texts.joinTolerance, true, OptionField::JoinTolerance, s.joinTolerance, faults);
     readOptional(texts.spacing, true, OptionField::Spacing, s.spacing, faults);
     readOptional(texts.minLength, false, OptionField::MinLength, s.minLength, faults);

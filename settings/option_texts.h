@@ -25,7 +25,11 @@ struct OptionTexts {
     std::string layers;  // names or patterns separated by commas; empty: every layer
     std::string excludedLayers;
     bool blocks = false;
+    std::optional<LengthUnit> unit;  // the unit the lengths are typed in; none: the drawing's own
 };
+
+// The texts a panel shows for settings (a preset's), numbers in their shortest form.
+OptionTexts optionTextsOf(const BridgeSettings& settings);
 
 enum class OptionField {
     Width,

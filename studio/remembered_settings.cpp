@@ -19,9 +19,13 @@ void save(QSettings& store, const char* key, const std::string& text) {
 
 }  // namespace
 
-OptionTexts loadOptionTexts(QSettings& store) {
-    OptionTexts t;
+OptionTexts loadOptionTexts(QSettings& store, const OptionTexts& defaults) {
+    OptionTexts t = defaults;
     store.beginGroup(QStringLiteral("settings"));
+    if (store.childKeys().isEmpty()) {
+        store.endGroup();
+        return t;
+    }
     load(store, "width", t.bridge.width);
     for (std::size_t k = 0; k < 5; ++k) {
         load(store, ("threshold" + std::to_string(k + 1)).c_str(), t.bridge.thresholds[k]);
@@ -41,6 +45,9 @@ OptionTexts loadOptionTexts(QSettings& store) {
     load(store, "layers", t.layers);
     load(store, "excludedLayers", t.excludedLayers);
     load(store, "blocks", t.blocks);
+    std::string unit = t.unit ? std::string(unitName(*t.unit)) : "drawing";
+    load(store, "unit", unit);
+    t.unit = unitNamed(unit);
     store.endGroup();
     return t;
 }
@@ -64,6 +71,7 @@ void saveOptionTexts(QSettings& store, const OptionTexts& t) {
     save(store, "layers", t.layers);
     save(store, "excludedLayers", t.excludedLayers);
     store.setValue(QStringLiteral("blocks"), t.blocks);
+    save(store, "unit", t.unit ? std::string(unitName(*t.unit)) : "drawing");
     store.endGroup();
 }
 

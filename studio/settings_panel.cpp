@@ -1,5 +1,7 @@
 #include "settings_panel.h"
 
+#include <QSignalBlocker>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -55,6 +57,19 @@ QString problemText(const FieldFault& fault) {
 SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     auto* form = new QFormLayout(this);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    unit_ = new QComboBox(this);
+    unit_->setObjectName(QStringLiteral("unit"));
+    unit_->addItem(tr("mm"));
+    unit_->addItem(tr("in"));
+    unit_->addItem(tr("drawing units"));
+    unit_->setToolTip(tr("The unit the lengths are typed in; they go into each drawing's own units by its $INSUNITS. "
+                         "Drawing units: as the drawing has them, as the design's window takes them."));
+    unit_->setAccessibleName(tr("Unit"));
+    form->addRow(tr("Unit"), unit_);
+    connect(unit_, &QComboBox::currentIndexChanged, this, [this] {
+        showUnit();
+        emit edited();
+    });
     addField(form, OptionField::Width, tr("Bridge width"), tr("The length of cut every bridge leaves standing."), true);
     for (int k = 1; k <= 5; ++k) {
         addField(form, static_cast<OptionField>(static_cast<int>(OptionField::Threshold1) + k - 1),
@@ -155,6 +170,13 @@ QCheckBox* SettingsPanel::addSwitch(QFormLayout* form, const QString& label, con
 }
 
 void SettingsPanel::setUnitText(const QString& unit) {
+    drawingUnit_ = unit;
+    showUnit();
+}
+
+// The chosen unit beside every length, or the drawing's own.
+void SettingsPanel::showUnit() {
+    const QString unit = unit_->currentIndex() == 2 ? drawingUnit_ : unit_->currentText();
     for (auto& [which, field] : fields_) {
         if (field.unit->property("length").toBool()) field.unit->setText(unit);
     }
@@ -183,6 +205,9 @@ OptionTexts SettingsPanel::texts() const {
     t.layers = utf8(field(OptionField::Layers));
     t.excludedLayers = utf8(field(OptionField::ExcludedLayers));
     t.blocks = blocks_->isChecked();
+    t.unit = unit_->currentIndex() == 0   ? std::optional(LengthUnit::Millimetre)
+             : unit_->currentIndex() == 1 ? std::optional(LengthUnit::Inch)
+                                          : std::nullopt;
     return t;
 }
 
@@ -210,6 +235,8 @@ void SettingsPanel::setTexts(const OptionTexts& t) {
     set(OptionField::Layers, t.layers);
     set(OptionField::ExcludedLayers, t.excludedLayers);
     blocks_->setChecked(t.blocks);
+    unit_->setCurrentIndex(!t.unit ? 2 : *t.unit == LengthUnit::Inch ? 1 : 0);
+    showUnit();
 }
 
 void SettingsPanel::mark(OptionField which, const QString& problem) {

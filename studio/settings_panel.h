@@ -46,12 +46,15 @@ private:
     void addKinds(QFormLayout* form);
     QCheckBox* addSwitch(QFormLayout* form, const QString& label, const QString& tip);
     void mark(OptionField which, const QString& problem);
+    void showUnit();
 
     std::map<OptionField, Field> fields_;
     std::map<CurveKind, QCheckBox*> kinds_;
     QCheckBox* contours_ = nullptr;
     QComboBox* holes_ = nullptr;
     QCheckBox* blocks_ = nullptr;
+    QComboBox* unit_ = nullptr;
+    QString drawingUnit_;
 };
 
 // Why a field's value cannot be used, in the user's language.

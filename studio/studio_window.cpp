@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoCommand>
+#include <QVBoxLayout>
 #include <functional>
 
 #include "bridge_editor.h"
@@ -34,6 +35,7 @@
 #include "number_text.h"
 #include "plan_file.h"
 #include "remembered_settings.h"
+#include "preset_bar.h"
 #include "settings_panel.h"
 #include "warning_texts.h"
 #include "warnings_panel.h"
@@ -247,7 +249,18 @@ void StudioWindow::buildDocks() {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMinimumWidth(panel_->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 8);
-    addPanel(tr("Settings"), QStringLiteral("settings"), scroll, Qt::LeftDockWidgetArea);
+    auto* settings = new QWidget;
+    auto* column = new QVBoxLayout(settings);
+    column->setContentsMargins(0, 0, 0, 0);
+    presets_ = new PresetBar(*store_, [this] { return panel_->texts(); });
+    column->addWidget(presets_);
+    column->addWidget(scroll, 1);
+    addPanel(tr("Settings"), QStringLiteral("settings"), settings, Qt::LeftDockWidgetArea);
+    connect(presets_, &PresetBar::chosen, this, [this](const QString& name, const OptionTexts& texts) {
+        edits_->stack()->push(new SettingsCommand(tr("Preset: %1").arg(name), panel_, panel_->texts(), texts,
+                                                  [this] { settingsApplied(); }));
+    });
+    connect(presets_, &PresetBar::failed, this, [this](const QString& why) { showFailure(tr("Presets"), why); });
     connect(panel_, &SettingsPanel::edited, this, &StudioWindow::settingsEdited);
     connect(panel_, &SettingsPanel::applied, this, &StudioWindow::settingsApplied);
 
@@ -289,7 +302,10 @@ void StudioWindow::buildStatusBar() {
 }
 
 void StudioWindow::restoreRemembered() {
-    panel_->setTexts(loadOptionTexts(*store_));
+    // The first start takes the Sheet parts preset; later ones what was left.
+    const bool first = !store_->contains(QStringLiteral("settings/width"));
+    panel_->setTexts(loadOptionTexts(*store_, sheetParts()));
+    if (first) presets_->show(tr("Sheet parts"));
     panel_->check();
     if (!restoreGeometry(store_->value(QStringLiteral("window/geometry")).toByteArray())) resize(1200, 800);
     restoreState(store_->value(QStringLiteral("window/state")).toByteArray());

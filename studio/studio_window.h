@@ -23,6 +23,7 @@ class BridgeEditor;
 class BridgeEdits;
 class DrawingView;
 class LayersPanel;
+class PresetBar;
 class SettingsPanel;
 class WarningsPanel;
 
@@ -54,6 +55,7 @@ public:
     SettingsPanel* panel() const { return panel_; }
     LayersPanel* layers() const { return layers_; }
     WarningsPanel* warningsPanel() const { return warnings_; }
+    PresetBar* presets() const { return presets_; }
     BridgeEdits* edits() const { return edits_; }
     BridgeEditor* editor() const { return editor_; }
 
@@ -115,6 +117,7 @@ private:
     QLabel* cursor_ = nullptr;
     QToolButton* warningsButton_ = nullptr;
     WarningsPanel* warnings_ = nullptr;
+    PresetBar* presets_ = nullptr;
     QDockWidget* warningsDock_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancelButton_ = nullptr;

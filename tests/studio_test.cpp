@@ -1,5 +1,6 @@
 #include "studio_window.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +17,8 @@
 #include "drawing_view.h"
 #include "layers_panel.h"
 #include "plan_scene.h"
+#include "preset_bar.h"
+#include "presets.h"
 #include "settings_panel.h"
 #include "warnings_panel.h"
 #include "studio_translation.h"
@@ -88,7 +91,7 @@ private slots:
         const QString before = window.totalsText();
 
         QSignalSpy shown(&window, &StudioWindow::planShown);
-        talvor::OptionTexts texts = window.panel()->texts();
+        talvor::OptionTexts texts = talvor::designDefaults();  // the command line's own defaults
         texts.kinds = talvor::CurveKinds::all();
         texts.contours = true;
         window.panel()->setTexts(texts);
@@ -206,6 +209,7 @@ private slots:
     // A value that cannot be used is marked at its field, with no box in the way.
     void marksAnInvalidFieldWithoutAModalBox() {
         StudioWindow window(settingsFile());
+        window.panel()->setTexts(talvor::designDefaults());
         window.show();
         QVERIFY(load(window, fixture("arcs.dxf")));
         QLineEdit* width = window.panel()->field(OptionField::Width);
@@ -229,6 +233,7 @@ private slots:
     // Tab walks the panel from top to bottom; Enter plans at once, with no pause.
     void tabFollowsThePanelAndEnterApplies() {
         StudioWindow window(settingsFile());
+        window.panel()->setTexts(talvor::designDefaults());
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -657,6 +662,74 @@ private slots:
                 delete t;
             }
         }
+    }
+
+    // Lengths in the chosen unit: a preset in mm on an inch drawing cuts gaps of its
+    // width in mm; a drawing without units is taken as mm, with a notice. Presets
+    // saved, picked, exported, imported; the built-in ones stay.
+    void keepsPresetsInTheirUnit() {
+        const auto rectangle = [&](const QString& name, const QByteArray& header) {
+            const QString path = dir_.filePath(name);
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly)) return QString();
+            QByteArray text = header + "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+            const int corners[5][2] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}};  // 10 by 5 inches
+            for (int k = 0; k < 4; ++k) {
+                text += "  0\r\nLINE\r\n  8\r\nCUT\r\n 10\r\n" + QByteArray::number(corners[k][0]) + "\r\n 20\r\n" +
+                        QByteArray::number(corners[k][1]) + "\r\n 11\r\n" + QByteArray::number(corners[k + 1][0]) +
+                        "\r\n 21\r\n" + QByteArray::number(corners[k + 1][1]) + "\r\n";
+            }
+            file.write(text + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+            return path;
+        };
+        const QString inches = rectangle(QStringLiteral("inches.dxf"),
+                                         "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$INSUNITS\r\n 70\r\n1\r\n  0\r\nENDSEC\r\n");
+        StudioWindow window(settingsFile());
+        QCOMPARE(window.presets()->list()->currentText(), QStringLiteral("Sheet parts"));  // the first start's
+        QVERIFY(window.panel()->texts().unit == talvor::LengthUnit::Millimetre);
+        QVERIFY(load(window, inches));
+        const QString saved = dir_.filePath(QStringLiteral("inches-bridged.dxf"));
+        QSignalSpy written(&window, &StudioWindow::fileWritten);
+        QVERIFY(window.saveTo(saved));
+        QVERIFY(written.wait(60000));
+        const QList<QByteArray> lines = bytesOf(saved).split('\n');
+        std::vector<double> xs;  // the bottom edge's pieces' x, in order
+        for (int k = 0; k + 1 < lines.size(); ++k) {
+            if ((lines[k].trimmed() == "10" || lines[k].trimmed() == "11") && k + 3 < lines.size() &&
+                lines[k + 3].trimmed().toDouble() == 0) {
+                xs.push_back(lines[k + 1].trimmed().toDouble());
+            }
+        }
+        bool gap = false;
+        for (std::size_t k = 1; k + 1 < xs.size(); k += 2) gap = gap || std::abs(xs[k + 1] - xs[k] - 2 / 25.4) < 1e-9;
+        QVERIFY2(gap, "no gap of 2 mm (2 / 25.4 inches) on the bottom edge");
+
+        const QString plain = rectangle(QStringLiteral("plain.dxf"), {});
+        QVERIFY(load(window, plain));
+        const QStringList warnings = window.warningsPanel()->warnings();
+        QVERIFY2(std::any_of(warnings.begin(), warnings.end(),
+                             [](const QString& w) { return w.contains(QStringLiteral("taken as millimetres")); }),
+                 qPrintable(warnings.join(QLatin1Char('\n'))));
+
+        talvor::PresetBar* presets = window.presets();
+        type(window.panel()->field(OptionField::Width), QStringLiteral("3"));
+        QVERIFY(presets->saveAs(QStringLiteral("steel 3 mm")));
+        QCOMPARE(presets->list()->currentText(), QStringLiteral("steel 3 mm"));
+        const QString exported = dir_.filePath(QStringLiteral("steel.json"));
+        QVERIFY(presets->exportCurrent(exported));
+        QVERIFY(presets->renameCurrent(QStringLiteral("steel 3")));
+        QVERIFY(presets->list()->findText(QStringLiteral("steel 3 mm")) < 0);
+        QVERIFY(presets->deleteCurrent());
+        QVERIFY(presets->list()->findText(QStringLiteral("steel 3")) < 0);
+        window.presets()->list()->setCurrentIndex(window.presets()->list()->findText(QStringLiteral("Design defaults")));
+        QVERIFY(!presets->deleteCurrent());  // a built-in one stays
+        QSignalSpy shown(&window, &StudioWindow::planShown);
+        QVERIFY(presets->importFrom(exported));  // picked at once
+        QCOMPARE(presets->list()->currentText(), QStringLiteral("steel 3 mm"));
+        QCOMPARE(QString::fromStdString(window.panel()->texts().bridge.width), QStringLiteral("3"));
+        QVERIFY(shown.wait(60000));
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);  // a preset picked is an undo step
+        QCOMPARE(QString::fromStdString(window.panel()->texts().bridge.width), QStringLiteral("3"));
     }
 
     void speaksTheLocalesLanguage() {

@@ -23,6 +23,18 @@ std::variant<Preset, ConversionError> readPresetFile(const std::string& path) {
     return preset;
 }
 
+std::optional<Preset> presetFromText(const std::string& text) {
+    try {
+        const auto document = nlohmann::json::parse(text);
+        std::string why;
+        const auto settings = settingsFromJson(document.value("settings", nlohmann::json::object()), why);
+        if (!settings) return std::nullopt;
+        return Preset{document.value("name", std::string()), *settings};
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
 std::string presetText(const Preset& preset) {
     const nlohmann::json document = {{"format", kFormat}, {"version", kPresetVersion}, {"name", preset.name},
                                      {"settings", settingsJson(preset.settings)}};

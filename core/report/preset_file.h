@@ -18,6 +18,8 @@ struct Preset {
 inline constexpr int kPresetVersion = 1;
 
 std::variant<Preset, ConversionError> readPresetFile(const std::string& path);
+// A preset from its file's text, as a store keeps it; nullopt where it is not one.
+std::optional<Preset> presetFromText(const std::string& text);
 std::string presetText(const Preset& preset);
 std::optional<ConversionError> writePresetFile(const std::string& path, const Preset& preset);
 

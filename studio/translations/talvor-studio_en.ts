@@ -101,6 +101,45 @@
     </message>
 </context>
 <context>
+    <name>PresetStore</name>
+    <message>
+        <source>Design defaults</source>
+        <translation>Design defaults</translation>
+    </message>
+    <message>
+        <source>Sheet parts</source>
+        <translation>Sheet parts</translation>
+    </message>
+    <message>
+        <source>A preset needs a name.</source>
+        <translation>A preset needs a name.</translation>
+    </message>
+    <message>
+        <source>%1 is a built-in preset; choose another name.</source>
+        <translation>%1 is a built-in preset; choose another name.</translation>
+    </message>
+    <message>
+        <source>The settings are not valid: see the marked fields.</source>
+        <translation>The settings are not valid: see the marked fields.</translation>
+    </message>
+    <message>
+        <source>Only a preset of your own can be renamed.</source>
+        <translation>Only a preset of your own can be renamed.</translation>
+    </message>
+    <message>
+        <source>A preset named %1 is there already.</source>
+        <translation>A preset named %1 is there already.</translation>
+    </message>
+    <message>
+        <source>%1 is a built-in preset: it stays.</source>
+        <translation>%1 is a built-in preset: it stays.</translation>
+    </message>
+    <message>
+        <source>There is no preset named %1.</source>
+        <translation>There is no preset named %1.</translation>
+    </message>
+</context>
+<context>
     <name>WarningTexts</name>
     <message>
         <source>The drawing has no ENTITIES section: it is saved as it is, its inserted blocks bridged.</source>
@@ -278,6 +317,69 @@
     <message>
         <source>Layers</source>
         <translation>Layers</translation>
+    </message>
+</context>
+<context>
+    <name>talvor::PresetBar</name>
+    <message>
+        <source>A named set of every setting; choosing one sets them all.</source>
+        <translation>A named set of every setting; choosing one sets them all.</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>Preset…</source>
+        <translation>Preset…</translation>
+    </message>
+    <message>
+        <source>&amp;Save settings as preset…</source>
+        <translation>&amp;Save settings as preset…</translation>
+    </message>
+    <message>
+        <source>Save as preset</source>
+        <translation>Save as preset</translation>
+    </message>
+    <message>
+        <source>Name of the preset (a material and thickness, say):</source>
+        <translation>Name of the preset (a material and thickness, say):</translation>
+    </message>
+    <message>
+        <source>&amp;Rename preset…</source>
+        <translation>&amp;Rename preset…</translation>
+    </message>
+    <message>
+        <source>Rename preset</source>
+        <translation>Rename preset</translation>
+    </message>
+    <message>
+        <source>New name:</source>
+        <translation>New name:</translation>
+    </message>
+    <message>
+        <source>&amp;Delete preset</source>
+        <translation>&amp;Delete preset</translation>
+    </message>
+    <message>
+        <source>&amp;Export preset…</source>
+        <translation>&amp;Export preset…</translation>
+    </message>
+    <message>
+        <source>Export preset</source>
+        <translation>Export preset</translation>
+    </message>
+    <message>
+        <source>Presets (*.json)</source>
+        <translation>Presets (*.json)</translation>
+    </message>
+    <message>
+        <source>&amp;Import preset…</source>
+        <translation>&amp;Import preset…</translation>
+    </message>
+    <message>
+        <source>Import preset</source>
+        <translation>Import preset</translation>
     </message>
 </context>
 <context>
@@ -464,6 +566,26 @@
     <message>
         <source>Kinds</source>
         <translation>Kinds</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>in</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>drawing units</source>
+        <translation>drawing units</translation>
+    </message>
+    <message>
+        <source>The unit the lengths are typed in; they go into each drawing&apos;s own units by its $INSUNITS. Drawing units: as the drawing has them, as the design&apos;s window takes them.</source>
+        <translation>The unit the lengths are typed in; they go into each drawing&apos;s own units by its $INSUNITS. Drawing units: as the drawing has them, as the design&apos;s window takes them.</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unit</translation>
     </message>
 </context>
 <context>
@@ -707,6 +829,18 @@
     <message>
         <source>%1 entities, %2 bridged · %3 bridges · %4 left out</source>
         <translation>%1 entities, %2 bridged · %3 bridges · %4 left out</translation>
+    </message>
+    <message>
+        <source>Preset: %1</source>
+        <translation>Preset: %1</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Sheet parts</source>
+        <translation>Sheet parts</translation>
     </message>
 </context>
 </TS>

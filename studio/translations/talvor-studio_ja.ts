@@ -101,6 +101,45 @@
     </message>
 </context>
 <context>
+    <name>PresetStore</name>
+    <message>
+        <source>Design defaults</source>
+        <translation>設計の既定値</translation>
+    </message>
+    <message>
+        <source>Sheet parts</source>
+        <translation>板の部品</translation>
+    </message>
+    <message>
+        <source>A preset needs a name.</source>
+        <translation>プリセットには名前が必要です。</translation>
+    </message>
+    <message>
+        <source>%1 is a built-in preset; choose another name.</source>
+        <translation>%1 は組み込みのプリセットです。別の名前にしてください。</translation>
+    </message>
+    <message>
+        <source>The settings are not valid: see the marked fields.</source>
+        <translation>設定に誤りがあります。印の付いた欄を見てください。</translation>
+    </message>
+    <message>
+        <source>Only a preset of your own can be renamed.</source>
+        <translation>名前を変えられるのは自分のプリセットだけです。</translation>
+    </message>
+    <message>
+        <source>A preset named %1 is there already.</source>
+        <translation>%1 という名前のプリセットはもうあります。</translation>
+    </message>
+    <message>
+        <source>%1 is a built-in preset: it stays.</source>
+        <translation>%1 は組み込みのプリセットです。削除できません。</translation>
+    </message>
+    <message>
+        <source>There is no preset named %1.</source>
+        <translation>%1 という名前のプリセットはありません。</translation>
+    </message>
+</context>
+<context>
     <name>WarningTexts</name>
     <message>
         <source>The drawing has no ENTITIES section: it is saved as it is, its inserted blocks bridged.</source>
@@ -278,6 +317,69 @@
     <message>
         <source>Layers</source>
         <translation>レイヤ</translation>
+    </message>
+</context>
+<context>
+    <name>talvor::PresetBar</name>
+    <message>
+        <source>A named set of every setting; choosing one sets them all.</source>
+        <translation>すべての設定に名前を付けた組です。選ぶとすべての設定が変わります。</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>Preset…</source>
+        <translation>プリセット…</translation>
+    </message>
+    <message>
+        <source>&amp;Save settings as preset…</source>
+        <translation>設定をプリセットとして保存(&amp;S)…</translation>
+    </message>
+    <message>
+        <source>Save as preset</source>
+        <translation>プリセットとして保存</translation>
+    </message>
+    <message>
+        <source>Name of the preset (a material and thickness, say):</source>
+        <translation>プリセットの名前（材料と板厚など）:</translation>
+    </message>
+    <message>
+        <source>&amp;Rename preset…</source>
+        <translation>プリセットの名前を変更(&amp;R)…</translation>
+    </message>
+    <message>
+        <source>Rename preset</source>
+        <translation>プリセットの名前を変更</translation>
+    </message>
+    <message>
+        <source>New name:</source>
+        <translation>新しい名前:</translation>
+    </message>
+    <message>
+        <source>&amp;Delete preset</source>
+        <translation>プリセットを削除(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Export preset…</source>
+        <translation>プリセットを書き出す(&amp;E)…</translation>
+    </message>
+    <message>
+        <source>Export preset</source>
+        <translation>プリセットを書き出す</translation>
+    </message>
+    <message>
+        <source>Presets (*.json)</source>
+        <translation>プリセット (*.json)</translation>
+    </message>
+    <message>
+        <source>&amp;Import preset…</source>
+        <translation>プリセットを読み込む(&amp;I)…</translation>
+    </message>
+    <message>
+        <source>Import preset</source>
+        <translation>プリセットを読み込む</translation>
     </message>
 </context>
 <context>
@@ -463,6 +565,26 @@
     <message>
         <source>Kinds</source>
         <translation>種類</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>in</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>drawing units</source>
+        <translation>図面の単位</translation>
+    </message>
+    <message>
+        <source>The unit the lengths are typed in; they go into each drawing&apos;s own units by its $INSUNITS. Drawing units: as the drawing has them, as the design&apos;s window takes them.</source>
+        <translation>長さを入力する単位です。各図面の $INSUNITS によりその図面の単位に換算します。「図面の単位」: 図面の数値のまま（設計のウィンドウと同じ）。</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>単位</translation>
     </message>
 </context>
 <context>
@@ -706,6 +828,18 @@
     <message>
         <source>%1 entities, %2 bridged · %3 bridges · %4 left out</source>
         <translation>図形 %1 個、うちブリッジ入り %2 · ブリッジ %3 · 入れなかったブリッジ %4</translation>
+    </message>
+    <message>
+        <source>Preset: %1</source>
+        <translation>プリセット: %1</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>Sheet parts</source>
+        <translation>板の部品</translation>
     </message>
 </context>
 </TS>
