@@ -11,15 +11,23 @@
 #include <QTimer>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "bridge_editor.h"
 #include "drawing_view.h"
+#include "option_texts.h"
 #include "settings_panel.h"
 #include "studio_translation.h"
 #include "studio_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // --blocks first: Bridge blocks on, for a drawing of inserts.
+    const bool blocks = argc > 1 && std::string_view(argv[1]) == "--blocks";
+    if (blocks) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3 || argc > 5) {
         std::fprintf(stderr, "usage: talvor-studio-screenshot DRAWING.dxf OUTPUT.png [HAND.png [GAP.png]]\n");
         return 2;
@@ -28,6 +36,11 @@ int main(int argc, char** argv) {
     QTemporaryDir settings;
     talvor::StudioWindow window(settings.filePath(QStringLiteral("studio.ini")));
     // The first start's preset: Sheet parts.
+    if (blocks) {
+        talvor::OptionTexts texts = window.panel()->texts();
+        texts.blocks = true;
+        window.panel()->setTexts(texts);
+    }
     window.view()->setBackgroundFrom(std::numeric_limits<std::size_t>::max());  // drawn before the picture is taken
     window.resize(1280, 800);
     window.show();

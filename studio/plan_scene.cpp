@@ -79,7 +79,28 @@ std::vector<Vec2> outlineBetween(const std::vector<Vec2>& outline, double length
 }  // namespace
 
 void SceneBuilder::entity(const EntityReport& report) {
-    if (!report.block.empty() || report.outline.empty()) return;
+    if (report.outline.empty()) return;
+    if (!report.block.empty()) {
+        // Counted once a placed part, as the run counts its bridges.
+        if (report.fate != EntityFate::NotChosen && report.fate != EntityFate::NonCut) {
+            scene_.entities += report.placed;
+            if (report.fate == EntityFate::Bridged) scene_.bridged += report.placed;
+        }
+        // Kept in the block's coordinates until an insert places it.
+        Block& block = blocks_[std::string(report.block)];
+        const std::uint32_t layer = layerIndex(report.layer);
+        const bool cut = report.fate == EntityFate::Bridged && !report.gaps.empty() && report.outline.size() > 1 &&
+                         std::isfinite(report.length);
+        if (cut) {
+            for (const Stretch& piece : keptStretches(report)) {
+                block.pieces.push_back({layer, report.fate, outlineBetween(report.outline, report.length, piece)});
+            }
+        } else {
+            block.pieces.push_back({layer, report.fate, report.outline});
+        }
+        for (const BridgePlace& bridge : report.bridges) block.marks.push_back(bridge.point);
+        return;
+    }
     if (report.fate != EntityFate::NotChosen && report.fate != EntityFate::NonCut) {
         ++scene_.entities;
         if (report.fate == EntityFate::Bridged) ++scene_.bridged;
@@ -101,6 +122,71 @@ void SceneBuilder::entity(const EntityReport& report) {
         scene_.bridges.push_back(mark);
     }
     if (report.contour) scene_.contours.add(report);
+}
+
+void SceneBuilder::block(std::string_view name, Vec2 base) { blocks_[std::string(name)].base = base; }
+
+SceneBuilder::Placement SceneBuilder::Placement::then(const Placement& in) const {
+    return {a * in.a + b * in.d, a * in.b + b * in.e, a * in.c + b * in.f + c,
+            d * in.a + e * in.d, d * in.b + e * in.e, d * in.c + e * in.f + f};
+}
+
+// An insert of model space is drawn at once, one of a block kept for the block's inserts.
+void SceneBuilder::insert(const InsertReport& insert) {
+    if (!insert.within.empty()) {
+        blocks_[insert.within].inserts.push_back(insert);
+        return;
+    }
+    InsertReport top = insert;
+    top.within = "";
+    Block holder;
+    holder.inserts.push_back(top);
+    blocks_["\x01model"] = std::move(holder);
+    place("\x01model", Placement{}, 0);
+    blocks_.erase("\x01model");
+}
+
+void SceneBuilder::place(const std::string& name, const Placement& outer, int depth) {
+    constexpr int kDeepest = 16;               // blocks inserting blocks, as far as a drawing goes
+    constexpr std::size_t kMostPoints = 20000000;  // what a view keeps of inserts at most
+    const auto found = blocks_.find(name);
+    if (found == blocks_.end() || depth > kDeepest) return;
+    const Block& block = found->second;
+    if (depth > 0) {
+        for (const BlockPiece& piece : block.pieces) {
+            if ((placedPoints_ += piece.outline.size()) > kMostPoints) return;
+            std::vector<Vec2> placed;
+            placed.reserve(piece.outline.size());
+            for (Vec2 p : piece.outline) placed.push_back(outer.apply(p));
+            addPath(piece.layer, piece.fate, placed);
+        }
+        for (Vec2 mark : block.marks) scene_.bridges.push_back({outer.apply(mark), 0});
+    }
+    for (const InsertReport& i : block.inserts) {
+        const auto inner = blocks_.find(i.name);
+        const Vec2 base = inner != blocks_.end() ? inner->second.base : Vec2{};
+        const double cosine = std::cos(i.rotation), sine = std::sin(i.rotation);
+        for (int column = 0; column < i.columns; ++column) {
+            for (int row = 0; row < i.rows; ++row) {
+                // In the insert's own coordinates: scaled about the block's base,
+                // moved along the array, turned, put at its point; mirrored whole
+                // where its extrusion points down.
+                const double ox = column * i.columnSpacing, oy = row * i.rowSpacing;
+                Placement p{cosine * i.scaleX, -sine * i.scaleY, 0, sine * i.scaleX, cosine * i.scaleY, 0};
+                p.c = i.at.x + cosine * (ox - i.scaleX * base.x) - sine * (oy - i.scaleY * base.y);
+                p.f = i.at.y + sine * (ox - i.scaleX * base.x) + cosine * (oy - i.scaleY * base.y);
+                if (i.mirrored) p = Placement{-1, 0, 0, 0, 1, 0}.then(p);
+                place(i.name, outer.then(p), depth + 1);
+            }
+        }
+    }
+}
+
+void SceneBuilder::addPath(std::uint32_t layer, EntityFate fate, const std::vector<Vec2>& outline) {
+    EntityReport report;
+    report.fate = fate;
+    report.layer = scene_.layers[layer];
+    addPath(report, outline);
 }
 
 void SceneBuilder::addPath(const EntityReport& report, const std::vector<Vec2>& outline) {
@@ -151,6 +237,8 @@ PlanScene SceneBuilder::finish(const ConversionStats& stats, std::vector<std::st
     scene.warnings = std::move(warnings);
     scene_ = PlanScene{};
     layerIndex_.clear();
+    blocks_.clear();
+    placedPoints_ = 0;
     contourOf_.clear();
     contourHeld_.clear();
     extended_ = false;

@@ -65,12 +65,39 @@ class SceneBuilder final : public RunObserver {
 public:
     void entity(const EntityReport& report) override;
     bool drawsEntities() const override { return true; }
+    // Blocks are drawn where they are inserted, with their rotation, scale and mirroring.
+    bool drawsInserts() const override { return true; }
+    void block(std::string_view name, Vec2 base) override;
+    void insert(const InsertReport& insert) override;
     // The scene, with the run's totals; the builder is empty afterwards.
     PlanScene finish(const ConversionStats& stats, std::vector<std::string> warnings);
 
 private:
     std::uint32_t layerIndex(std::string_view name);
     void addPath(const EntityReport& report, const std::vector<Vec2>& outline);
+    void addPath(std::uint32_t layer, EntityFate fate, const std::vector<Vec2>& outline);
+    // A block definition as its inserts draw it: its pieces and marks in its own
+    // coordinates, and the blocks it inserts.
+    struct BlockPiece {
+        std::uint32_t layer;
+        EntityFate fate;
+        std::vector<Vec2> outline;
+    };
+    struct Block {
+        Vec2 base;
+        std::vector<BlockPiece> pieces;
+        std::vector<Vec2> marks;
+        std::vector<InsertReport> inserts;
+    };
+    // Affine: x' = a x + b y + c, y' = d x + e y + f.
+    struct Placement {
+        double a = 1, b = 0, c = 0, d = 0, e = 1, f = 0;
+        Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + c, d * p.x + e * p.y + f}; }
+        Placement then(const Placement& inner) const;  // this after inner
+    };
+    void place(const std::string& name, const Placement& outer, int depth);
+    std::map<std::string, Block, std::less<>> blocks_;
+    std::size_t placedPoints_ = 0;  // drawn for inserts, within a bound
     void extend(double minX, double minY, double maxX, double maxY);
 
     PlanScene scene_;

@@ -561,8 +561,9 @@ private slots:
         QCOMPARE(scene.paths[0].fate, talvor::EntityFate::Bridged);
         QCOMPARE(scene.paths[2].fate, talvor::EntityFate::NoBridge);
         QCOMPARE(scene.paths[3].fate, talvor::EntityFate::NoBridge);
-        QCOMPARE(scene.entities, std::uint64_t{4});
-        QCOMPARE(scene.bridged, std::uint64_t{1});
+        // The block's entity counts once a placed part (once here), as the run counts its bridges.
+        QCOMPARE(scene.entities, std::uint64_t{5});
+        QCOMPARE(scene.bridged, std::uint64_t{2});
         QCOMPARE(scene.maxX, 4.0);
         QCOMPARE(scene.maxY, 2.0);
     }
@@ -730,6 +731,30 @@ private slots:
         QVERIFY(shown.wait(60000));
         QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);  // a preset picked is an undo step
         QCOMPARE(QString::fromStdString(window.panel()->texts().bridge.width), QStringLiteral("3"));
+    }
+
+    // Inserts drawn in place, turned, scaled and mirrored, a block's bridges once a
+    // part as the counts say; a block left as it is drawn grey, where it is inserted.
+    void drawsInsertsInPlace() {
+        StudioWindow window(settingsFile());
+        talvor::OptionTexts texts = talvor::designDefaults();
+        texts.blocks = true;
+        window.panel()->setTexts(texts);
+        QVERIFY(load(window, QStringLiteral(TALVOR_CURVE_FIXTURES "/../../fixtures/scaled-blocks.dxf")));
+        const talvor::PlanScene* scene = window.view()->scene();
+        QCOMPARE(scene->bridges.size(), static_cast<std::size_t>(scene->stats.bridgesMade));  // 3 parts of 10, and 2
+        QCOMPARE(scene->stats.bridgesMade, std::uint64_t{32});
+        // The part mirrored at 1000 spans 600 to 1000; the one turned at (0, 1000) runs up to 1400.
+        QVERIFY(std::abs(scene->minX - -200) < 1e-6);  // turned 90 degrees, 100 high: x from -200
+        QVERIFY(std::abs(scene->maxX - 1000) < 1e-6);
+        QVERIFY(scene->maxY >= 3000);
+        const auto grey = std::count_if(scene->paths.begin(), scene->paths.end(), [](const talvor::ScenePath& p) {
+            return p.fate == talvor::EntityFate::NotChosen;
+        });
+        QCOMPARE(grey, 2);  // MIXED, inserted twice, left as it is
+        bool atMirrored = false;
+        for (const talvor::SceneMark& m : scene->bridges) atMirrored = atMirrored || (m.point.x > 600 && m.point.x < 1000);
+        QVERIFY(atMirrored);
     }
 
     void speaksTheLocalesLanguage() {

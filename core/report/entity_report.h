@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -79,11 +80,28 @@ struct EntityReport {
     std::optional<Drawing> drawing;
 };
 
+// One INSERT as it places its block: where, scaled, turned and mirrored how, in
+// an array of how many; `within` the block that holds it, empty in model space.
+struct InsertReport {
+    std::string name, within;
+    Vec2 at;
+    double scaleX = 1, scaleY = 1;
+    double rotation = 0;  // radians
+    bool mirrored = false;  // its extrusion points down: X runs the other way
+    int columns = 1, rows = 1;
+    double columnSpacing = 0, rowSpacing = 0;
+};
+
 // Receives each decision of the conversion pass.
 class RunObserver {
 public:
     virtual ~RunObserver() = default;
     virtual void entity(const EntityReport& report) = 0;
+    // Where a block definition has its base point, and each insert: for those
+    // that draw inserts in place.
+    virtual bool drawsInserts() const { return false; }
+    virtual void block(std::string_view /*name*/, Vec2 /*base*/) {}
+    virtual void insert(const InsertReport& /*insert*/) {}
     // Whether the reports should carry outlines, which cost their computing.
     virtual bool drawsEntities() const { return false; }
     // Whether entities that are no cut geometry should be told too, at their points.
@@ -111,6 +129,18 @@ public:
             if (o->drawsAll()) return true;
         }
         return false;
+    }
+    bool drawsInserts() const override {
+        for (const RunObserver* o : observers_) {
+            if (o->drawsInserts()) return true;
+        }
+        return false;
+    }
+    void block(std::string_view name, Vec2 base) override {
+        for (RunObserver* o : observers_) o->block(name, base);
+    }
+    void insert(const InsertReport& insert) override {
+        for (RunObserver* o : observers_) o->insert(insert);
     }
 
 private:

@@ -24,7 +24,7 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
     report.kind = kind;
     report.handle = handleOf(record_);
     report.layer = layerSeen_ ? std::string_view(layer_) : "0";
-    report.block = block_;
+    report.block = block_.empty() ? definingBlock_ : block_;
     report.placed = shown_.placed;
     report.length = length;
     report.closed = closed;

@@ -78,6 +78,8 @@ constexpr GroupStops kSectionStops{0};
 constexpr GroupStops kHeaderStops{0, 9};
 constexpr GroupStops kEntityStops{0, 67};
 constexpr GroupStops kPointedEntityStops{0, 8, 10, 20, 67};
+// What an insert's place needs: its block, point, scales, array, rotation, extrusion.
+constexpr GroupStops kInsertStops{0, 2, 8, 10, 20, 41, 42, 44, 45, 50, 67, 70, 71, 230};
 
 }  // namespace
 
@@ -152,7 +154,8 @@ bool SectionPasses::copyHead() {
             // The header, read by now, names the drawing's units the lengths go into.
             if (valueIs(pair_.value, "ENTITIES") || valueIs(pair_.value, "BLOCKS")) takeUnits();
             if (valueIs(pair_.value, "ENTITIES")) return true;
-            if (blocks_ && valueIs(pair_.value, "BLOCKS") && !convertBlocks(pending)) return false;
+            // Read block by block to bridge them, or to tell a view what each one draws.
+            if ((blocks_ || drawsInserts()) && valueIs(pair_.value, "BLOCKS") && !convertBlocks(pending)) return false;
         }
         if (!pending && variableNext_ == Variable::None) skipPairs(inHeader_ ? kHeaderStops : kSectionStops);
     }
@@ -174,15 +177,18 @@ bool SectionPasses::convertEntities() {
                 continue;
             }
             startOtherEntity(kind);
+            if (valueIs(pair_.value, "INSERT") && drawsInserts()) inserting_.emplace();
         } else if (pair_.group == 67) {
             otherInPaperSpace_ = isPaperSpaceFlag(pair_);
+            if (inserting_) noteInsertPair();
         } else if (otherPoint_ && (pair_.group == 10 || pair_.group == 20)) {
             notePoint();
         } else if (otherPoint_ && pair_.group == 8 && otherLayer_.empty()) {
             otherLayer_.assign(pair_.value);
         }
+        if (inserting_ && pair_.group != 0 && pair_.group != 67) noteInsertPair();
         writePair();
-        skipPairs(otherPoint_ ? kPointedEntityStops : kEntityStops);
+        skipPairs(inserting_ ? kInsertStops : otherPoint_ ? kPointedEntityStops : kEntityStops);
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
     }
     writePair();
@@ -214,10 +220,12 @@ bool SectionPasses::drawUnchosen(CurveKind kind) {
         if (!take()) return false;
     }
     copyRecord();
-    for (std::size_t i = 0; i < record_.size(); ++i) stats_.entitiesCopied += record_[i].group == 0 ? 1 : 0;
+    // A block's entities are counted where the run bridges them, never here.
+    const bool inBlock = !definingBlock_.empty();
+    for (std::size_t i = 0; i < record_.size() && !inBlock; ++i) stats_.entitiesCopied += record_[i].group == 0 ? 1 : 0;
     const bool paperSpace = kind == CurveKind::Line ? line_.paperSpace : curve_.paperSpace();
     if (paperSpace) return true;
-    ++stats_.leftAlone[static_cast<std::size_t>(kind)];
+    if (!inBlock) ++stats_.leftAlone[static_cast<std::size_t>(kind)];
     std::vector<Vec2> outline;
     if (badGroupLine_ == 0 && kind == CurveKind::Line) {
         outline = {{line_.x1, line_.y1}, {line_.x2, line_.y2}};
@@ -250,13 +258,28 @@ bool SectionPasses::convertBlocks(bool& pending) {
             if (!copyBlockHeader()) return false;
             continue;
         }
-        if (isMarker(pair_, "ENDBLK")) enterBlock({}, nullptr);
-        if (pair_.group == 0 && !block_.empty()) {
+        if (pair_.group == 0) finishInsert();
+        if (isMarker(pair_, "ENDBLK")) {
+            enterBlock({}, nullptr);
+            definingBlock_.clear();
+        }
+        if (pair_.group == 0 && (!block_.empty() || drawsInserts())) {
             const std::optional<CurveKind> kind = curveKindNamed(pair_.value);
-            if (kind && settings_->kinds.has(*kind)) {
+            if (kind && !block_.empty() && settings_->kinds.has(*kind)) {
                 if (!(*kind == CurveKind::Line ? bridgeLine() : bridgeCurve(*kind))) return false;
                 continue;
             }
+            // What a block draws that is not bridged, for a view that draws its inserts.
+            if (kind && !definingBlock_.empty() && drawsInserts() && observer_->drawsEntities()) {
+                if (!drawUnchosen(*kind)) return false;
+                continue;
+            }
+            if (valueIs(pair_.value, "INSERT") && drawsInserts()) {
+                inserting_.emplace();
+                inserting_->within = definingBlock_;
+            }
+        } else if (inserting_) {
+            noteInsertPair();
         }
         writePair();
         if (!readPair(ErrorKind::NoEntitiesSection)) return false;
@@ -266,14 +289,21 @@ bool SectionPasses::convertBlocks(bool& pending) {
 // Copies a BLOCK record up to its first entity, noting whether it is one to bridge.
 bool SectionPasses::copyBlockHeader() {
     std::string name;
+    Vec2 base;
     do {
         if (pair_.group == 2 && name.empty()) {
             name = pair_.value;
             while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
         }
+        if (pair_.group == 10 || pair_.group == 20) {
+            (pair_.group == 10 ? base.x : base.y) = parseNumber(pair_.value).value_or(0);
+        }
         writePair();
         if (!readPair(ErrorKind::NoEntitiesSection)) return false;
     } while (pair_.group != 0);
+    definingBlock_ = name;
+    if (drawsInserts()) observer_->block(name, base);
+    if (!blocks_) return true;
     const auto placing = blocks_->find(name);
     if (placing == blocks_->end()) return true;
     if (!placing->second.refusal.empty()) {
@@ -320,7 +350,41 @@ void SectionPasses::notePoint() {
     otherPointGroups_ |= x ? 1u : 2u;
 }
 
+bool SectionPasses::drawsInserts() const { return observer_ && out_ && observer_->drawsInserts(); }
+
+void SectionPasses::noteInsertPair() {
+    InsertReport& i = *inserting_;
+    const auto number = [&] { return parseNumber(pair_.value).value_or(0); };
+    int count = 0;
+    switch (pair_.group) {
+        case 2: i.name = std::string(pair_.value); break;
+        case 10: i.at.x = number(); break;
+        case 20: i.at.y = number(); break;
+        case 41: i.scaleX = number(); break;
+        case 42: i.scaleY = number(); break;
+        case 44: i.columnSpacing = number(); break;
+        case 45: i.rowSpacing = number(); break;
+        case 50: i.rotation = number() * 3.14159265358979323846 / 180; break;
+        case 67: i.within = isPaperSpaceFlag(pair_) ? "\x01paper" : i.within; break;
+        case 70: i.columns = parseSmallInteger(pair_.value, count) && count > 1 ? count : 1; break;
+        case 71: i.rows = parseSmallInteger(pair_.value, count) && count > 1 ? count : 1; break;
+        case 230: i.mirrored = number() < 0; break;
+        default: break;
+    }
+}
+
+// An insert read whole is told, unless it is of paper space.
+void SectionPasses::finishInsert() {
+    if (!inserting_) return;
+    while (!inserting_->name.empty() && (inserting_->name.back() == ' ' || inserting_->name.back() == '\t')) {
+        inserting_->name.pop_back();
+    }
+    if (inserting_->within != "\x01paper" && !inserting_->name.empty()) observer_->insert(*inserting_);
+    inserting_.reset();
+}
+
 void SectionPasses::finishOtherEntity() {
+    finishInsert();
     if (otherKind_ && !otherInPaperSpace_) ++stats_.leftAlone[static_cast<std::size_t>(*otherKind_)];
     otherKind_.reset();
     if (otherPoint_ && otherPointGroups_ == 3 && !otherInPaperSpace_) {

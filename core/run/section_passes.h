@@ -121,6 +121,9 @@ private:
     // The first number of an entity that is no number, with the entity's kind before it.
     void noteBadNumber(std::string_view entity);
     void startOtherEntity(std::optional<CurveKind> kind);
+    bool drawsInserts() const;
+    void noteInsertPair();
+    void finishInsert();
     void finishOtherEntity();
 
     [[gnu::always_inline]] inline bool readPair(ErrorKind endsEarly);
@@ -174,6 +177,8 @@ private:
     unsigned otherPointGroups_ = 0;
     std::string otherLayer_;
     std::string block_;  // the block definition being bridged; empty in the ENTITIES section
+    std::string definingBlock_;  // the block definition being read, bridged or not
+    std::optional<InsertReport> inserting_;  // the insert being read, for a view that draws inserts
     std::size_t contourEntity_ = 0;  // the bridgeable entities so far, in the order both passes meet them
     std::string layer_;
     bool layerSeen_ = false;
