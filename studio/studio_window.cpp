@@ -270,6 +270,7 @@ void StudioWindow::buildDocks() {
     layers_ = new LayersPanel;
     QDockWidget* layersDock = addPanel(tr("Layers"), QStringLiteral("layers"), layers_, Qt::RightDockWidgetArea);
     connect(layers_, &LayersPanel::hiddenChanged, view_, &DrawingView::setHiddenLayers);
+    connect(layers_, &LayersPanel::bridgedChanged, this, &StudioWindow::setLayerBridged);
     resizeDocks({layersDock}, {180}, Qt::Horizontal);
     resizeDocks({warningsDock_}, {90}, Qt::Vertical);
 }
@@ -322,6 +323,23 @@ void StudioWindow::remember() {
 void StudioWindow::restoreDefaults() {
     edits_->stack()->push(new SettingsCommand(tr("Restore defaults"), panel_, panel_->texts(), OptionTexts{},
                                               [this] { settingsApplied(); }));
+}
+
+// A layer left unbridged is one more name in the Excluded layers field, and an undo step.
+void StudioWindow::setLayerBridged(const std::string& layer, bool bridged) {
+    OptionTexts texts = panel_->texts();
+    std::vector<std::string> names;
+    splitLayerList(texts.excludedLayers, names);
+    std::erase_if(names, [](const std::string& n) { return n.empty(); });
+    const bool listed = std::find(names.begin(), names.end(), layer) != names.end();
+    if (bridged == !listed) return;
+    if (bridged) std::erase(names, layer);
+    else names.push_back(layer);
+    texts.excludedLayers.clear();
+    for (const std::string& n : names) texts.excludedLayers += (texts.excludedLayers.empty() ? "" : ",") + n;
+    const QString text = bridged ? tr("Bridge layer %1").arg(QString::fromStdString(layer))
+                                 : tr("Do not bridge layer %1").arg(QString::fromStdString(layer));
+    edits_->stack()->push(new SettingsCommand(text, panel_, panel_->texts(), texts, [this] { settingsApplied(); }));
 }
 
 std::optional<BridgeSettings> StudioWindow::jobSettings() {
@@ -441,6 +459,7 @@ void StudioWindow::planFinished(const JobResult& result) {
     panel_->setUnitText(unitText(scene_->stats.units));
     view_->setUnitText(unitText(scene_->stats.units));
     layers_->setLayers(scene_->layers);
+    layers_->setUnbridged({result.job.settings.layers.excluded().begin(), result.job.settings.layers.excluded().end()});
     view_->setScene(scene_, first);
     updateTotals();
     emit planShown();

@@ -108,6 +108,7 @@ private:
     std::optional<BridgeSettings> jobSettings();
     void loadPlan();
     void backToPrevious();
+    void setLayerBridged(const std::string& layer, bool bridged);
 
     std::unique_ptr<QSettings> store_;
     DrawingView* view_ = nullptr;

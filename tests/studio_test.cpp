@@ -757,6 +757,26 @@ private slots:
         QVERIFY(atMirrored);
     }
 
+    // A layer's menu leaves it unbridged: the Excluded layers field follows, and
+    // undo takes it back.
+    void leavesALayerUnbridgedFromItsMenu() {
+        StudioWindow window(settingsFile());
+        window.panel()->setTexts(talvor::designDefaults());
+        QVERIFY(load(window, fixture("contours.dxf")));
+        const std::string layer = window.layers()->item(0)->text().toStdString();
+        QMenu* menu = window.layers()->menuFor(layer);
+        QAction* bridged = menu->actions().at(1);
+        QVERIFY(bridged->isChecked());
+        QSignalSpy shown(&window, &StudioWindow::planShown);
+        bridged->setChecked(false);
+        QCOMPARE(window.panel()->texts().excludedLayers, layer);
+        QVERIFY(shown.wait(60000));
+        QVERIFY(!window.layers()->menuFor(layer)->actions().at(1)->isChecked());
+        window.edits()->stack()->undo();
+        QVERIFY(window.panel()->texts().excludedLayers.empty());
+        delete menu;
+    }
+
     void speaksTheLocalesLanguage() {
         const struct {
             QLocale locale;

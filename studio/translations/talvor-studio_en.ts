@@ -318,6 +318,18 @@
         <source>Layers</source>
         <translation>Layers</translation>
     </message>
+    <message>
+        <source>Untick a layer to hide it in the view; its menu (right-click) leaves it unbridged.</source>
+        <translation>Untick a layer to hide it in the view; its menu (right-click) leaves it unbridged.</translation>
+    </message>
+    <message>
+        <source>&amp;Shown in the view</source>
+        <translation>&amp;Shown in the view</translation>
+    </message>
+    <message>
+        <source>&amp;Bridged</source>
+        <translation>&amp;Bridged</translation>
+    </message>
 </context>
 <context>
     <name>talvor::PresetBar</name>
@@ -841,6 +853,14 @@
     <message>
         <source>Sheet parts</source>
         <translation>Sheet parts</translation>
+    </message>
+    <message>
+        <source>Bridge layer %1</source>
+        <translation>Bridge layer %1</translation>
+    </message>
+    <message>
+        <source>Do not bridge layer %1</source>
+        <translation>Do not bridge layer %1</translation>
     </message>
 </context>
 </TS>

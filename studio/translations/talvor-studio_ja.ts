@@ -318,6 +318,18 @@
         <source>Layers</source>
         <translation>レイヤ</translation>
     </message>
+    <message>
+        <source>Untick a layer to hide it in the view; its menu (right-click) leaves it unbridged.</source>
+        <translation>チェックを外すと図で隠します。メニュー（右クリック）でブリッジを入れないようにもできます。</translation>
+    </message>
+    <message>
+        <source>&amp;Shown in the view</source>
+        <translation>図に表示(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Bridged</source>
+        <translation>ブリッジを入れる(&amp;B)</translation>
+    </message>
 </context>
 <context>
     <name>talvor::PresetBar</name>
@@ -840,6 +852,14 @@
     <message>
         <source>Sheet parts</source>
         <translation>板の部品</translation>
+    </message>
+    <message>
+        <source>Bridge layer %1</source>
+        <translation>レイヤ %1 にブリッジを入れる</translation>
+    </message>
+    <message>
+        <source>Do not bridge layer %1</source>
+        <translation>レイヤ %1 にブリッジを入れない</translation>
     </message>
 </context>
 </TS>
