@@ -1,6 +1,7 @@
 #include "studio_window.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QActionGroup>
 #include <QApplication>
 #include <QDockWidget>
@@ -295,6 +296,18 @@ void StudioWindow::buildStatusBar() {
         warningsDock_->show();
         warningsDock_->raise();
     });
+    // A drawing that names no units: what it is in, said per drawing.
+    drawingUnits_ = new QComboBox(this);
+    drawingUnits_->setObjectName(QStringLiteral("drawingUnits"));
+    for (const int code : {4, 5, 6, 1, 2}) drawingUnits_->addItem(WarningTexts::unitName(code), code);
+    drawingUnits_->setToolTip(tr("The drawing's units: as it names them, or, for a drawing that names none, as chosen here."));
+    drawingUnits_->setAccessibleName(tr("Drawing units"));
+    drawingUnits_->setEnabled(false);
+    connect(drawingUnits_, &QComboBox::activated, this, [this] {
+        store_->setValue(QStringLiteral("drawingUnits/") + QFileInfo(input_).absoluteFilePath(), drawingUnits_->currentData());
+        replan();
+    });
+    statusBar()->addWidget(drawingUnits_);
     statusBar()->addWidget(totals_, 1);
     statusBar()->addWidget(warningsButton_);
     statusBar()->addPermanentWidget(progress_);
@@ -347,6 +360,7 @@ std::optional<BridgeSettings> StudioWindow::jobSettings() {
     if (!check.settings) return std::nullopt;
     BridgeSettings settings = *check.settings;
     settings.handEdits = edits_->edits();
+    settings.unitsIfNone = store_->value(QStringLiteral("drawingUnits/") + QFileInfo(input_).absoluteFilePath(), 4).toInt();
     return settings;
 }
 
@@ -455,6 +469,7 @@ void StudioWindow::planFinished(const JobResult& result) {
     loaded_ = true;
     view_->setOutOfDate(false);
     scene_ = result.scene;
+    showDrawingUnits();
     editor_->setScene(scene_, result.job.settings);
     panel_->setUnitText(unitText(scene_->stats.units));
     view_->setUnitText(unitText(scene_->stats.units));
@@ -485,6 +500,25 @@ void StudioWindow::backToPrevious() {
         edits_->reset(std::move(was.edits));
     }
     updateTitleAndActions();
+}
+
+// The drawing's own units where it names them; its chosen ones, to change, where not.
+void StudioWindow::showDrawingUnits() {
+    if (!scene_) {
+        drawingUnits_->setEnabled(false);
+        return;
+    }
+    const int named = scene_->stats.units;
+    const bool none = !millimetresPerDrawingUnit(named).has_value();
+    const int shown = none ? scene_->settings.unitsIfNone : named;
+    const QSignalBlocker quiet(drawingUnits_);
+    int at = drawingUnits_->findData(shown);
+    if (at < 0) {
+        drawingUnits_->addItem(WarningTexts::unitName(shown), shown);
+        at = drawingUnits_->count() - 1;
+    }
+    drawingUnits_->setCurrentIndex(at);
+    drawingUnits_->setEnabled(none);
 }
 
 bool StudioWindow::busy() const { return planner_.busy() || writer_.busy(); }

@@ -10,6 +10,7 @@
 #include "option_texts.h"
 
 class QAction;
+class QComboBox;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -52,6 +53,7 @@ public:
     bool busy() const;
     QString totalsText() const;
     DrawingView* view() const { return view_; }
+    QComboBox* drawingUnits() const { return drawingUnits_; }
     SettingsPanel* panel() const { return panel_; }
     LayersPanel* layers() const { return layers_; }
     WarningsPanel* warningsPanel() const { return warnings_; }
@@ -108,6 +110,7 @@ private:
     std::optional<BridgeSettings> jobSettings();
     void loadPlan();
     void backToPrevious();
+    void showDrawingUnits();
     void setLayerBridged(const std::string& layer, bool bridged);
 
     std::unique_ptr<QSettings> store_;
@@ -117,6 +120,7 @@ private:
     QLabel* totals_ = nullptr;
     QLabel* cursor_ = nullptr;
     QToolButton* warningsButton_ = nullptr;
+    QComboBox* drawingUnits_ = nullptr;  // what a drawing without units is in
     WarningsPanel* warnings_ = nullptr;
     PresetBar* presets_ = nullptr;
     QDockWidget* warningsDock_ = nullptr;

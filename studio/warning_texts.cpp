@@ -16,7 +16,10 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
                                            : tr("The drawing has no ENTITIES section: it is saved as it is.");
         case WarningKind::KindsNotChosen:
             return tr("%1 not bridged: tick their kinds under Kinds.").arg(byKind(stats.leftAlone));
-        case WarningKind::NoUnits: return tr("The drawing names no units: its lengths are taken as millimetres.");
+        case WarningKind::NoUnits:
+            return tr("The drawing names no units: its lengths are taken as %1; say otherwise in the drawing's units box "
+                      "on the status bar.")
+                .arg(unitName(settings.unitsIfNone));
         case WarningKind::BelowThreshold:
             return tr("No entity reaches Threshold 1 (%1): the longest is %2 long. Lower the thresholds, or check the "
                       "drawing's units (%3).")
@@ -60,6 +63,17 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
                 .arg(number(settings.cornerClearance));
     }
     return {};
+}
+
+QString WarningTexts::unitName(int insunits) {
+    switch (insunits) {
+        case 1: return tr("inches");
+        case 2: return tr("feet");
+        case 4: return tr("millimetres");
+        case 5: return tr("centimetres");
+        case 6: return tr("metres");
+        default: return QStringLiteral("$INSUNITS %1").arg(insunits);
+    }
 }
 
 QStringList WarningTexts::all(const std::vector<WarningKind>& kinds, const ConversionStats& stats,

@@ -15,6 +15,8 @@ class WarningTexts {
     Q_DECLARE_TR_FUNCTIONS(WarningTexts)
 public:
     static QString text(WarningKind kind, const ConversionStats& stats, const BridgeSettings& settings);
+    // A unit of the DXF table by its $INSUNITS code, in words.
+    static QString unitName(int insunits);
     // Every warning of a plan, and the open contours' free ends, which only the view shows.
     static QStringList all(const std::vector<WarningKind>& kinds, const ConversionStats& stats,
                            const BridgeSettings& settings, std::size_t freeEnds);

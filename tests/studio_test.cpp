@@ -711,6 +711,20 @@ private slots:
         QVERIFY2(std::any_of(warnings.begin(), warnings.end(),
                              [](const QString& w) { return w.contains(QStringLiteral("taken as millimetres")); }),
                  qPrintable(warnings.join(QLatin1Char('\n'))));
+        // Said otherwise for this drawing: inches, kept for it.
+        QComboBox* units = window.drawingUnits();
+        QVERIFY(units->isEnabled());
+        {
+            QSignalSpy replanned(&window, &StudioWindow::planShown);
+            units->setCurrentIndex(units->findData(1));
+            emit units->activated(units->currentIndex());
+            QVERIFY(replanned.wait(60000));
+        }
+        const QStringList inInches = window.warningsPanel()->warnings();
+        QVERIFY2(std::any_of(inInches.begin(), inInches.end(), [](const QString& w) { return w.contains(QStringLiteral("taken as inches")); }),
+                 qPrintable(inInches.join(QLatin1Char('\n'))));
+        QVERIFY(load(window, inches));
+        QVERIFY(!window.drawingUnits()->isEnabled());  // it names its own
 
         talvor::PresetBar* presets = window.presets();
         type(window.panel()->field(OptionField::Width), QStringLiteral("3"));

@@ -41,6 +41,8 @@ struct BridgeSettings {
     std::shared_ptr<const HandEdits> handEdits;
     // The unit every length above is given in; none: the drawing's own units.
     std::optional<LengthUnit> givenIn;
+    // What a drawing that names no units is taken to be in ($INSUNITS code; 4: mm).
+    int unitsIfNone = 4;
     bool tellsContours = false;
 
     // Joining, or finding holes, needs a pass that plans the contours first.
@@ -72,7 +74,8 @@ inline BridgeSettings atScale(BridgeSettings s, double scale) {
 // (a drawing without units is taken as millimetres); the join tolerance too.
 inline BridgeSettings inDrawingUnits(BridgeSettings s, int insunits) {
     if (!s.givenIn) return s;
-    const double drawing = millimetresPerDrawingUnit(insunits).value_or(1);
+    const double drawing =
+        millimetresPerDrawingUnit(insunits).value_or(millimetresPerDrawingUnit(s.unitsIfNone).value_or(1));
     const double scale = drawing / millimetresIn(*s.givenIn);
     s.givenIn.reset();
     if (scale == 1) return s;

@@ -97,7 +97,9 @@ std::vector<WarningKind> warningKinds(const ConversionStats& stats, const Bridge
 
 double longestInGivenUnits(const ConversionStats& stats, const BridgeSettings& settings) {
     if (!settings.givenIn) return stats.longestCut;
-    return stats.longestCut * millimetresPerDrawingUnit(stats.units).value_or(1) / millimetresIn(*settings.givenIn);
+    const double drawing =
+        millimetresPerDrawingUnit(stats.units).value_or(millimetresPerDrawingUnit(settings.unitsIfNone).value_or(1));
+    return stats.longestCut * drawing / millimetresIn(*settings.givenIn);
 }
 
 std::string warningText(WarningKind kind, const ConversionStats& stats, const BridgeSettings& settings) {
@@ -110,7 +112,8 @@ std::string warningText(WarningKind kind, const ConversionStats& stats, const Br
             return perKind(stats.leftAlone) + (linesOnly ? " not bridged (only LINE entities are; see --entities)"
                                                          : " not bridged (not among the --entities chosen)");
         case WarningKind::NoUnits:
-            return "the drawing names no units (" + unitsText(stats.units) + "): its lengths were taken as millimetres";
+            return "the drawing names no units (" + unitsText(stats.units) + "): its lengths were taken as " +
+                   unitsText(settings.unitsIfNone).substr(0, unitsText(settings.unitsIfNone).find(" ("));
         case WarningKind::BelowThreshold:
             // Told in the unit the threshold was given in.
             return std::string(linesOnly ? "no LINE" : "no entity") + " reached threshold 1 (" +

@@ -154,10 +154,6 @@
         <translation>%1 not bridged: tick their kinds under Kinds.</translation>
     </message>
     <message>
-        <source>The drawing names no units: its lengths are taken as millimetres.</source>
-        <translation>The drawing names no units: its lengths are taken as millimetres.</translation>
-    </message>
-    <message>
         <source>No entity reaches Threshold 1 (%1): the longest is %2 long. Lower the thresholds, or check the drawing&apos;s units (%3).</source>
         <translation>No entity reaches Threshold 1 (%1): the longest is %2 long. Lower the thresholds, or check the drawing&apos;s units (%3).</translation>
     </message>
@@ -204,6 +200,30 @@
     <message>
         <source>none given</source>
         <translation>none given</translation>
+    </message>
+    <message>
+        <source>The drawing names no units: its lengths are taken as %1; say otherwise in the drawing&apos;s units box on the status bar.</source>
+        <translation>The drawing names no units: its lengths are taken as %1; say otherwise in the drawing&apos;s units box on the status bar.</translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation>inches</translation>
+    </message>
+    <message>
+        <source>feet</source>
+        <translation>feet</translation>
+    </message>
+    <message>
+        <source>millimetres</source>
+        <translation>millimetres</translation>
+    </message>
+    <message>
+        <source>centimetres</source>
+        <translation>centimetres</translation>
+    </message>
+    <message>
+        <source>metres</source>
+        <translation>metres</translation>
     </message>
 </context>
 <context>
@@ -861,6 +881,14 @@
     <message>
         <source>Do not bridge layer %1</source>
         <translation>Do not bridge layer %1</translation>
+    </message>
+    <message>
+        <source>The drawing&apos;s units: as it names them, or, for a drawing that names none, as chosen here.</source>
+        <translation>The drawing&apos;s units: as it names them, or, for a drawing that names none, as chosen here.</translation>
+    </message>
+    <message>
+        <source>Drawing units</source>
+        <translation>Drawing units</translation>
     </message>
 </context>
 </TS>

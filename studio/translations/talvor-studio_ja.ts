@@ -154,10 +154,6 @@
         <translation>%1 にはブリッジが入りません。「種類」でその種類にチェックを入れてください。</translation>
     </message>
     <message>
-        <source>The drawing names no units: its lengths are taken as millimetres.</source>
-        <translation>図面に単位がありません。長さはミリメートルとみなします。</translation>
-    </message>
-    <message>
         <source>No entity reaches Threshold 1 (%1): the longest is %2 long. Lower the thresholds, or check the drawing&apos;s units (%3).</source>
         <translation>「ブリッジ条件1」(%1) に届く図形がありません。最長は %2 です。ブリッジ条件を下げるか、図面の単位 (%3) を確かめてください。</translation>
     </message>
@@ -204,6 +200,30 @@
     <message>
         <source>none given</source>
         <translation>指定なし</translation>
+    </message>
+    <message>
+        <source>The drawing names no units: its lengths are taken as %1; say otherwise in the drawing&apos;s units box on the status bar.</source>
+        <translation>図面に単位がありません。長さは%1とみなします。ステータスバーの図面の単位の欄で変えられます。</translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation>インチ</translation>
+    </message>
+    <message>
+        <source>feet</source>
+        <translation>フィート</translation>
+    </message>
+    <message>
+        <source>millimetres</source>
+        <translation>ミリメートル</translation>
+    </message>
+    <message>
+        <source>centimetres</source>
+        <translation>センチメートル</translation>
+    </message>
+    <message>
+        <source>metres</source>
+        <translation>メートル</translation>
     </message>
 </context>
 <context>
@@ -860,6 +880,14 @@
     <message>
         <source>Do not bridge layer %1</source>
         <translation>レイヤ %1 にブリッジを入れない</translation>
+    </message>
+    <message>
+        <source>The drawing&apos;s units: as it names them, or, for a drawing that names none, as chosen here.</source>
+        <translation>図面の単位: 図面が示すとおり。単位のない図面ではここで選んだ単位です。</translation>
+    </message>
+    <message>
+        <source>Drawing units</source>
+        <translation>図面の単位</translation>
     </message>
 </context>
 </TS>
