@@ -267,6 +267,8 @@ void StudioWindow::buildDocks() {
 
     warnings_ = new WarningsPanel;
     warningsDock_ = addPanel(tr("Warnings"), QStringLiteral("warnings"), warnings_, Qt::BottomDockWidgetArea);
+    // A warning that points at an entity: the view centres on it.
+    connect(warnings_, &WarningsPanel::placeChosen, this, [this](QPointF at) { view_->lookAt(at, view_->unitsPerPixel()); });
 
     layers_ = new LayersPanel;
     QDockWidget* layersDock = addPanel(tr("Layers"), QStringLiteral("layers"), layers_, Qt::RightDockWidgetArea);
@@ -678,12 +680,12 @@ void StudioWindow::updateTitleAndActions() {
 
 void StudioWindow::updateTotals() {
     totals_->setText(totalsText());
-    const QStringList warnings =
-        scene_ ? WarningTexts::all(scene_->warningKinds, scene_->stats, scene_->settings, scene_->freeEnds.size())
-               : QStringList();
+    const std::vector<WarningTexts::Line> warnings =
+        scene_ ? WarningTexts::all(scene_->warningKinds, scene_->stats, scene_->settings, scene_->freeEnds)
+               : std::vector<WarningTexts::Line>{};
     warnings_->setWarnings(warnings);
     warningsButton_->setText(warnings.size() == 1 ? tr("1 warning") : tr("%1 warnings").arg(warnings.size()));
-    warningsButton_->setVisible(!warnings.isEmpty());
+    warningsButton_->setVisible(!warnings.empty());
 }
 
 QString StudioWindow::totalsText() const {

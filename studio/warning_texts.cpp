@@ -76,11 +76,21 @@ QString WarningTexts::unitName(int insunits) {
     }
 }
 
-QStringList WarningTexts::all(const std::vector<WarningKind>& kinds, const ConversionStats& stats,
-                              const BridgeSettings& settings, std::size_t freeEnds) {
-    QStringList out;
-    for (WarningKind kind : kinds) out << text(kind, stats, settings);
-    if (freeEnds > 0) out << tr("%1 free ends of open contours, where a contour did not join: marked orange in the view.").arg(freeEnds);
+std::vector<WarningTexts::Line> WarningTexts::all(const std::vector<WarningKind>& kinds, const ConversionStats& stats,
+                                                  const BridgeSettings& settings, const std::vector<Vec2>& freeEnds) {
+    std::vector<Line> out;
+    for (WarningKind kind : kinds) {
+        Line line{text(kind, stats, settings), std::nullopt};
+        if (kind == WarningKind::BelowThreshold && stats.longestCutStart) {
+            line.at = QPointF(stats.longestCutStart->x, stats.longestCutStart->y);
+        }
+        out.push_back(std::move(line));
+    }
+    if (!freeEnds.empty()) {
+        out.push_back({tr("%1 free ends of open contours, where a contour did not join: marked orange in the view.")
+                           .arg(freeEnds.size()),
+                       QPointF(freeEnds.front().x, freeEnds.front().y)});
+    }
     return out;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QPointF>
 #include <QString>
+#include <optional>
+#include <vector>
 #include <QStringList>
 
 #include "bridge_settings.h"
@@ -17,9 +20,14 @@ public:
     static QString text(WarningKind kind, const ConversionStats& stats, const BridgeSettings& settings);
     // A unit of the DXF table by its $INSUNITS code, in words.
     static QString unitName(int insunits);
-    // Every warning of a plan, and the open contours' free ends, which only the view shows.
-    static QStringList all(const std::vector<WarningKind>& kinds, const ConversionStats& stats,
-                           const BridgeSettings& settings, std::size_t freeEnds);
+    // Every warning of a plan, and the open contours' free ends, which only the
+    // view shows; each with the place it points at, where it points at one.
+    struct Line {
+        QString text;
+        std::optional<QPointF> at;
+    };
+    static std::vector<Line> all(const std::vector<WarningKind>& kinds, const ConversionStats& stats,
+                                 const BridgeSettings& settings, const std::vector<Vec2>& freeEnds);
 };
 
 }  // namespace talvor

@@ -2,6 +2,8 @@
 
 #include <QListWidget>
 
+#include "warning_texts.h"
+
 namespace talvor {
 
 // The last plan's warnings, one a line, in the window's language.
@@ -9,8 +11,12 @@ class WarningsPanel : public QListWidget {
     Q_OBJECT
 public:
     explicit WarningsPanel(QWidget* parent = nullptr);
-    void setWarnings(const QStringList& warnings);
+    void setWarnings(const std::vector<WarningTexts::Line>& warnings);
     QStringList warnings() const;
+
+signals:
+    // A warning that points at a place of the drawing was chosen.
+    void placeChosen(QPointF at);
 };
 
 }  // namespace talvor

@@ -654,6 +654,14 @@ private slots:
                                      [&](const QString& w) { return w.contains(japanese ? QStringLiteral("「種類」") : QStringLiteral("under Kinds")); }),
                          qPrintable(warnings.join(QLatin1Char('\n'))));
                 for (const QString& w : warnings) QVERIFY2(!w.contains(QStringLiteral("--")), qPrintable(w));
+                // The free ends' warning points at one: a click there centres the view on it.
+                talvor::WarningsPanel* panel = window.warningsPanel();
+                const auto* end = window.view()->scene()->freeEnds.empty() ? nullptr : &window.view()->scene()->freeEnds.front();
+                for (int k = 0; end && k < panel->count(); ++k) {
+                    if (!panel->item(k)->data(Qt::UserRole).isValid()) continue;
+                    emit panel->itemClicked(panel->item(k));
+                    QVERIFY(std::abs(window.view()->centre().x() - end->x) < 1e-6);
+                }
                 const auto* button = window.findChild<QToolButton*>(QStringLiteral("warnings"));
                 QVERIFY(button && button->isVisibleTo(&window));
                 QVERIFY(button->text().contains(QString::number(warnings.size())));

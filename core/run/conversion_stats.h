@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "curve_kinds.h"
+#include "geometry/vec.h"
 #include "gap_widths.h"
 
 namespace talvor {
@@ -42,6 +44,7 @@ struct ConversionStats {
     std::string refusedWhy;
     double longestCut = 0;             // of the model-space entities of the chosen kinds
     std::uint64_t longestCutAt = 0;    // its line in the input, 0 when there is none
+    std::optional<Vec2> longestCutStart;  // where it starts, when it lies in model space
     int units = -1;                    // the header's $INSUNITS, -1 when absent
     bool noEntitiesSection = false;    // the drawing ended before one: copied as it is
     GapWidths gapWidths;

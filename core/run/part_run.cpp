@@ -50,6 +50,7 @@ void addStats(ConversionStats& into, const ConversionStats& part) {
     if (part.longestCutAt != 0 && (into.longestCutAt == 0 || part.longestCut > into.longestCut)) {
         into.longestCut = part.longestCut;
         into.longestCutAt = part.longestCutAt;
+        into.longestCutStart = part.longestCutStart;
     }
     if (part.units >= 0) into.units = part.units;
     into.noEntitiesSection = into.noEntitiesSection || part.noEntitiesSection;

@@ -547,11 +547,16 @@ void SectionPasses::copyRecord() {
     out_->raw(record_.bytes().data(), record_.bytes().size());
 }
 
-void SectionPasses::noteLongest(double ownLength, std::uint64_t startLine) {
+// `shape`: the curve's, or none for the LINE read.
+void SectionPasses::noteLongest(double ownLength, std::uint64_t startLine, const CurveShape* shape) {
     const double length = ownLength * shown_.scale;
     if (stats_.longestCutAt == 0 || length > stats_.longestCut) {
         stats_.longestCut = length;
         stats_.longestCutAt = startLine;
+        // Where it starts, in model space; a block's entity has no one place.
+        stats_.longestCutStart = !block_.empty() ? std::nullopt
+                                 : shape          ? std::optional<Vec2>(curveEnds(*shape).start)
+                                                  : std::optional<Vec2>(Vec2{line_.x1, line_.y1});
     }
 }
 
@@ -583,7 +588,7 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     takeLineHandles(static_cast<std::size_t>(plan.count));
     ++stats_.lineEntities;
     if (plan.bridges > 0) stats_.bridged[static_cast<std::size_t>(CurveKind::Line)] += shown_.placed;
-    noteLongest(line_.length, startLine);
+    noteLongest(line_.length, startLine, nullptr);
     stats_.segmentsWritten += static_cast<std::uint64_t>(plan.count);
     stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges) * shown_.placed;
     return true;
@@ -591,7 +596,7 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
 
 // A LINE cut where its contour's plan, or the placement rules, put its pieces.
 bool SectionPasses::finishLineByPieces(std::uint64_t startLine) {
-    noteLongest(line_.length, startLine);
+    noteLongest(line_.length, startLine, nullptr);
     ++stats_.lineEntities;
     std::optional<std::vector<Stretch>> pieces;
     if (settings_->contours) {
@@ -712,7 +717,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         return true;
     }
     if (holes_) return noteHoleEdges(&*shape);
-    noteLongest(length, startLine);
+    noteLongest(length, startLine, &*shape);
     GapPlan& plan = curvePlan_;
     if (settings_->contours) {
         const CurveEnds ends = curveEnds(*shape);

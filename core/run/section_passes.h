@@ -91,7 +91,7 @@ private:
     bool finishCurve(std::uint64_t startLine);
     void noteRefused(std::uint64_t startLine, std::string_view why);
     void copyRecord();
-    void noteLongest(double ownLength, std::uint64_t startLine);
+    void noteLongest(double ownLength, std::uint64_t startLine, const CurveShape* shape);
     void noteLayer();
     // With contours: the pieces the plan gives the next entity, or nullopt when it stays whole.
     std::size_t noteEntity(Vec2 start, Vec2 end, double length, bool closed, CurveDirections directions = {},

@@ -891,4 +891,11 @@
         <translation>Drawing units</translation>
     </message>
 </context>
+<context>
+    <name>talvor::WarningsPanel</name>
+    <message>
+        <source>Click to see where it is.</source>
+        <translation>Click to see where it is.</translation>
+    </message>
+</context>
 </TS>

@@ -890,4 +890,11 @@
         <translation>図面の単位</translation>
     </message>
 </context>
+<context>
+    <name>talvor::WarningsPanel</name>
+    <message>
+        <source>Click to see where it is.</source>
+        <translation>クリックすると図のその場所を表示します。</translation>
+    </message>
+</context>
 </TS>
