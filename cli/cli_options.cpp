@@ -136,7 +136,8 @@ void addOutput(CLI::App& app, CliOptions& o) {
     app.add_option("--preview", o.preview,
                    "also draw the bridged drawing as SVG: bridged black,\n"
                    "no bridge blue, left out by a rule grey and dashed,\n"
-                   "every bridge a red circle, a legend")
+                   "every bridge a red circle (one placed by hand a\n"
+                   "violet square), a legend")
         ->type_name("FILE.svg")
         ->group(kOutput);
     app.add_flag("--preview-all", o.previewAll, "draw what is no cut geometry too, as faint dots")->group(kOutput);
@@ -209,7 +210,8 @@ constexpr const char* kDescription =
     "else is copied unchanged; lines end in CR LF. OUTPUT is replaced only when the\n"
     "conversion succeeds; it may not be INPUT. Either may be - for the standard\n"
     "input or output. With -o or --suffix, every INPUT is converted, several at a\n"
-    "time, each written the same way. Lengths are in drawing units.";
+    "time, each written the same way. Lengths are in drawing units, or in the\n"
+    "unit --units names. --plan replays bridges placed by hand (the studio's).";
 
 constexpr const char* kFooter =
     "A run that leaves cut geometry unbridged (other kinds than LINE, or LINEs all\n"
