@@ -324,6 +324,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     curves.cornerClearance = turn % 3 == 1 ? 0.3 : 0;
     curves.skipHoles = turn >= 4;
     curves.blocks = turn % 2 == 0;
+    // Lengths given in millimetres on one turn: they go into whatever units the drawing names.
+    if (turn == 5) curves.givenIn = LengthUnit::Millimetre;
     MemorySource again(input);
     BoundedSink curveSink;
     ConversionStats curveStats;
