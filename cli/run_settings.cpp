@@ -18,8 +18,8 @@ std::string numberText(double value) {
     return std::string(text, formatNumber(value, text));
 }
 
-// A plan's settings in every option the command line did not give.
-void takePlanSettings(const BridgeSettings& plan, CliOptions& options) {
+// A plan's or a preset's settings in every option the command line did not give.
+void takeSettingsNotGiven(const BridgeSettings& plan, CliOptions& options) {
     const auto given = [&](std::string_view name) {
         return std::find(options.given.begin(), options.given.end(), name) != options.given.end();
     };
@@ -73,7 +73,7 @@ std::variant<BridgeSettings, std::string, ConversionError> settingsWithPreset(Cl
                                                                              const std::string& presetPath) {
     auto preset = readPresetFile(presetPath);
     if (auto* error = std::get_if<ConversionError>(&preset)) return std::move(*error);
-    takePlanSettings(std::get<Preset>(preset).settings, options);
+    takeSettingsNotGiven(std::get<Preset>(preset).settings, options);
     return readSettings(options);
 }
 
@@ -82,7 +82,7 @@ std::variant<BridgeSettings, std::string, ConversionError> settingsWithPlan(CliO
     auto plan = readPlanFile(planPath);
     if (auto* error = std::get_if<ConversionError>(&plan)) return std::move(*error);
     auto& read = std::get<PlanFile>(plan);
-    takePlanSettings(read.settings, options);
+    takeSettingsNotGiven(read.settings, options);
     auto settings = readSettings(options);
     auto* checked = std::get_if<BridgeSettings>(&settings);
     if (!checked) return settings;

@@ -78,42 +78,36 @@ std::vector<Vec2> outlineBetween(const std::vector<Vec2>& outline, double length
 
 }  // namespace
 
+// The pieces as they are written: every gap shows as a gap of its length.
+std::vector<std::vector<Vec2>> SceneBuilder::writtenPieces(const EntityReport& report) {
+    const bool cut = report.fate == EntityFate::Bridged && !report.gaps.empty() && report.outline.size() > 1 &&
+                     std::isfinite(report.length);
+    if (!cut) return {report.outline};
+    std::vector<std::vector<Vec2>> pieces;
+    for (const Stretch& piece : keptStretches(report)) pieces.push_back(outlineBetween(report.outline, report.length, piece));
+    return pieces;
+}
+
 void SceneBuilder::entity(const EntityReport& report) {
     if (report.outline.empty()) return;
+    // A block's entities count once a placed part, as the run counts their bridges.
+    const std::uint64_t parts = report.block.empty() ? 1 : report.placed;
+    if (report.fate != EntityFate::NotChosen && report.fate != EntityFate::NonCut) {
+        scene_.entities += parts;
+        if (report.fate == EntityFate::Bridged) scene_.bridged += parts;
+    }
+    const std::uint32_t layer = layerIndex(report.layer);
     if (!report.block.empty()) {
-        // Counted once a placed part, as the run counts its bridges.
-        if (report.fate != EntityFate::NotChosen && report.fate != EntityFate::NonCut) {
-            scene_.entities += report.placed;
-            if (report.fate == EntityFate::Bridged) scene_.bridged += report.placed;
-        }
         // Kept in the block's coordinates until an insert places it.
         Block& block = blocks_[std::string(report.block)];
-        const std::uint32_t layer = layerIndex(report.layer);
-        const bool cut = report.fate == EntityFate::Bridged && !report.gaps.empty() && report.outline.size() > 1 &&
-                         std::isfinite(report.length);
-        if (cut) {
-            for (const Stretch& piece : keptStretches(report)) {
-                block.pieces.push_back({layer, report.fate, outlineBetween(report.outline, report.length, piece)});
-            }
-        } else {
-            block.pieces.push_back({layer, report.fate, report.outline});
-        }
-        for (const BridgePlace& bridge : report.bridges) block.marks.push_back(bridge.point);
+        for (std::vector<Vec2>& piece : writtenPieces(report)) block.pieces.push_back({layer, report.fate, std::move(piece)});
+        for (const BridgePlace& bridge : report.bridges) block.marks.push_back({bridge.point, layer});
         return;
     }
-    if (report.fate != EntityFate::NotChosen && report.fate != EntityFate::NonCut) {
-        ++scene_.entities;
-        if (report.fate == EntityFate::Bridged) ++scene_.bridged;
-    }
-    // The pieces as they are written: every gap shows as a gap of its length.
-    if (report.fate == EntityFate::Bridged && !report.gaps.empty() && report.outline.size() > 1 &&
-        std::isfinite(report.length)) {
-        for (const Stretch& piece : keptStretches(report)) addPath(report, outlineBetween(report.outline, report.length, piece));
-    } else {
-        addPath(report, report.outline);
-    }
+    const std::uint32_t contour = report.contour.value_or(kNoContour);
+    for (const std::vector<Vec2>& piece : writtenPieces(report)) addPath(layer, report.fate, report.locked, contour, piece);
     for (const BridgePlace& bridge : report.bridges) {
-        SceneMark mark{bridge.point, layerIndex(report.layer)};
+        SceneMark mark{bridge.point, layer};
         if (report.contour) {
             mark.contour = *report.contour;
             mark.at = ContourMap::alongContour(report, bridge.at);
@@ -133,67 +127,54 @@ SceneBuilder::Placement SceneBuilder::Placement::then(const Placement& in) const
 
 // An insert of model space is drawn at once, one of a block kept for the block's inserts.
 void SceneBuilder::insert(const InsertReport& insert) {
-    if (!insert.within.empty()) {
-        blocks_[insert.within].inserts.push_back(insert);
-        return;
-    }
-    InsertReport top = insert;
-    top.within = "";
-    Block holder;
-    holder.inserts.push_back(top);
-    blocks_["\x01model"] = std::move(holder);
-    place("\x01model", Placement{}, 0);
-    blocks_.erase("\x01model");
+    if (insert.within.empty()) placeInsert(insert, Placement{}, 1);
+    else blocks_[insert.within].inserts.push_back(insert);
 }
 
-void SceneBuilder::place(const std::string& name, const Placement& outer, int depth) {
-    constexpr int kDeepest = 16;               // blocks inserting blocks, as far as a drawing goes
+// Each part an insert places (one, or an array's), inside what places the insert.
+void SceneBuilder::placeInsert(const InsertReport& i, const Placement& outer, int depth) {
+    const auto block = blocks_.find(i.name);
+    const Vec2 base = block != blocks_.end() ? block->second.base : Vec2{};
+    const double cosine = std::cos(i.rotation), sine = std::sin(i.rotation);
+    for (int column = 0; column < i.columns; ++column) {
+        for (int row = 0; row < i.rows; ++row) {
+            // In the insert's own coordinates: scaled about the block's base,
+            // moved along the array, turned, put at its point; mirrored whole
+            // where its extrusion points down.
+            const double ox = column * i.columnSpacing, oy = row * i.rowSpacing;
+            Placement p{cosine * i.scaleX, -sine * i.scaleY, 0, sine * i.scaleX, cosine * i.scaleY, 0};
+            p.c = i.at.x + cosine * (ox - i.scaleX * base.x) - sine * (oy - i.scaleY * base.y);
+            p.f = i.at.y + sine * (ox - i.scaleX * base.x) + cosine * (oy - i.scaleY * base.y);
+            if (i.mirrored) p = Placement{-1, 0, 0, 0, 1, 0}.then(p);
+            place(i.name, outer.then(p), depth);
+        }
+    }
+}
+
+// A block's pieces and marks where `at` places them, and the blocks it inserts.
+void SceneBuilder::place(const std::string& name, const Placement& at, int depth) {
+    constexpr int kDeepest = 16;                   // blocks inserting blocks, as far as a drawing goes
     constexpr std::size_t kMostPoints = 20000000;  // what a view keeps of inserts at most
     const auto found = blocks_.find(name);
     if (found == blocks_.end() || depth > kDeepest) return;
     const Block& block = found->second;
-    if (depth > 0) {
-        for (const BlockPiece& piece : block.pieces) {
-            if ((placedPoints_ += piece.outline.size()) > kMostPoints) return;
-            std::vector<Vec2> placed;
-            placed.reserve(piece.outline.size());
-            for (Vec2 p : piece.outline) placed.push_back(outer.apply(p));
-            addPath(piece.layer, piece.fate, placed);
-        }
-        for (Vec2 mark : block.marks) scene_.bridges.push_back({outer.apply(mark), 0});
+    for (const BlockPiece& piece : block.pieces) {
+        if ((placedPoints_ += piece.outline.size()) > kMostPoints) return;
+        std::vector<Vec2> placed;
+        placed.reserve(piece.outline.size());
+        for (Vec2 p : piece.outline) placed.push_back(at.apply(p));
+        addPath(piece.layer, piece.fate, false, kNoContour, placed);
     }
-    for (const InsertReport& i : block.inserts) {
-        const auto inner = blocks_.find(i.name);
-        const Vec2 base = inner != blocks_.end() ? inner->second.base : Vec2{};
-        const double cosine = std::cos(i.rotation), sine = std::sin(i.rotation);
-        for (int column = 0; column < i.columns; ++column) {
-            for (int row = 0; row < i.rows; ++row) {
-                // In the insert's own coordinates: scaled about the block's base,
-                // moved along the array, turned, put at its point; mirrored whole
-                // where its extrusion points down.
-                const double ox = column * i.columnSpacing, oy = row * i.rowSpacing;
-                Placement p{cosine * i.scaleX, -sine * i.scaleY, 0, sine * i.scaleX, cosine * i.scaleY, 0};
-                p.c = i.at.x + cosine * (ox - i.scaleX * base.x) - sine * (oy - i.scaleY * base.y);
-                p.f = i.at.y + sine * (ox - i.scaleX * base.x) + cosine * (oy - i.scaleY * base.y);
-                if (i.mirrored) p = Placement{-1, 0, 0, 0, 1, 0}.then(p);
-                place(i.name, outer.then(p), depth + 1);
-            }
-        }
-    }
+    for (const SceneMark& mark : block.marks) scene_.bridges.push_back({at.apply(mark.point), mark.layer});
+    for (const InsertReport& i : block.inserts) placeInsert(i, at, depth + 1);
 }
 
-void SceneBuilder::addPath(std::uint32_t layer, EntityFate fate, const std::vector<Vec2>& outline) {
-    EntityReport report;
-    report.fate = fate;
-    report.layer = scene_.layers[layer];
-    addPath(report, outline);
-}
-
-void SceneBuilder::addPath(const EntityReport& report, const std::vector<Vec2>& outline) {
+void SceneBuilder::addPath(std::uint32_t layer, EntityFate fate, bool locked, std::uint32_t contour,
+                           const std::vector<Vec2>& outline) {
     ScenePath path;
-    path.layer = layerIndex(report.layer);
-    path.fate = report.fate;
-    path.locked = report.locked;
+    path.layer = layer;
+    path.fate = fate;
+    path.locked = locked;
     path.first = static_cast<std::uint32_t>(scene_.points.size());
     path.count = static_cast<std::uint32_t>(outline.size());
     if (!extended_) scene_.origin = outline.front();
@@ -210,9 +191,8 @@ void SceneBuilder::addPath(const EntityReport& report, const std::vector<Vec2>& 
     path.minY = static_cast<float>(minY - o.y), path.maxY = static_cast<float>(maxY - o.y);
     extend(minX, minY, maxX, maxY);
     scene_.paths.push_back(path);
-    const std::uint32_t contour = report.contour.value_or(kNoContour);
     contourOf_.push_back(contour);
-    if (contour != kNoContour && report.fate == EntityFate::Bridged) {
+    if (contour != kNoContour && fate == EntityFate::Bridged) {
         if (contourHeld_.size() <= contour) contourHeld_.resize(contour + 1);
         contourHeld_[contour] = true;
     }

@@ -74,8 +74,8 @@ public:
 
 private:
     std::uint32_t layerIndex(std::string_view name);
-    void addPath(const EntityReport& report, const std::vector<Vec2>& outline);
-    void addPath(std::uint32_t layer, EntityFate fate, const std::vector<Vec2>& outline);
+    static std::vector<std::vector<Vec2>> writtenPieces(const EntityReport& report);
+    void addPath(std::uint32_t layer, EntityFate fate, bool locked, std::uint32_t contour, const std::vector<Vec2>& outline);
     // A block definition as its inserts draw it: its pieces and marks in its own
     // coordinates, and the blocks it inserts.
     struct BlockPiece {
@@ -86,7 +86,7 @@ private:
     struct Block {
         Vec2 base;
         std::vector<BlockPiece> pieces;
-        std::vector<Vec2> marks;
+        std::vector<SceneMark> marks;
         std::vector<InsertReport> inserts;
     };
     // Affine: x' = a x + b y + c, y' = d x + e y + f.
@@ -95,7 +95,8 @@ private:
         Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + c, d * p.x + e * p.y + f}; }
         Placement then(const Placement& inner) const;  // this after inner
     };
-    void place(const std::string& name, const Placement& outer, int depth);
+    void placeInsert(const InsertReport& insert, const Placement& outer, int depth);
+    void place(const std::string& name, const Placement& at, int depth);
     std::map<std::string, Block, std::less<>> blocks_;
     std::size_t placedPoints_ = 0;  // drawn for inserts, within a bound
     void extend(double minX, double minY, double maxX, double maxY);

@@ -1,6 +1,7 @@
 #include "presets.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "failure_message.h"
 #include "preset_file.h"
@@ -26,10 +27,17 @@ OptionTexts sheetParts() {
     return t;
 }
 
-bool PresetStore::isBuiltIn(const QString& name) const { return name == tr("Design defaults") || name == tr("Sheet parts"); }
+std::vector<NamedPreset> PresetStore::builtIns() const {
+    return {{tr("Sheet parts"), sheetParts(), true}, {tr("Design defaults"), designDefaults(), true}};
+}
+
+bool PresetStore::isBuiltIn(const QString& name) const {
+    const auto ones = builtIns();
+    return std::any_of(ones.begin(), ones.end(), [&](const NamedPreset& p) { return p.name == name; });
+}
 
 std::vector<NamedPreset> PresetStore::all() const {
-    std::vector<NamedPreset> out{{tr("Sheet parts"), sheetParts(), true}, {tr("Design defaults"), designDefaults(), true}};
+    std::vector<NamedPreset> out = builtIns();
     store_.beginGroup(kGroup);
     const QStringList names = store_.childKeys();
     store_.endGroup();
@@ -40,8 +48,9 @@ std::vector<NamedPreset> PresetStore::all() const {
 }
 
 std::optional<NamedPreset> PresetStore::named(const QString& name) const {
-    if (name == tr("Sheet parts")) return NamedPreset{name, sheetParts(), true};
-    if (name == tr("Design defaults")) return NamedPreset{name, designDefaults(), true};
+    for (const NamedPreset& preset : builtIns()) {
+        if (preset.name == name) return preset;
+    }
     store_.beginGroup(kGroup);
     const QString json = store_.value(name).toString();
     store_.endGroup();

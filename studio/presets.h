@@ -39,6 +39,7 @@ public:
     std::optional<QString> importFrom(const QString& path, QString& why);
 
 private:
+    std::vector<NamedPreset> builtIns() const;
     bool isBuiltIn(const QString& name) const;
     QSettings& store_;
 };

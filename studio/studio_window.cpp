@@ -569,23 +569,22 @@ QString StudioWindow::withDxfSuffix(const QString& path) {
     return path + QStringLiteral(".dxf");
 }
 
+// Settings that cannot be used are said so, before any file is asked for.
+bool StudioWindow::settingsWritable() {
+    if (panel_->check().settings) return true;
+    showFailure(tr("Nothing was written"), tr("The settings are not valid: see the marked fields."));
+    return false;
+}
+
 void StudioWindow::chooseSave() {
-    if (input_.isEmpty()) return;
-    if (!panel_->check().settings) {
-        showFailure(tr("Nothing was written"), tr("The settings are not valid: see the marked fields."));
-        return;
-    }
+    if (input_.isEmpty() || !settingsWritable()) return;
     const QString path = QFileDialog::getSaveFileName(this, tr("Save bridged DXF"), suggestedOutput(input_),
                                                       tr("DXF drawings (*.dxf)"));
     if (!path.isEmpty()) saveTo(path);
 }
 
 void StudioWindow::chooseExport(Job::Kind kind) {
-    if (input_.isEmpty()) return;
-    if (!panel_->check().settings) {
-        showFailure(tr("Nothing was written"), tr("The settings are not valid: see the marked fields."));
-        return;
-    }
+    if (input_.isEmpty() || !settingsWritable()) return;
     const bool preview = kind == Job::Kind::Preview;
     const QString path = QFileDialog::getSaveFileName(
         this, preview ? tr("Export preview") : tr("Export report"),
@@ -604,12 +603,7 @@ bool StudioWindow::exportPreviewTo(const QString& path) { return startWrite(Job:
 bool StudioWindow::exportReportTo(const QString& path) { return startWrite(Job::Kind::Report, path); }
 
 bool StudioWindow::startWrite(Job::Kind kind, const QString& path) {
-    if (input_.isEmpty() || writer_.busy()) return false;
-    const OptionCheck check = panel_->check();
-    if (!check.settings) {
-        showFailure(tr("Nothing was written"), tr("The settings are not valid: see the marked fields."));
-        return false;
-    }
+    if (input_.isEmpty() || writer_.busy() || !settingsWritable()) return false;
     if (sameFile(input_.toStdString(), path.toStdString())) {
         showFailure(tr("Nothing was written"), tr("%1 is the drawing itself; choose another name.").arg(path));
         return false;

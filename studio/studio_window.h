@@ -110,6 +110,7 @@ private:
     std::optional<BridgeSettings> jobSettings();
     void loadPlan();
     void backToPrevious();
+    bool settingsWritable();
     void showDrawingUnits();
     void setLayerBridged(const std::string& layer, bool bridged);
 

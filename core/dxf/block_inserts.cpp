@@ -40,9 +40,9 @@ public:
         while (next()) {
             // A section's marker ends the insert being read, in the section it belongs to.
             if (isSectionStart(pair_) || isSectionEnd(pair_)) finishInsert();
-            if (isSectionStart(pair_) && next() && pair_.group == 2) section_ = std::string(trimmed(pair_.value));
+            if (isSectionStart(pair_) && next() && pair_.group == 2) section_ = std::string(withoutTrailingBlanks(pair_.value));
             else if (isSectionEnd(pair_)) section_.clear();
-            else if (pair_.group == 0) entity(trimmed(pair_.value));
+            else if (pair_.group == 0) entity(withoutTrailingBlanks(pair_.value));
             else take();
         }
         finishInsert();
@@ -50,10 +50,6 @@ public:
     }
 
 private:
-    static std::string_view trimmed(std::string_view v) {
-        while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-        return v;
-    }
     bool next() {
         return in_.next(pair_) == PairReader::Status::Pair && parseSmallInteger(pair_.code, pair_.group);
     }
@@ -66,9 +62,9 @@ private:
         paperSpace_ = false;
     }
     void take() {
-        if (inBlockHeader_ && pair_.group == 2) block_ = std::string(trimmed(pair_.value));
+        if (inBlockHeader_ && pair_.group == 2) block_ = std::string(withoutTrailingBlanks(pair_.value));
         if (!inInsert_) return;
-        if (pair_.group == 2) insert_.name = std::string(trimmed(pair_.value));
+        if (pair_.group == 2) insert_.name = std::string(withoutTrailingBlanks(pair_.value));
         if (pair_.group == 67) paperSpace_ = isPaperSpaceFlag(pair_);
         if (pair_.group == 41 || pair_.group == 42) {
             // A scale that is no number leaves the block without a scale to bridge it at.

@@ -62,6 +62,7 @@ std::vector<SharedStretch> SharedCuts::find(double tolerance) const {
     struct Line {
         std::int64_t angle;
         double offset;
+        double theta;  // the direction unbinned
     };
     const auto lineOf = [&](const Segment& s) -> std::optional<Line> {
         const double length = distance(s.a, s.b);
@@ -71,7 +72,7 @@ std::vector<SharedStretch> SharedCuts::find(double tolerance) const {
         if (theta >= kPi) theta -= kPi;
         const std::int64_t angle = std::min<std::int64_t>(static_cast<std::int64_t>(theta / kAngleBin), kAngleBins - 1);
         const Vec2 n{-std::sin(theta), std::cos(theta)};
-        return Line{angle, n.x * (s.a.x - origin.x) + n.y * (s.a.y - origin.y)};
+        return Line{angle, n.x * (s.a.x - origin.x) + n.y * (s.a.y - origin.y), theta};
     };
     std::vector<Placed> placed;
     placed.reserve(segments_.size());
@@ -96,8 +97,7 @@ std::vector<SharedStretch> SharedCuts::find(double tolerance) const {
         const double length = distance(q.a, q.b);
         const Vec2 u{(q.b.x - q.a.x) / length, (q.b.y - q.a.y) / length}, n{-u.y, u.x};
         // The bin's neighbours on the sides the segment lies nearer to.
-        const double angleAt = std::atan2(u.y, u.x) < 0 ? std::atan2(u.y, u.x) + kPi : std::atan2(u.y, u.x);
-        const double angleRest = angleAt / kAngleBin - static_cast<double>(line->angle);
+        const double angleRest = line->theta / kAngleBin - static_cast<double>(line->angle);
         const std::int64_t angleSide = angleRest < 0.5 ? -1 : 1;
         const double offsetRest = line->offset / offsetBin - std::floor(line->offset / offsetBin);
         const std::int64_t offsetSide = offsetRest < 0.5 ? -1 : 1;

@@ -28,11 +28,13 @@ std::string shortNumber(double value) {
 
 }  // namespace
 
+std::string unitWords(int units) {
+    return units >= 0 && static_cast<std::size_t>(units) < std::size(kUnits) ? std::string(kUnits[units]) : "unknown";
+}
+
 std::string unitsText(int units) {
     if (units < 0) return "not given ($INSUNITS absent)";
-    const std::string code = " ($INSUNITS " + std::to_string(units) + ")";
-    if (static_cast<std::size_t>(units) < std::size(kUnits)) return std::string(kUnits[units]) + code;
-    return "unknown" + code;
+    return unitWords(units) + " ($INSUNITS " + std::to_string(units) + ")";
 }
 
 std::string perKind(const PerKind& counts) {
@@ -113,7 +115,7 @@ std::string warningText(WarningKind kind, const ConversionStats& stats, const Br
                                                          : " not bridged (not among the --entities chosen)");
         case WarningKind::NoUnits:
             return "the drawing names no units (" + unitsText(stats.units) + "): its lengths were taken as " +
-                   unitsText(settings.unitsIfNone).substr(0, unitsText(settings.unitsIfNone).find(" ("));
+                   unitWords(settings.unitsIfNone);
         case WarningKind::BelowThreshold:
             // Told in the unit the threshold was given in.
             return std::string(linesOnly ? "no LINE" : "no entity") + " reached threshold 1 (" +

@@ -44,6 +44,8 @@ std::string perKind(const PerKind& counts);
 
 // The drawing's units in words, from $INSUNITS (-1: absent).
 std::string unitsText(int units);
+// The same without the code: "millimetres".
+std::string unitWords(int units);
 
 // "1 bridge", "2 bridges".
 std::string counted(std::uint64_t count, std::string_view one, std::string_view many);

@@ -180,13 +180,12 @@ bool SectionPasses::convertEntities() {
             if (valueIs(pair_.value, "INSERT") && drawsInserts()) inserting_.emplace();
         } else if (pair_.group == 67) {
             otherInPaperSpace_ = isPaperSpaceFlag(pair_);
-            if (inserting_) noteInsertPair();
         } else if (otherPoint_ && (pair_.group == 10 || pair_.group == 20)) {
             notePoint();
         } else if (otherPoint_ && pair_.group == 8 && otherLayer_.empty()) {
             otherLayer_.assign(pair_.value);
         }
-        if (inserting_ && pair_.group != 0 && pair_.group != 67) noteInsertPair();
+        if (inserting_ && pair_.group != 0) noteInsertPair();
         writePair();
         skipPairs(inserting_ ? kInsertStops : otherPoint_ ? kPointedEntityStops : kEntityStops);
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
@@ -222,7 +221,9 @@ bool SectionPasses::drawUnchosen(CurveKind kind) {
     copyRecord();
     // A block's entities are counted where the run bridges them, never here.
     const bool inBlock = !definingBlock_.empty();
-    for (std::size_t i = 0; i < record_.size() && !inBlock; ++i) stats_.entitiesCopied += record_[i].group == 0 ? 1 : 0;
+    if (!inBlock) {
+        for (std::size_t i = 0; i < record_.size(); ++i) stats_.entitiesCopied += record_[i].group == 0 ? 1 : 0;
+    }
     const bool paperSpace = kind == CurveKind::Line ? line_.paperSpace : curve_.paperSpace();
     if (paperSpace) return true;
     if (!inBlock) ++stats_.leftAlone[static_cast<std::size_t>(kind)];
@@ -258,7 +259,7 @@ bool SectionPasses::convertBlocks(bool& pending) {
             if (!copyBlockHeader()) return false;
             continue;
         }
-        if (pair_.group == 0) finishInsert();
+        if (pair_.group == 0) finishInsert(false);  // a block holds no paper space
         if (isMarker(pair_, "ENDBLK")) {
             enterBlock({}, nullptr);
             definingBlock_.clear();
@@ -291,10 +292,7 @@ bool SectionPasses::copyBlockHeader() {
     std::string name;
     Vec2 base;
     do {
-        if (pair_.group == 2 && name.empty()) {
-            name = pair_.value;
-            while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
-        }
+        if (pair_.group == 2 && name.empty()) name = withoutTrailingBlanks(pair_.value);
         if (pair_.group == 10 || pair_.group == 20) {
             (pair_.group == 10 ? base.x : base.y) = parseNumber(pair_.value).value_or(0);
         }
@@ -357,7 +355,7 @@ void SectionPasses::noteInsertPair() {
     const auto number = [&] { return parseNumber(pair_.value).value_or(0); };
     int count = 0;
     switch (pair_.group) {
-        case 2: i.name = std::string(pair_.value); break;
+        case 2: i.name = withoutTrailingBlanks(pair_.value); break;
         case 10: i.at.x = number(); break;
         case 20: i.at.y = number(); break;
         case 41: i.scaleX = number(); break;
@@ -365,7 +363,6 @@ void SectionPasses::noteInsertPair() {
         case 44: i.columnSpacing = number(); break;
         case 45: i.rowSpacing = number(); break;
         case 50: i.rotation = number() * 3.14159265358979323846 / 180; break;
-        case 67: i.within = isPaperSpaceFlag(pair_) ? "\x01paper" : i.within; break;
         case 70: i.columns = parseSmallInteger(pair_.value, count) && count > 1 ? count : 1; break;
         case 71: i.rows = parseSmallInteger(pair_.value, count) && count > 1 ? count : 1; break;
         case 230: i.mirrored = number() < 0; break;
@@ -374,17 +371,14 @@ void SectionPasses::noteInsertPair() {
 }
 
 // An insert read whole is told, unless it is of paper space.
-void SectionPasses::finishInsert() {
+void SectionPasses::finishInsert(bool paperSpace) {
     if (!inserting_) return;
-    while (!inserting_->name.empty() && (inserting_->name.back() == ' ' || inserting_->name.back() == '\t')) {
-        inserting_->name.pop_back();
-    }
-    if (inserting_->within != "\x01paper" && !inserting_->name.empty()) observer_->insert(*inserting_);
+    if (!paperSpace && !inserting_->name.empty()) observer_->insert(*inserting_);
     inserting_.reset();
 }
 
 void SectionPasses::finishOtherEntity() {
-    finishInsert();
+    finishInsert(otherInPaperSpace_);
     if (otherKind_ && !otherInPaperSpace_) ++stats_.leftAlone[static_cast<std::size_t>(*otherKind_)];
     otherKind_.reset();
     if (otherPoint_ && otherPointGroups_ == 3 && !otherInPaperSpace_) {

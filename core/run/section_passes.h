@@ -123,7 +123,7 @@ private:
     void startOtherEntity(std::optional<CurveKind> kind);
     bool drawsInserts() const;
     void noteInsertPair();
-    void finishInsert();
+    void finishInsert(bool paperSpace);
     void finishOtherEntity();
 
     [[gnu::always_inline]] inline bool readPair(ErrorKind endsEarly);
