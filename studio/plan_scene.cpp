@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/bridge_gaps.h"
+#include "bridge_gaps.h"
 
 namespace talvor {
 

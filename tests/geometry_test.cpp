@@ -5,10 +5,10 @@
 #include <tuple>
 #include <vector>
 
-#include "geometry/bridge_gaps.h"
-#include "geometry/bulge_path.h"
-#include "geometry/ellipse_arc.h"
-#include "geometry/nurbs_curve.h"
+#include "bridge_gaps.h"
+#include "bulge_path.h"
+#include "ellipse_arc.h"
+#include "nurbs_curve.h"
 
 namespace talvor {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "curve_shape.h"
 #include "entity_record.h"
-#include "geometry/bridge_gaps.h"
+#include "bridge_gaps.h"
 #include "pair_stream.h"
 
 namespace talvor {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "curve_kinds.h"
-#include "geometry/bulge_path.h"
-#include "geometry/ellipse_arc.h"
-#include "geometry/nurbs_curve.h"
+#include "bulge_path.h"
+#include "ellipse_arc.h"
+#include "nurbs_curve.h"
 #include "entity_report.h"
 #include "group_pair.h"
 

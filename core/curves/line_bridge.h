@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "bridge_settings.h"
 #include "entity_record.h"
 #include "group_pair.h"
 #include "pair_stream.h"
+#include "segment_plan.h"
 
 namespace talvor {
 
@@ -38,38 +38,6 @@ bool takeLineGroup(LineEntity& line, const GroupPair& pair);
 // The length in the XY plane; the angle as well, which only writing segments needs.
 void computeLength(LineEntity& line);
 void computeAngle(LineEntity& line);
-
-// A line exactly as long as threshold k gets k bridges: 0 to 5, more with a
-// spacing, none below the minimum length.
-int bridgeCount(double length, const BridgeSettings& settings);
-// Where a spacing would ask for more, on an absurdly long contour.
-inline constexpr int kMaxBridges = 100000;
-
-// A point at distance factor / divisor from the line's start, or one of its raw ends.
-struct LinePoint {
-    enum class Kind { Start, End, Along };
-    Kind kind;
-    double factor = 0;
-    double divisor = 1;
-
-    double distance(double length) const;
-};
-
-struct Segment {
-    LinePoint from;
-    LinePoint to;
-};
-
-// The segments one line is written as by the five fixed positions (at most five
-// bridges, no corner rule: see BridgeSettings::placesFreely). The only place that decides them, used
-// both when counting handles ahead and when writing.
-struct SegmentPlan {
-    int bridges = 0;
-    int count = 0;
-    std::array<Segment, 6> segments{};
-};
-
-SegmentPlan planSegments(double length, const BridgeSettings& settings);
 
 // The cosine and sine of a line's angle, which every inner point of its segments uses.
 struct LineTrig {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "dxf_names.h"
 #include "group_pair.h"
 #include "number_text.h"
 

@@ -125,15 +125,6 @@ inline bool parseSmallIntegerSlowly(std::string_view text, int& group) {
 }
 
 // A marker value as some writers pad it: "SECTION " is SECTION; case still counts.
-// DXF names (layers, blocks) compare without regard to ASCII case.
-inline char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// A name as a value holds it, without the blanks some writers leave after it.
-inline std::string_view withoutTrailingBlanks(std::string_view v) {
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-    return v;
-}
-
 inline bool valueIs(std::string_view value, std::string_view marker) {
     // A marker's length is known where this is inlined: the comparison is a few loads.
     if (value.size() < marker.size() || std::memcmp(value.data(), marker.data(), marker.size()) != 0) return false;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "bridge_gaps.h"
+#include "stretch.h"
 #include "vec.h"
 
 namespace talvor {

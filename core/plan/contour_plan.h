@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bridge_settings.h"
-#include "geometry/bridge_gaps.h"
-#include "geometry/vec.h"
+#include "bridge_gaps.h"
+#include "vec.h"
 #include "hole_finder.h"
 #include "shared_cuts.h"
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "geometry/vec.h"
+#include "vec.h"
 
 namespace talvor {
 

@@ -4,8 +4,8 @@
 #include <deque>
 #include <vector>
 
-#include "geometry/bridge_gaps.h"
-#include "geometry/vec.h"
+#include "bridge_gaps.h"
+#include "vec.h"
 
 namespace talvor {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "curve_kinds.h"
-#include "geometry/vec.h"
+#include "vec.h"
 #include "gap_widths.h"
 
 namespace talvor {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "geometry/vec.h"
+#include "vec.h"
 
 namespace talvor {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "curve_pieces.h"
+#include "dxf_names.h"
 #include "hole_pass.h"
 
 namespace talvor {

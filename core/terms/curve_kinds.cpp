@@ -3,12 +3,12 @@
 #include <cctype>
 #include <string>
 
-#include "group_pair.h"
+#include "dxf_names.h"
 
 namespace talvor {
 
 std::optional<CurveKind> curveKindNamed(std::string_view entityName) {
-    while (!entityName.empty() && (entityName.back() == ' ' || entityName.back() == '\t')) entityName.remove_suffix(1);
+    entityName = withoutTrailingBlanks(entityName);
     // Told apart by their length first: every entity's name is asked for.
     const auto named = [&](CurveKind kind) -> std::optional<CurveKind> {
         if (entityName == kCurveKindNames[static_cast<std::size_t>(kind)]) return kind;

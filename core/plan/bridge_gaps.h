@@ -4,16 +4,9 @@
 #include <vector>
 
 #include "bridge_settings.h"
+#include "stretch.h"
 
 namespace talvor {
-
-// A stretch of a curve between two arc-length positions. On a closed curve `to`
-// may pass its length: the piece runs on over the curve's start.
-struct Stretch {
-    double from = 0;
-    double to = 0;
-    double length() const { return to - from; }
-};
 
 // Where the pieces of a bridged curve lie, and how many bridges it has.
 struct GapPlan {

@@ -1,6 +1,6 @@
 #include "layer_filter.h"
 
-#include "group_pair.h"
+#include "dxf_names.h"
 
 namespace talvor {
 // Iterative, with one place to come back to after the last *: linear in practice

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "line_bridge.h"
+#include "bridge_count.h"
+#include "segment_plan.h"
 
 namespace talvor {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "curve_kinds.h"
-#include "geometry/vec.h"
+#include "vec.h"
 
 namespace talvor {
 
