@@ -1,9 +1,13 @@
 #include "section_passes.h"
 
+#include <cmath>
 #include <limits>
 
+#include "dxf_names.h"
+
 // What the writing pass tells its observers (a report, a preview) of each entity,
-// from the decisions it writes.
+// from the decisions it writes; and of those it copies as they are, their
+// points and the inserts that place blocks.
 namespace talvor {
 
 namespace {
@@ -86,6 +90,69 @@ void SectionPasses::tellCurve(EntityFate fate, const CurveShape& shape, double l
 void SectionPasses::tellWithout(EntityFate fate, CurveKind kind, std::vector<Vec2> outline) {
     tell(fate, kind, std::numeric_limits<double>::quiet_NaN(), false, nullptr, [](double) { return Vec2{}; },
          std::move(outline));
+}
+
+void SectionPasses::startOtherEntity(std::optional<CurveKind> kind) {
+    gaps_.other();
+    ++stats_.entitiesCopied;
+    otherKind_ = kind;
+    otherInPaperSpace_ = false;
+    // Its first point, for a preview of everything: a text's, a point's, an insert's place.
+    otherPoint_ = observer_ && out_ && observer_->drawsAll() && !kind ? std::optional<Vec2>(Vec2{}) : std::nullopt;
+    otherPointGroups_ = 0;
+    otherLayer_.clear();
+}
+
+void SectionPasses::notePoint() {
+    const bool x = pair_.group == 10;
+    if (otherPointGroups_ & (x ? 1u : 2u)) return;
+    const auto value = parseNumber(pair_.value);
+    if (!value || !std::isfinite(*value)) return;
+    (x ? otherPoint_->x : otherPoint_->y) = *value;
+    otherPointGroups_ |= x ? 1u : 2u;
+}
+
+bool SectionPasses::drawsInserts() const { return observer_ && out_ && observer_->drawsInserts(); }
+
+void SectionPasses::noteInsertPair() {
+    InsertReport& i = *inserting_;
+    const auto number = [&] { return parseNumber(pair_.value).value_or(0); };
+    int count = 0;
+    switch (pair_.group) {
+        case 2: i.name = withoutTrailingBlanks(pair_.value); break;
+        case 10: i.at.x = number(); break;
+        case 20: i.at.y = number(); break;
+        case 41: i.scaleX = number(); break;
+        case 42: i.scaleY = number(); break;
+        case 44: i.columnSpacing = number(); break;
+        case 45: i.rowSpacing = number(); break;
+        case 50: i.rotation = number() * 3.14159265358979323846 / 180; break;
+        case 70: i.columns = parseSmallInteger(pair_.value, count) && count > 1 ? count : 1; break;
+        case 71: i.rows = parseSmallInteger(pair_.value, count) && count > 1 ? count : 1; break;
+        case 230: i.mirrored = number() < 0; break;
+        default: break;
+    }
+}
+
+// An insert read whole is told, unless it is of paper space.
+void SectionPasses::finishInsert(bool paperSpace) {
+    if (!inserting_) return;
+    if (!paperSpace && !inserting_->name.empty()) observer_->insert(*inserting_);
+    inserting_.reset();
+}
+
+void SectionPasses::finishOtherEntity() {
+    finishInsert(otherInPaperSpace_);
+    if (otherKind_ && !otherInPaperSpace_) ++stats_.leftAlone[static_cast<std::size_t>(*otherKind_)];
+    otherKind_.reset();
+    if (otherPoint_ && otherPointGroups_ == 3 && !otherInPaperSpace_) {
+        EntityReport report;
+        report.layer = otherLayer_.empty() ? std::string_view("0") : std::string_view(otherLayer_);
+        report.fate = EntityFate::NonCut;
+        report.outline = {*otherPoint_};
+        observer_->entity(report);
+    }
+    otherPoint_.reset();
 }
 
 }  // namespace talvor
