@@ -31,7 +31,8 @@ std::string_view handleSeedText(std::string_view text, std::uint64_t seed, std::
                                 char* buffer);
 
 // The three passes over one input: the head up to the ENTITIES section's name,
-// the entity loop that bridges each LINE, the tail up to the end-of-file marker.
+// the entity loop that cuts each entity of cut geometry, the tail up to the
+// end-of-file marker.
 // Without a writer the passes only count, and a tracker sees every pair read.
 class SectionPasses {
 public:
@@ -76,56 +77,12 @@ public:
     const SeedWritten& seedWritten() const { return seedWritten_; }
 
 private:
+    // The passes, their pairs and their failures.
     bool finish(bool ok);
     bool copyHead();
     bool convertEntities();
     bool copyTail();
-    bool bridgeLine();
-    bool finishLine(std::uint64_t startLine);
-    bool finishLineByPieces(std::uint64_t startLine);
-    bool layerAdmitted(CurveKind kind);
-    void writeLine(const SegmentPlan& plan);
-    bool keepLineGroup(std::uint64_t startLine);
-    bool keepGroup(std::uint64_t startLine);
-    bool bridgeCurve(CurveKind kind);
-    bool finishCurve(std::uint64_t startLine);
-    void noteRefused(std::uint64_t startLine, std::string_view why);
-    void copyRecord();
-    void noteLongest(double ownLength, std::uint64_t startLine, const CurveShape* shape);
-    void noteLayer();
-    // With contours: the pieces the plan gives the next entity, or nullopt when it stays whole.
-    std::size_t noteEntity(Vec2 start, Vec2 end, double length, bool closed, CurveDirections directions = {},
-                           const std::vector<double>& corners = {});
-    template <typename PointAt>
-    void tell(EntityFate fate, CurveKind kind, double length, bool closed, const std::vector<Stretch>* pieces,
-              PointAt pointAt, std::vector<Vec2> outline = {});
-    void tellLine(EntityFate fate, const std::vector<Stretch>* pieces);
-    void tellWithout(EntityFate fate, CurveKind kind, std::vector<Vec2> outline);
-    EntityFate contourFate(bool cut) const;
-    void tellCurve(EntityFate fate, const CurveShape& shape, double length, const std::vector<Stretch>* pieces);
-    bool drawUnchosen(CurveKind kind);
-    void notePoint();
-    bool convertBlocks(bool& pending);
-    bool copyBlockHeader();
-    void enterBlock(std::string name, const BlockPlacing* placing);
     void takeUnits();
-    bool tracksEntities() const { return collector_ || contourPlan_; }
-    // With a hole pass: the entity's edges where its contour is closed; a LINE's, or a curve's.
-    bool noteHoleEdges(const CurveShape* shape);
-    void noteStraights(const CurveShape* shape);
-    std::optional<std::vector<Stretch>> contourPieces(Vec2 start, Vec2 end, double length, bool closed,
-                                                      CurveDirections directions = {},
-                                                      const std::vector<double>& corners = {});
-    void writeLinePieces(const std::vector<Stretch>& pieces);
-    void takeLineHandles(std::size_t segments);
-    // The first number of an entity that is no number, with the entity's kind before it.
-    void noteBadNumber(std::string_view entity);
-    void startOtherEntity(std::optional<CurveKind> kind);
-    bool drawsInserts() const;
-    void noteInsertPair();
-    void finishInsert(bool paperSpace);
-    void finishOtherEntity();
-
     [[gnu::always_inline]] inline bool readPair(ErrorKind endsEarly);
     void writePair();
     void skipPairs(const GroupStops& stops);
@@ -133,9 +90,63 @@ private:
     [[gnu::cold, gnu::noinline]] bool fail(ErrorKind kind, std::string detail = {});
     [[gnu::cold, gnu::noinline]] bool failWriting();
     [[gnu::cold, gnu::noinline]] bool failReading(PairReader::Status status, ErrorKind endsEarly);
-    [[gnu::cold, gnu::noinline]] bool failTooLarge(std::uint64_t startLine);
     [[gnu::cold, gnu::noinline]] bool failAt(ErrorKind kind, std::uint64_t line, std::string detail = {});
     [[gnu::cold, gnu::noinline]] bool failCode();
+
+    // Reading an entity of cut geometry whole into its record.
+    bool bridgeLine();
+    bool bridgeCurve(CurveKind kind);
+    bool drawUnchosen(CurveKind kind);
+    bool keepLineGroup(std::uint64_t startLine);
+    bool keepGroup(std::uint64_t startLine);
+    [[gnu::cold, gnu::noinline]] bool failTooLarge(std::uint64_t startLine);
+    void noteLayer();
+    // The first number of an entity that is no number, with the entity's kind before it.
+    void noteBadNumber(std::string_view entity);
+    void copyRecord();
+
+    // Cutting a LINE, and a curve of another kind.
+    bool finishLine(std::uint64_t startLine);
+    bool finishLineByPieces(std::uint64_t startLine);
+    void writeLine(const SegmentPlan& plan);
+    void writeLinePieces(const std::vector<Stretch>& pieces);
+    void takeLineHandles(std::size_t segments);
+    bool finishCurve(std::uint64_t startLine);
+    void noteRefused(std::uint64_t startLine, std::string_view why);
+
+    // What is noted of each cut entity, for the contours, the holes and the summary.
+    bool layerAdmitted(CurveKind kind);
+    bool tracksEntities() const { return collector_ || contourPlan_; }
+    std::size_t noteEntity(Vec2 start, Vec2 end, double length, bool closed, CurveDirections directions = {},
+                           const std::vector<double>& corners = {});
+    // With contours: the pieces the plan gives the next entity, or nullopt when it stays whole.
+    std::optional<std::vector<Stretch>> contourPieces(Vec2 start, Vec2 end, double length, bool closed,
+                                                      CurveDirections directions = {},
+                                                      const std::vector<double>& corners = {});
+    void noteStraights(const CurveShape* shape);
+    // With a hole pass: the entity's edges where its contour is closed; a LINE's, or a curve's.
+    bool noteHoleEdges(const CurveShape* shape);
+    void noteLongest(double ownLength, std::uint64_t startLine, const CurveShape* shape);
+
+    // Walking the block definitions.
+    bool convertBlocks(bool& pending);
+    bool copyBlockHeader();
+    void enterBlock(std::string name, const BlockPlacing* placing);
+
+    // Telling observers of each entity, and of those copied as they are.
+    template <typename PointAt>
+    void tell(EntityFate fate, CurveKind kind, double length, bool closed, const std::vector<Stretch>* pieces,
+              PointAt pointAt, std::vector<Vec2> outline = {});
+    void tellLine(EntityFate fate, const std::vector<Stretch>* pieces);
+    void tellCurve(EntityFate fate, const CurveShape& shape, double length, const std::vector<Stretch>* pieces);
+    void tellWithout(EntityFate fate, CurveKind kind, std::vector<Vec2> outline);
+    EntityFate contourFate(bool cut) const;
+    void startOtherEntity(std::optional<CurveKind> kind);
+    void notePoint();
+    bool drawsInserts() const;
+    void noteInsertPair();
+    void finishInsert(bool paperSpace);
+    void finishOtherEntity();
 
     PairReader& in_;
     PairWriter* out_;
