@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "bridge_gaps.h"
 #include "curve_shape.h"
 #include "entity_record.h"
-#include "bridge_gaps.h"
 #include "pair_stream.h"
 
 namespace talvor {

@@ -7,12 +7,12 @@
 #include <variant>
 #include <vector>
 
-#include "curve_kinds.h"
 #include "bulge_path.h"
+#include "curve_kinds.h"
 #include "ellipse_arc.h"
-#include "nurbs_curve.h"
 #include "entity_report.h"
 #include "group_pair.h"
+#include "nurbs_curve.h"
 
 namespace talvor {
 

@@ -9,11 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bridge_settings.h"
 #include "bridge_gaps.h"
-#include "vec.h"
+#include "bridge_settings.h"
 #include "hole_finder.h"
 #include "shared_cuts.h"
+#include "vec.h"
 
 namespace talvor {
 

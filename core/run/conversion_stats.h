@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "curve_kinds.h"
-#include "vec.h"
 #include "gap_widths.h"
+#include "vec.h"
 
 namespace talvor {
 
