@@ -22,6 +22,7 @@ CASES = [
     ("one window including another", {"studio/a.cpp": '#include "form1.h"\n', "window/form1.h": ""}, 1,
      "includes form1.h of window, which is not below studio"),
     ("one header name in two rooms", {"core/plan/same.h": "", "core/run/same.h": ""}, 1, "is also a header of"),
+    ("a room of the core not in the order", {"core/extra/a.h": ""}, 1, "core/extra: a room not in the order"),
 ]
 
 
