@@ -40,7 +40,7 @@ public:
         const auto start = std::chrono::steady_clock::now();
         // With --plan auto, each drawing with a plan beside it replays that plan.
         std::optional<BridgeSettings> ownSettings;
-        if (options_.plan == "auto" && std::filesystem::exists(planPathFor(file.input))) {
+        if (options_.plan == "auto" && hasPlanBeside(file.input)) {
             auto read = settingsWithPlan(options_, planPathFor(file.input));
             if (auto* settings = std::get_if<BridgeSettings>(&read)) {
                 ownSettings = std::move(*settings);

@@ -37,7 +37,7 @@ bool takeLength(std::string_view value, bool positive, double& target) {
 // The values as typed, checked once all are read, so the messages are the program's own.
 struct Given {
     std::string width, thresholds, edge, entities, joinTolerance, kerf, spacing, minLength, clearance, angle, holes,
-        sharedCuts, units, jobs, layers, excludedLayers;
+        sharedCuts, units, drawingUnits, jobs, layers, excludedLayers;
     std::vector<std::string> files;
 };
 
@@ -50,7 +50,8 @@ constexpr const char* kPlan = "Bridges by hand";
 constexpr const char* kSettingOptions[] = {"--width", "--thresholds", "--edge", "--entities", "--contours",
                                            "--join-tolerance", "--kerf", "--spacing", "--min-length",
                                            "--corner-clearance", "--corner-angle", "--holes", "--shared-cuts",
-                                           "--layers", "--exclude-layers", "--blocks", "--units"};
+                                           "--layers", "--exclude-layers", "--blocks", "--units",
+                                           "--drawing-units"};
 
 void addSettings(CLI::App& app, Given& g) {
     app.add_option("--units", g.units,
@@ -59,6 +60,13 @@ void addSettings(CLI::App& app, Given& g) {
                    "without units is taken as mm). Default: the\n"
                    "drawing's own units")
         ->type_name("mm|in")
+        ->group(kSettings);
+    app.add_option("--drawing-units", g.drawingUnits,
+                   "the units the drawing is in, whatever its $INSUNITS\n"
+                   "says (a notice tells where it names others), or for\n"
+                   "a drawing that names none: mm, cm, m, in, ft, yd…\n"
+                   "or any $INSUNITS code. Default: its own, else mm")
+        ->type_name("UNIT")
         ->group(kSettings);
     app.add_option("--width", g.width, "width of every bridge (default 5)")->type_name("W")->group(kSettings);
     app.add_option("--thresholds", g.thresholds,
@@ -167,6 +175,11 @@ void addPlan(CLI::App& app, CliOptions& o) {
                    "part.bridges.json)")
         ->type_name("FILE|auto")
         ->group(kPlan);
+    app.add_flag("--strict-plan", o.strictPlan,
+                 "fail (exit 1, nothing written) where an edit of the\n"
+                 "plan matches no contour of the drawing, instead of\n"
+                 "bridging that contour by the rule")
+        ->group(kPlan);
     app.add_option("--save-plan", o.savePlan,
                    "also write the run's plan: its settings, and every\n"
                    "bridged contour with the bridges it got, to edit and\n"
@@ -274,6 +287,14 @@ bool takePlacement(const CLI::App& app, const Given& g, CliOptions& o, std::stri
         o.units = unitNamed(g.units);
         if (!o.units) return fail(problem, "--units takes mm or in, not '" + g.units + "'");
     }
+    if (app.count("--drawing-units")) {
+        const auto code = insunitsNamed(g.drawingUnits);
+        if (!code) {
+            return fail(problem, "--drawing-units takes a unit (" + insunitsNames() + ") or its $INSUNITS code, not '" +
+                                     g.drawingUnits + "'");
+        }
+        o.drawingUnits = *code;
+    }
     if (app.count("--shared-cuts")) {
         if (g.sharedCuts != "avoid" && g.sharedCuts != "ignore") {
             return fail(problem, "--shared-cuts takes avoid or ignore, not '" + g.sharedCuts + "'");
@@ -340,8 +361,8 @@ bool takeNumbers(const CLI::App& app, const Given& g, CliOptions& o, std::string
 
 // An option that the others leave without effect is a mistake to say, not to ignore.
 bool meaningful(const CLI::App& app, const CliOptions& o, std::string& problem) {
-    // A plan's settings may join contours where the command line does not.
-    if (!o.plan.empty()) return true;
+    // A plan's or preset's settings may join contours where the command line does not.
+    if (!o.plan.empty() || !o.preset.empty()) return true;
     if (app.count("--join-tolerance") && !o.contours) {
         return fail(problem, "--join-tolerance tells how close ends must be to join: it needs --contours");
     }
@@ -369,6 +390,17 @@ bool takeBatchFiles(const Given& g, CliOptions& o, std::string& problem) {
     return true;
 }
 
+// The plan is a file of its own: written over the drawing or another output it would destroy it.
+bool savePlanApart(const CliOptions& o, std::string& problem) {
+    if (o.savePlan.empty()) return true;
+    if (o.savePlan == "-") return fail(problem, "--save-plan needs a file name; - is not one");
+    for (const auto& [name, path] : {std::pair<const char*, const std::string&>{"INPUT", o.input},
+                                     {"OUTPUT", o.output}, {"--report", o.report}, {"--preview", o.preview}}) {
+        if (path == o.savePlan) return fail(problem, "--save-plan and " + std::string(name) + " are the same file: " + o.savePlan);
+    }
+    return true;
+}
+
 bool takeFiles(const Given& g, CliOptions& o, std::string& problem) {
     if (o.previewAll && o.preview.empty()) return fail(problem, "--preview-all needs --preview FILE.svg");
     if (o.batch()) return takeBatchFiles(g, o, problem);
@@ -380,7 +412,7 @@ bool takeFiles(const Given& g, CliOptions& o, std::string& problem) {
             return fail(problem, files.empty() ? "INPUT is needed" : "too many file names");
         }
         o.input = files[0];
-        return true;  // an OUTPUT given is not written
+        return savePlanApart(o, problem);  // an OUTPUT given is not written
     }
     if (files.size() != 2) {
         return fail(problem, files.size() < 2 ? "INPUT and OUTPUT are needed" : "too many file names");
@@ -393,7 +425,7 @@ bool takeFiles(const Given& g, CliOptions& o, std::string& problem) {
                                      " and OUTPUT are the same file: " + o.output);
         }
     }
-    return true;
+    return savePlanApart(o, problem);
 }
 
 }  // namespace

@@ -25,11 +25,13 @@ struct CliOptions {
     std::vector<std::string> excludedLayers;
     bool skipHoles = false;
     std::optional<LengthUnit> units;  // the unit the lengths are given in; none: the drawing's
+    int drawingUnits = 0;  // the drawing's units as said ($INSUNITS code); 0: as it names them
     bool avoidSharedCuts = true;
     bool blocks = false;
     bool verbose = false;
     std::string plan;      // a bridge plan to replay; "auto": the one beside INPUT; empty: none
     std::string savePlan;  // where to write the run's own plan; empty: nowhere
+    bool strictPlan = false;  // an edit of the plan that matches no contour fails the run
     std::string preset;    // a preset file whose settings stand where no option is given
     std::vector<std::string> given;  // the settings' options given, which a plan's settings do not override
     std::string report;   // empty: none

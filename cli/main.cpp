@@ -127,6 +127,10 @@ int convertOne(const talvor::CliOptions& options, const talvor::BridgeSettings& 
         if (error->kind == talvor::ErrorKind::SameFile) {
             if (error->file == options.report) return usageError("--report is the same file as INPUT: " + options.report);
             if (error->file == options.preview) return usageError("--preview is the same file as INPUT: " + options.preview);
+            if (error->file == options.savePlan) {
+                return usageError("--save-plan is the same file as " + (error->detail.empty() ? "INPUT" : error->detail) +
+                                  ": " + options.savePlan);
+            }
             return usageError(sameFile);
         }
         std::fprintf(stderr, "%s\n", error->text().c_str());
@@ -163,8 +167,17 @@ int main(int argc, char** argv) {
         std::puts("talvor-cli " TALVOR_VERSION " (commit " TALVOR_COMMIT ")");
         return kConverted;
     }
+    // --plan auto on a drawing without a plan takes the rule, as a batch does.
+    const bool noPlanBeside = options.plan == "auto" && !options.batch() &&
+                              (options.input == "-" || !talvor::hasPlanBeside(options.input));
+    if (noPlanBeside) {
+        const std::string none = options.input == "-" ? "the standard input has no plan beside it"
+                                                      : "no plan beside " + options.input + " (" +
+                                                            talvor::planPathFor(options.input) + ")";
+        std::fprintf(stderr, "talvor-cli: warning: --plan auto: %s: bridged by the rule\n", none.c_str());
+    }
     auto settings = !options.preset.empty() ? talvor::settingsWithPreset(options, options.preset)
-                    : options.plan.empty() || options.batch()
+                    : options.plan.empty() || options.batch() || noPlanBeside
                         ? talvor::readSettings(options)
                         : talvor::settingsWithPlan(options, options.plan == "auto" ? talvor::planPathFor(options.input)
                                                                                    : options.plan);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "file_settings.h"
 #include "number_text.h"
 #include "plan_file.h"
 #include "preset_file.h"
@@ -18,30 +19,92 @@ std::string numberText(double value) {
     return std::string(text, formatNumber(value, text));
 }
 
+bool given(const CliOptions& options, std::string_view name) {
+    return std::find(options.given.begin(), options.given.end(), name) != options.given.end();
+}
+
+// The options that give a length, which --units says the unit of.
+constexpr const char* kLengthOptions[] = {"--width", "--thresholds", "--edge", "--kerf", "--join-tolerance",
+                                          "--spacing", "--min-length", "--corner-clearance"};
+
+// A file's settings as the options' bounds allow them; refused naming the file
+// and the line of the setting at fault.
+std::optional<ConversionError> checkedFromFile(const std::string& path, const BridgeSettings& settings,
+                                               const std::map<std::string, std::uint64_t>& lines) {
+    const auto fault = checkFileSettings(settings);
+    if (!fault) return std::nullopt;
+    const auto line = lines.find(fault->key);
+    return ConversionError{ErrorKind::UnusableFile, path, line == lines.end() ? 0 : line->second, fault->why};
+}
+
+// The file's lengths in the unit the command line gives its own in: a file's
+// numbers are in the unit it names, whatever --units says. A file in the
+// drawing's own units cannot be put beside lengths typed in another unit.
+std::variant<BridgeSettings, std::string> inOptionsUnit(BridgeSettings file, const CliOptions& options,
+                                                      const std::string& path) {
+    if (!options.units || options.units == file.givenIn) return file;
+    if (file.givenIn) {
+        const double scale = millimetresIn(*options.units) / millimetresIn(*file.givenIn);
+        file.joinTolerance /= scale;
+        file = atScale(std::move(file), scale);
+        file.lengthSlack = 0;
+        file.givenIn = options.units;
+        return file;
+    }
+    for (const char* name : kLengthOptions) {
+        if (given(options, name)) {
+            return "--units " + std::string(unitName(*options.units)) + " with " + name + ": " + path +
+                   " gives its lengths in the drawing's own units, which cannot be mixed with lengths in another; "
+                   "leave out --units, or give a file that names its unit";
+        }
+    }
+    file.givenIn.reset();  // no length is given in the unit --units names
+    return file;
+}
+
 // A plan's or a preset's settings in every option the command line did not give.
 void takeSettingsNotGiven(const BridgeSettings& plan, CliOptions& options) {
-    const auto given = [&](std::string_view name) {
-        return std::find(options.given.begin(), options.given.end(), name) != options.given.end();
-    };
-    if (!given("--width")) options.settings.width = numberText(plan.bridgeWidth);
-    if (!given("--thresholds")) {
+    const auto missing = [&](std::string_view name) { return !given(options, name); };
+    if (missing("--width")) options.settings.width = numberText(plan.bridgeWidth);
+    if (missing("--thresholds")) {
         for (std::size_t k = 0; k < plan.thresholds.size(); ++k) options.settings.thresholds[k] = numberText(plan.thresholds[k]);
     }
-    if (!given("--edge")) options.settings.edge = numberText(plan.edgeDistance);
-    if (!given("--kerf")) options.settings.kerf = numberText(plan.kerf);
-    if (!given("--entities")) options.kinds = plan.kinds;
-    if (!given("--contours")) options.contours = plan.contours;
-    if (!given("--join-tolerance")) options.joinTolerance = plan.joinTolerance > 0 ? numberText(plan.joinTolerance) : "";
-    if (!given("--spacing")) options.spacing = plan.spacing;
-    if (!given("--min-length")) options.minLength = plan.minLength;
-    if (!given("--corner-clearance")) options.cornerClearance = plan.cornerClearance;
-    if (!given("--corner-angle")) options.cornerAngle = plan.cornerAngle;
-    if (!given("--holes")) options.skipHoles = plan.skipHoles;
-    if (!given("--shared-cuts")) options.avoidSharedCuts = plan.avoidSharedCuts;
-    if (!given("--layers")) options.layers = plan.layers.included();
-    if (!given("--exclude-layers")) options.excludedLayers = plan.layers.excluded();
-    if (!given("--blocks")) options.blocks = plan.blocks;
-    if (!given("--units")) options.units = plan.givenIn;
+    if (missing("--edge")) options.settings.edge = numberText(plan.edgeDistance);
+    if (missing("--kerf")) options.settings.kerf = numberText(plan.kerf);
+    if (missing("--entities")) options.kinds = plan.kinds;
+    if (missing("--contours")) options.contours = plan.contours;
+    if (missing("--join-tolerance")) options.joinTolerance = plan.joinTolerance > 0 ? numberText(plan.joinTolerance) : "";
+    if (missing("--spacing")) options.spacing = plan.spacing;
+    if (missing("--min-length")) options.minLength = plan.minLength;
+    if (missing("--corner-clearance")) options.cornerClearance = plan.cornerClearance;
+    if (missing("--corner-angle")) options.cornerAngle = plan.cornerAngle;
+    if (missing("--holes")) options.skipHoles = plan.skipHoles;
+    if (missing("--shared-cuts")) options.avoidSharedCuts = plan.avoidSharedCuts;
+    if (missing("--layers")) options.layers = plan.layers.included();
+    if (missing("--exclude-layers")) options.excludedLayers = plan.layers.excluded();
+    if (missing("--blocks")) options.blocks = plan.blocks;
+    if (missing("--units")) options.units = plan.givenIn;
+    if (missing("--drawing-units")) options.drawingUnits = plan.drawingUnits;
+}
+
+// The settings of a file merged with the command line's: checked as the file
+// holds them, then as the options the run is given.
+std::variant<BridgeSettings, std::string, ConversionError> merged(CliOptions options, const std::string& path,
+                                                                  const BridgeSettings& file,
+                                                                  const std::map<std::string, std::uint64_t>& lines) {
+    if (auto error = checkedFromFile(path, file, lines)) return std::move(*error);
+    auto converted = inOptionsUnit(file, options, path);
+    if (auto* message = std::get_if<std::string>(&converted)) return std::move(*message);
+    takeSettingsNotGiven(std::get<BridgeSettings>(converted), options);
+    if (given(options, "--join-tolerance") && !options.contours) {
+        return "--join-tolerance tells how close ends must be to join: it needs --contours (or " + path +
+               "'s settings with it)";
+    }
+    if (given(options, "--shared-cuts") && !options.contours) {
+        return "--shared-cuts tells where a joined contour's gaps may go: it needs --contours (or " + path +
+               "'s settings with it)";
+    }
+    return readSettings(options);
 }
 
 }  // namespace
@@ -63,18 +126,18 @@ std::variant<BridgeSettings, std::string, ConversionError> readSettings(const Cl
     settings.skipHoles = options.skipHoles;
     settings.avoidSharedCuts = options.avoidSharedCuts;
     settings.givenIn = options.units;
+    settings.drawingUnits = options.drawingUnits;
     settings.blocks = options.blocks;
     if (const auto fault = checkPlacement(settings)) return placementMessage(*fault, settings);
     return settings;
 }
 
-
 std::variant<BridgeSettings, std::string, ConversionError> settingsWithPreset(CliOptions options,
                                                                              const std::string& presetPath) {
     auto preset = readPresetFile(presetPath);
     if (auto* error = std::get_if<ConversionError>(&preset)) return std::move(*error);
-    takeSettingsNotGiven(std::get<Preset>(preset).settings, options);
-    return readSettings(options);
+    const Preset& read = std::get<Preset>(preset);
+    return merged(std::move(options), presetPath, read.settings, read.settingLines);
 }
 
 std::variant<BridgeSettings, std::string, ConversionError> settingsWithPlan(CliOptions options,
@@ -82,8 +145,8 @@ std::variant<BridgeSettings, std::string, ConversionError> settingsWithPlan(CliO
     auto plan = readPlanFile(planPath);
     if (auto* error = std::get_if<ConversionError>(&plan)) return std::move(*error);
     auto& read = std::get<PlanFile>(plan);
-    takeSettingsNotGiven(read.settings, options);
-    auto settings = readSettings(options);
+    read.edits.strict = options.strictPlan;
+    auto settings = merged(std::move(options), planPath, read.settings, read.settingLines);
     auto* checked = std::get_if<BridgeSettings>(&settings);
     if (!checked) return settings;
     if (!checked->contours) return "--plan and --save-plan edit joined contours: they need --contours (or a plan's settings with it)";

@@ -99,7 +99,7 @@ std::vector<double> BridgeEditor::bridgesOf(std::uint32_t contour) const {
 void BridgeEditor::setBridges(const QString& text, std::uint32_t contour, std::vector<double> bridges) {
     std::sort(bridges.begin(), bridges.end());
     tellBreaks(contour, bridges);
-    edits_->setBridges(text, {{scene_->contours.identity(contour), std::move(bridges)}});
+    edits_->setBridges(text, {LockedContour{scene_->contours.identity(contour), std::move(bridges), {}, 0}});
 }
 
 void BridgeEditor::clicked(QPointF at, Qt::KeyboardModifiers modifiers) {
@@ -205,7 +205,7 @@ void BridgeEditor::removeSelected() {
             bridges.erase(std::min_element(bridges.begin(), bridges.end(),
                                            [&](double a, double b) { return std::abs(a - m.at) < std::abs(b - m.at); }));
         }
-        changes.push_back({scene_->contours.identity(c), std::move(bridges)});
+        changes.push_back({scene_->contours.identity(c), std::move(bridges), {}, 0});
     }
     view_->setSelection({});
     edits_->setBridges(tr("Remove selected bridges"), changes);

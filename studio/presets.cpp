@@ -73,7 +73,7 @@ bool PresetStore::save(const QString& name, const OptionTexts& texts, QString& w
         return false;
     }
     store_.beginGroup(kGroup);
-    store_.setValue(trimmed, QString::fromStdString(presetText(Preset{trimmed.toStdString(), *check.settings})));
+    store_.setValue(trimmed, QString::fromStdString(presetText(Preset{trimmed.toStdString(), *check.settings, {}})));
     store_.endGroup();
     return true;
 }
@@ -110,7 +110,7 @@ bool PresetStore::exportTo(const QString& name, const QString& path, QString& wh
         why = tr("There is no preset named %1.").arg(name);
         return false;
     }
-    if (const auto error = writePresetFile(path.toStdString(), Preset{name.toStdString(), *settings})) {
+    if (const auto error = writePresetFile(path.toStdString(), Preset{name.toStdString(), *settings, {}})) {
         why = failureMessage(*error);
         return false;
     }

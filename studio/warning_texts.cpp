@@ -61,6 +61,19 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
             return tr("%1 bridges left out: no place on their stretch keeps the Corner clearance (%2).")
                 .arg(stats.bridgesLeftOut)
                 .arg(number(settings.cornerClearance));
+        case WarningKind::UnitsSaid:
+            return tr("The drawing names %1, but its lengths are taken as %2, as its plan says.")
+                .arg(unitName(stats.units), unitName(settings.drawingUnits));
+        case WarningKind::PlanRepeats:
+            return tr("The plan lists %1 contours twice: the later record of each is taken.")
+                .arg(settings.handEdits ? settings.handEdits->notices.size() : 0);
+        case WarningKind::HandMerged:
+            return tr("%1 bridges placed by hand overlap others: each is cut as one gap with them.")
+                .arg(stats.handBridgesMerged);
+        case WarningKind::AllGap:
+            return tr("%1 contours are left whole: their bridges placed by hand would cut all of them away. Remove "
+                      "some of their bridges.")
+                .arg(stats.allGapContours.size());
     }
     return {};
 }

@@ -50,9 +50,17 @@ void blameOutput(std::optional<ConversionError>& fault, const std::string& outpu
 
 std::optional<ConversionError> ConversionRun::checkOutputPath() const {
     if (input_ != "-" && output_ != "-" && sameFile(input_, output_)) return error(ErrorKind::SameFile, output_, {});
-    for (const std::string& side : {report_, preview_}) {
+    for (const std::string& side : {report_, preview_, savePlan_}) {
         if (input_ != "-" && !side.empty() && side != "-" && sameFile(input_, side)) {
             return error(ErrorKind::SameFile, side, {});
+        }
+    }
+    // The plan beside the other outputs would be replaced by them, or replace them.
+    if (!savePlan_.empty()) {
+        for (const std::string& other : {output_, report_, preview_}) {
+            if (!other.empty() && other != "-" && (other == savePlan_ || sameFile(other, savePlan_))) {
+                return error(ErrorKind::SameFile, savePlan_, "it is also " + other);
+            }
         }
     }
     struct stat st {};

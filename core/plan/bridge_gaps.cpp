@@ -233,6 +233,15 @@ std::vector<Stretch> piecesBetween(const std::vector<double>& centres, double le
     return pieces;
 }
 
+// How many gaps the pieces leave on the curve: between them, and at an open
+// curve's ends or over a closed one's start.
+int gapsCut(const std::vector<Stretch>& pieces, double length, bool closed) {
+    if (pieces.empty()) return 0;
+    int n = static_cast<int>(pieces.size()) - 1;
+    if (closed) return n + (pieces.back().to < pieces.front().from + length ? 1 : 0);
+    return n + (pieces.front().from > 0 ? 1 : 0) + (pieces.back().to < length ? 1 : 0);
+}
+
 }  // namespace
 
 void trimSlivers(std::vector<Stretch>& pieces, double length, bool closed) {
@@ -290,9 +299,12 @@ GapPlan planClosedCurve(double length, const BridgeSettings& settings, std::span
 
 GapPlan planAtCentres(const std::vector<double>& centres, double length, bool closed, const BridgeSettings& settings) {
     GapPlan plan;
-    plan.bridges = static_cast<int>(centres.size());
+    if (centres.empty()) return plan;
     plan.pieces = piecesBetween(centres, length, closed, gapWidth(settings) / 2);
     trimSlivers(plan.pieces, length, closed);
+    plan.bridges = gapsCut(plan.pieces, length, closed);
+    plan.allGap = plan.pieces.empty();
+    plan.merged = plan.allGap ? 0 : static_cast<int>(centres.size()) - plan.bridges;
     return plan;
 }
 

@@ -13,6 +13,8 @@ struct GapPlan {
     int bridges = 0;
     int leftOut = 0;              // bridges no place of their stretch kept clear of the corners
     int leftOutShared = 0;        // bridges whose stretch another cut follows wherever they could go
+    int merged = 0;               // bridges given where they overlap others: cut as one gap with them
+    bool allGap = false;          // given bridges that would leave nothing: the curve stays whole
     std::vector<Stretch> pieces;  // in order along the curve; empty: the curve stays whole
 };
 
@@ -45,7 +47,9 @@ GapPlan planClosedCurve(double length, const BridgeSettings& settings, std::span
                         std::span<const Stretch> shared = {});
 
 // Bridges centred where they are given, in order along the curve (on a closed
-// one within its length): a copy of a contour takes its first one's.
+// one within its length): a copy of a contour takes its first one's. Bridges
+// that overlap are one gap, counted once; bridges that would cut all of the
+// curve away leave it whole, with no bridge.
 GapPlan planAtCentres(const std::vector<double>& centres, double length, bool closed, const BridgeSettings& settings);
 
 // The same into `plan`, whose pieces' storage a run keeps from curve to curve.

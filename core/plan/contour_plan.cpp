@@ -6,6 +6,7 @@
 #include <map>
 #include <span>
 #include <tuple>
+#include <unordered_map>
 
 #include "number_text.h"
 
@@ -329,24 +330,75 @@ ContourIdentity ContourPlan::identityOf(std::uint32_t contour, const std::vector
 
 namespace {
 
-std::string nameOf(const ContourIdentity& id) {
-    if (!id.handles.empty()) {
-        std::string list;
-        for (const std::string& h : id.handles) list += (list.empty() ? "" : ", ") + h;
-        return "the contour of handles " + list;
-    }
-    char x[kNumberTextSize], y[kNumberTextSize];
-    return "the contour on layer " + id.layer + " from (" + std::string(x, formatNumber(id.start.x, x)) + ", " +
-           std::string(y, formatNumber(id.start.y, y)) + ")";
+std::string numberText(double value) {
+    char text[kNumberTextSize];
+    return std::string(text, formatNumber(value, text));
 }
 
-// One contour where its handles (if it has them) and its place agree: an entity
-// moved since changes where the contour starts or how long it is.
-bool sameIdentity(const ContourIdentity& a, const ContourIdentity& b, double tolerance) {
-    const bool named = a.handles.empty() && b.handles.empty() ? a.layer == b.layer && a.kind == b.kind
-                                                              : a.handles == b.handles && a.forward == b.forward;
-    return named && distance(a.start, b.start) <= tolerance && std::abs(a.length - b.length) <= tolerance;
+// Named by what a person sees in the drawing: its layer, kind and place.
+std::string nameOf(const ContourIdentity& id) {
+    std::string name = "the " + std::string(kCurveKindNames[static_cast<std::size_t>(id.kind)]) + " contour on layer " +
+                       id.layer + " at (" + numberText(id.start.x) + ", " + numberText(id.start.y) + "), " +
+                       numberText(id.length) + " long";
+    if (id.handles.empty()) return name;
+    std::string list;
+    for (const std::string& h : id.handles) list += (list.empty() ? "" : ", ") + h;
+    return name + " (handles " + list + ")";
 }
+
+// Where a contour lies: its layer, its first entity's kind, where it starts and how long it is.
+bool samePlace(const ContourIdentity& a, const ContourIdentity& b, double tolerance) {
+    return a.layer == b.layer && a.kind == b.kind && distance(a.start, b.start) <= tolerance &&
+           std::abs(a.length - b.length) <= tolerance;
+}
+
+// The middles of a contour's gaps in order from its start, as a plan keeps them.
+std::vector<double> ruleCentres(const std::vector<Stretch>& pieces, double length, bool closed) {
+    std::vector<double> centres = bridgeCentres(pieces, length, closed);
+    for (double& at : centres) at = at >= length ? at - length : at;  // the gap over a loop's start
+    std::sort(centres.begin(), centres.end());
+    return centres;
+}
+
+// The contours of a drawing, found by their entities' handles and, where those
+// changed (a drawing exported again) or are absent, by their place: each edit
+// is looked up in about log n, however many contours share a layer.
+class ContourIndex {
+public:
+    explicit ContourIndex(const std::vector<ContourIdentity>& ids) : ids_(ids) {
+        for (std::uint32_t c = 0; c < ids.size(); ++c) {
+            if (!ids[c].handles.empty()) byHandle_[ids[c].handles.front()].push_back(c);
+            byX_.push_back({ids[c].start.x, c});
+        }
+        std::sort(byX_.begin(), byX_.end());
+    }
+
+    std::optional<std::uint32_t> find(const ContourIdentity& want, double tolerance) const {
+        if (!want.handles.empty()) {
+            const auto named = byHandle_.find(want.handles.front());
+            if (named != byHandle_.end()) {
+                for (std::uint32_t c : named->second) {
+                    const ContourIdentity& id = ids_[c];
+                    if (id.handles == want.handles && id.forward == want.forward && samePlace(id, want, tolerance)) return c;
+                }
+            }
+        }
+        const auto from = std::lower_bound(byX_.begin(), byX_.end(), std::pair{want.start.x - tolerance, std::uint32_t{0}});
+        std::optional<std::uint32_t> found;
+        for (auto at = from; at != byX_.end() && at->first <= want.start.x + tolerance; ++at) {
+            const ContourIdentity& id = ids_[at->second];
+            if (!samePlace(id, want, tolerance)) continue;
+            // Of copies at one place, the one that runs the same way.
+            if (!found || (id.forward == want.forward && ids_[*found].forward != want.forward)) found = at->second;
+        }
+        return found;
+    }
+
+private:
+    const std::vector<ContourIdentity>& ids_;
+    std::unordered_map<std::string, std::vector<std::uint32_t>> byHandle_;
+    std::vector<std::pair<double, std::uint32_t>> byX_;
+};
 
 }  // namespace
 
@@ -355,22 +407,14 @@ bool sameIdentity(const ContourIdentity& a, const ContourIdentity& b, double tol
 void ContourPlan::applyEdits(const HandEdits& edits, const ContourCollector& collector, double tolerance) {
     const auto entities = entitiesByContour();
     const auto layers = collector.layerNames();
-    std::unordered_map<std::string, std::vector<std::uint32_t>> byKey;  // first handle, or layer
     std::vector<ContourIdentity> ids;
-    for (std::uint32_t c = 0; c < lengths_.size(); ++c) {
-        ids.push_back(identityOf(c, entities[c], collector, layers));
-        byKey[ids.back().handles.empty() ? "\x02" + ids.back().layer : ids.back().handles.front()].push_back(c);
-    }
+    ids.reserve(lengths_.size());
+    for (std::uint32_t c = 0; c < lengths_.size(); ++c) ids.push_back(identityOf(c, entities[c], collector, layers));
+    const ContourIndex index(ids);
     locked_.assign(lengths_.size(), std::nullopt);
     for (const LockedContour& edit : edits.locked) {
         const ContourIdentity& want = edit.identity;
-        const auto candidates = byKey.find(want.handles.empty() ? "\x02" + want.layer : want.handles.front());
-        std::optional<std::uint32_t> found;
-        if (candidates != byKey.end()) {
-            for (std::uint32_t c : candidates->second) {
-                if (sameIdentity(ids[c], want, tolerance)) found = c;
-            }
-        }
+        const std::optional<std::uint32_t> found = index.find(want, tolerance);
         if (!found) {
             unmatched_.push_back(nameOf(want));
             continue;
@@ -378,14 +422,20 @@ void ContourPlan::applyEdits(const HandEdits& edits, const ContourCollector& col
         const double length = lengths_[*found];
         for (double at : edit.bridges) {
             if (!(at >= 0 && at <= length) && editFault_.empty()) {
-                char a[kNumberTextSize], l[kNumberTextSize];
-                editFault_ = nameOf(want) + ": a bridge at " + std::string(a, formatNumber(at, a)) +
-                             " lies past its length, " + std::string(l, formatNumber(length, l));
+                editFault_ = nameOf(want) + ": a bridge at " + numberText(at) + " lies past its length, " + numberText(length);
+                editFaultLine_ = edit.line;
             }
         }
-        std::vector<double> bridges = edit.bridges;
-        std::sort(bridges.begin(), bridges.end());
-        locked_[*found] = std::move(bridges);
+        Locked locked{edit.bridges, {}};
+        std::sort(locked.centres.begin(), locked.centres.end());
+        if (!edit.pieces.empty() && want.length == length &&
+            ruleCentres(edit.pieces, length, closed_[*found]) == locked.centres) {
+            locked.pieces = edit.pieces;
+        }
+        locked_[*found] = std::move(locked);
+        const GapPlan gaps = gapsOf(*found);
+        mergedHand_ += static_cast<std::uint64_t>(gaps.merged) * placed(*found);
+        if (gaps.allGap) allGap_.push_back(nameOf(want));
     }
 }
 
@@ -397,10 +447,9 @@ void ContourPlan::tellByRule(const ContourCollector& collector) {
         if (!holes_.empty() && holes_[c]) continue;
         const GapPlan gaps = gapsOf(c);
         if (gaps.bridges == 0) continue;
-        std::vector<double> centres = bridgeCentres(gaps.pieces, lengths_[c], closed_[c]);
-        for (double& at : centres) at = at >= lengths_[c] ? at - lengths_[c] : at;  // the gap over a loop's start
-        std::sort(centres.begin(), centres.end());
-        byRule_.push_back({identityOf(c, entities[c], collector, layers), std::move(centres)});
+        LockedContour contour{identityOf(c, entities[c], collector, layers),
+                              ruleCentres(gaps.pieces, lengths_[c], closed_[c]), gaps.pieces};
+        byRule_.push_back(std::move(contour));
     }
 }
 
@@ -516,7 +565,14 @@ std::vector<double> ContourPlan::cornersOf(const ContourCollector& collector, co
 
 GapPlan ContourPlan::gapsOf(std::uint32_t contour) const {
     const double length = lengths_[contour];
-    if (isLocked(contour)) return planAtCentres(*locked_[contour], length, closed_[contour], settingsOf(contour));
+    if (isLocked(contour)) {
+        const Locked& locked = *locked_[contour];
+        if (locked.pieces.empty()) return planAtCentres(locked.centres, length, closed_[contour], settingsOf(contour));
+        GapPlan plan;
+        plan.bridges = static_cast<int>(locked.centres.size());
+        plan.pieces = locked.pieces;
+        return plan;
+    }
     if (contour < copyOf_.size() && copyOf_[contour].of != kNone) return copiedGaps(contour);
     const BridgeSettings& settings = settingsOf(contour);
     std::span<const double> corners;

@@ -148,6 +148,11 @@ public:
     bool isLocked(std::uint32_t contour) const { return contour < locked_.size() && locked_[contour].has_value(); }
     const std::vector<std::string>& unmatchedEdits() const { return unmatched_; }
     const std::string& editFault() const { return editFault_; }
+    std::uint64_t editFaultLine() const { return editFaultLine_; }
+    // Hand bridges that overlap others and are cut as one gap with them, and
+    // contours whose hand bridges would leave nothing of them (left whole).
+    std::uint64_t mergedHandBridges() const { return mergedHand_; }
+    const std::vector<std::string>& allGapContours() const { return allGap_; }
     // Every contour that holds a bridge, as a hand edit that keeps the rule's
     // bridges; given only where the collector identified its entities.
     const std::vector<LockedContour>& byRule() const { return byRule_; }
@@ -220,9 +225,17 @@ private:
     std::vector<Stretch> spans_;
     std::vector<std::uint32_t> spanStart_;
     std::vector<Copy> copyOf_;  // by contour, where any is a copy
-    std::vector<std::optional<std::vector<double>>> locked_;  // by contour, where any is edited
+    // A contour's bridges as edited: their centres, and the pieces a run's plan cut it into.
+    struct Locked {
+        std::vector<double> centres;
+        std::vector<Stretch> pieces;
+    };
+    std::vector<std::optional<Locked>> locked_;  // by contour, where any is edited
     std::vector<std::string> unmatched_;
     std::string editFault_;
+    std::uint64_t editFaultLine_ = 0;
+    std::uint64_t mergedHand_ = 0;
+    std::vector<std::string> allGap_;
     std::vector<LockedContour> byRule_;
 };
 

@@ -1,6 +1,11 @@
 #include "plan_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -40,17 +45,51 @@ std::optional<LockedContour> contourFrom(const json& c, std::string& why) {
         }
         id.kind = *kind;
         const auto start = c.at("start").get<std::vector<double>>();
-        if (start.size() != 2) {
+        if (start.size() != 2 || !std::isfinite(start[0]) || !std::isfinite(start[1])) {
             why = "\"start\" is not a point [x, y]";
             return std::nullopt;
         }
         id.start = {start[0], start[1]};
         id.length = c.at("length").get<double>();
+        if (!(id.length >= 0)) {
+            why = "\"length\" is not a length of at least 0";
+            return std::nullopt;
+        }
         out.bridges = c.at("bridges").get<std::vector<double>>();
+        for (double at : out.bridges) {
+            if (!(at >= 0)) {
+                why = "a bridge at a place before its start";
+                return std::nullopt;
+            }
+        }
         return out;
     } catch (const json::exception& e) {
         why = std::string("a contour's record is not of the plan's kinds (") + e.what() + ")";
         return std::nullopt;
+    }
+}
+
+bool sameContour(const ContourIdentity& a, const ContourIdentity& b) {
+    return a.handles == b.handles && a.forward == b.forward && a.layer == b.layer && a.kind == b.kind &&
+           a.start.x == b.start.x && a.start.y == b.start.y && a.length == b.length;
+}
+
+// A contour listed again is told, and the later record taken, as the file says it last.
+void tellRepeats(const std::string& path, HandEdits& edits) {
+    std::map<std::string, std::size_t> seen;  // by first handle or layer, to compare few
+    for (std::size_t k = 0; k < edits.locked.size(); ++k) {
+        const ContourIdentity& id = edits.locked[k].identity;
+        const std::string key = id.handles.empty() ? "\x02" + id.layer : id.handles.front();
+        const auto [at, fresh] = seen.emplace(key, k);
+        if (fresh) continue;
+        const LockedContour& before = edits.locked[at->second];
+        if (sameContour(before.identity, id)) {
+            edits.notices.push_back(path + ":" + std::to_string(edits.locked[k].line) + ": contour " +
+                                    std::to_string(k + 1) + " is listed before, as contour " +
+                                    std::to_string(at->second + 1) + " (line " + std::to_string(before.line) +
+                                    "): its bridges here are taken");
+        }
+        at->second = k;
     }
 }
 
@@ -65,27 +104,35 @@ std::string planPathFor(const std::string& drawing) {
     return (dxf ? drawing.substr(0, dot) : drawing) + ".bridges.json";
 }
 
+bool hasPlanBeside(const std::string& drawing) {
+    struct stat st {};
+    return ::lstat(planPathFor(drawing).c_str(), &st) == 0 || errno != ENOENT;
+}
+
 std::variant<PlanFile, ConversionError> readPlanFile(const std::string& path) {
     auto read = readJsonDocument(path, "a bridge plan", kFormat, kPlanVersion);
     if (auto* error = std::get_if<ConversionError>(&read)) return std::move(*error);
-    const json& plan = std::get<json>(read);
+    const JsonDocument& document = std::get<JsonDocument>(read);
+    const json& plan = document.value;
     PlanFile out;
+    out.settingLines = document.settingLines;
+    out.edits.planFile = path;
     std::string why;
     const auto settings = settingsFromJson(plan.value("settings", json::object()), why);
-    if (!settings) return planError(path, 0, why);
+    if (!settings) return planError(path, document.lineOfSetting(settingNamedIn(why)), why);
     out.settings = *settings;
     const json contours = plan.value("contours", json::array());
     if (!contours.is_array()) return planError(path, 0, "\"contours\" is not a list");
     for (std::size_t k = 0; k < contours.size(); ++k) {
         auto contour = contourFrom(contours[k], why);
-        if (!contour) return planError(path, 0, "contour " + std::to_string(k + 1) + ": " + why);
-        for (double at : contour->bridges) {
-            if (!(at >= 0)) return planError(path, 0, "contour " + std::to_string(k + 1) + ": a bridge at a place before its start");
-        }
+        if (!contour) return planError(path, document.lineOfRecord(k), "contour " + std::to_string(k + 1) + ": " + why);
+        contour->line = document.lineOfRecord(k);
         out.edits.locked.push_back(std::move(*contour));
     }
+    tellRepeats(path, out.edits);
     return out;
 }
+
 
 std::string planText(const BridgeSettings& settings, const std::vector<LockedContour>& contours) {
     const json head = {{"format", kFormat}, {"version", kPlanVersion}, {"settings", settingsJson(settings)}};

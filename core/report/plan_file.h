@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,6 +17,7 @@ namespace talvor {
 struct PlanFile {
     BridgeSettings settings;
     HandEdits edits;
+    std::map<std::string, std::uint64_t> settingLines;  // where each setting is, for messages
 };
 
 inline constexpr int kPlanVersion = 1;
@@ -22,6 +25,9 @@ inline constexpr int kPlanVersion = 1;
 // Where a drawing's plan is kept: beside it, its extension .bridges.json
 // (part.dxf: part.bridges.json).
 std::string planPathFor(const std::string& drawing);
+// Whether a drawing has a plan beside it to read: anything at its path (a plan
+// that cannot be read fails as such); false only where nothing is there.
+bool hasPlanBeside(const std::string& drawing);
 
 // The plan in a file; a file that is no JSON, of another version, or with a
 // value not of its kind fails, naming the file, the line where it can and why.

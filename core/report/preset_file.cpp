@@ -13,26 +13,28 @@ constexpr const char* kFormat = "talvor preset";
 std::variant<Preset, ConversionError> readPresetFile(const std::string& path) {
     auto read = readJsonDocument(path, "a preset", kFormat, kPresetVersion);
     if (auto* error = std::get_if<ConversionError>(&read)) return std::move(*error);
-    const nlohmann::json& document = std::get<nlohmann::json>(read);
+    const JsonDocument& file = std::get<JsonDocument>(read);
+    const nlohmann::json& document = file.value;
     Preset preset;
     if (document.contains("name") && document.at("name").is_string()) preset.name = document.at("name").get<std::string>();
     std::string why;
     const auto settings = settingsFromJson(document.value("settings", nlohmann::json::object()), why);
-    if (!settings) return ConversionError{ErrorKind::UnusableFile, path, 0, why};
+    if (!settings) return ConversionError{ErrorKind::UnusableFile, path, file.lineOfSetting(settingNamedIn(why)), why};
     preset.settings = *settings;
+    preset.settingLines = file.settingLines;
     return preset;
 }
 
 std::optional<Preset> presetFromText(const std::string& text) {
-    try {
-        const auto document = nlohmann::json::parse(text);
-        std::string why;
-        const auto settings = settingsFromJson(document.value("settings", nlohmann::json::object()), why);
-        if (!settings) return std::nullopt;
-        return Preset{document.value("name", std::string()), *settings};
-    } catch (const nlohmann::json::exception&) {
-        return std::nullopt;
-    }
+    std::uint64_t line = 0;
+    std::string why;
+    const auto document = parseJsonDocument(text, line, why);
+    if (!document || !document->value.is_object()) return std::nullopt;
+    const auto settings = settingsFromJson(document->value.value("settings", nlohmann::json::object()), why);
+    if (!settings) return std::nullopt;
+    const auto name = document->value.find("name");
+    return Preset{name != document->value.end() && name->is_string() ? name->get<std::string>() : std::string(),
+                  *settings, document->settingLines};
 }
 
 std::string presetText(const Preset& preset) {

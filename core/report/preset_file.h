@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <variant>
 
@@ -13,6 +15,7 @@ namespace talvor {
 struct Preset {
     std::string name;
     BridgeSettings settings;
+    std::map<std::string, std::uint64_t> settingLines;  // where each setting is, for messages
 };
 
 inline constexpr int kPresetVersion = 1;

@@ -1,5 +1,7 @@
 #include "settings_json.h"
 
+#include <array>
+
 namespace talvor {
 namespace {
 
@@ -23,14 +25,43 @@ bool take(const json& object, const char* key, T& into, std::string& why) {
     }
 }
 
-// A rule that null leaves off.
-bool takeOptional(const json& object, const char* key, double& into, double off, std::string& why) {
+// A rule that null leaves off; a number is its value, above 0 (at least 0 where
+// `zeroOn`), as the option takes it: 0 is no way to say off.
+bool takeOptional(const json& object, const char* key, double& into, double off, bool zeroOn, std::string& why) {
     const auto at = object.find(key);
     if (at != object.end() && at->is_null()) {
         into = off;
         return true;
     }
-    return take(object, key, into, why);
+    if (!take(object, key, into, why)) return false;
+    if (at == object.end() || into > 0 || (zeroOn && into == 0)) return true;
+    why = std::string("the setting \"") + key + "\" is " + at->dump() + ": it must be " +
+          (zeroOn ? "at least 0" : "above 0") + ", or null for off";
+    return false;
+}
+
+// Exactly five thresholds: more or fewer would be a rule the file does not say.
+bool takeThresholds(const json& object, std::array<double, 5>& into, std::string& why) {
+    const auto at = object.find("thresholds");
+    if (at == object.end()) return true;
+    if (!at->is_array() || at->size() != into.size()) {
+        why = "the setting \"thresholds\" is not a list of five numbers";
+        return false;
+    }
+    return take(object, "thresholds", into, why);
+}
+
+// The drawing's units as said for it: a unit's name, or null for its own.
+bool takeDrawingUnits(const json& object, int& into, std::string& why) {
+    const auto at = object.find("drawingUnits");
+    if (at == object.end() || at->is_null()) return true;
+    const auto code = at->is_string() ? insunitsNamed(at->get<std::string>()) : std::nullopt;
+    if (!code) {
+        why = "the setting \"drawingUnits\" is " + at->dump() + ", no unit of a drawing (" + insunitsNames() + ")";
+        return false;
+    }
+    into = *code;
+    return true;
 }
 
 }  // namespace
@@ -54,6 +85,7 @@ json settingsJson(const BridgeSettings& s) {
         {"excludeLayers", s.layers.excluded()},
         {"blocks", s.blocks},
         {"units", s.givenIn ? json(unitName(*s.givenIn)) : json(nullptr)},
+        {"drawingUnits", s.drawingUnits > 0 ? json(insunitsName(s.drawingUnits)) : json(nullptr)},
     };
 }
 
@@ -74,16 +106,17 @@ std::optional<BridgeSettings> settingsFromJson(const json& object, std::string& 
         }
         s.givenIn = unit;
     }
-    const bool ok = take(object, "width", s.bridgeWidth, why) && take(object, "thresholds", s.thresholds, why) &&
+    const bool ok = take(object, "width", s.bridgeWidth, why) && takeThresholds(object, s.thresholds, why) &&
                     take(object, "edge", s.edgeDistance, why) && take(object, "entities", kinds, why) &&
                     take(object, "contours", s.contours, why) &&
-                    takeOptional(object, "joinTolerance", s.joinTolerance, 0, why) && take(object, "kerf", s.kerf, why) &&
-                    takeOptional(object, "spacing", s.spacing, 0, why) &&
-                    takeOptional(object, "minLength", s.minLength, -1, why) &&
-                    takeOptional(object, "cornerClearance", s.cornerClearance, 0, why) &&
+                    takeOptional(object, "joinTolerance", s.joinTolerance, 0, false, why) && take(object, "kerf", s.kerf, why) &&
+                    takeOptional(object, "spacing", s.spacing, 0, false, why) &&
+                    takeOptional(object, "minLength", s.minLength, -1, true, why) &&
+                    takeOptional(object, "cornerClearance", s.cornerClearance, 0, true, why) &&
                     take(object, "cornerAngle", s.cornerAngle, why) && take(object, "holes", holes, why) &&
                     take(object, "sharedCuts", shared, why) && take(object, "layers", layers, why) &&
-                    take(object, "excludeLayers", excluded, why) && take(object, "blocks", s.blocks, why);
+                    take(object, "excludeLayers", excluded, why) && take(object, "blocks", s.blocks, why) &&
+                    takeDrawingUnits(object, s.drawingUnits, why);
     if (!ok) return std::nullopt;
     std::string list;
     for (const std::string& k : kinds) list += (list.empty() ? "" : ",") + k;
@@ -102,6 +135,15 @@ std::optional<BridgeSettings> settingsFromJson(const json& object, std::string& 
     s.avoidSharedCuts = shared == "avoid";
     s.layers = LayerFilter(layers, excluded);
     return s;
+}
+
+std::string settingNamedIn(const std::string& why) {
+    constexpr std::string_view kSaid = "the setting \"";
+    const std::size_t from = why.find(kSaid);
+    if (from == std::string::npos) return {};
+    const std::size_t start = from + kSaid.size();
+    const std::size_t end = why.find('"', start);
+    return end == std::string::npos ? std::string() : why.substr(start, end - start);
 }
 
 }  // namespace talvor

@@ -18,4 +18,7 @@ nlohmann::json settingsJson(const BridgeSettings& settings);
 // are the caller's to check, as for options typed.
 std::optional<BridgeSettings> settingsFromJson(const nlohmann::json& object, std::string& why);
 
+// The key a message of settingsFromJson names ("width" of `the setting "width" …`); empty where none.
+std::string settingNamedIn(const std::string& why);
+
 }  // namespace talvor

@@ -48,7 +48,9 @@ struct ConversionStats {
     int units = -1;                    // the header's $INSUNITS, -1 when absent
     bool noEntitiesSection = false;    // the drawing ended before one: copied as it is
     GapWidths gapWidths;
-    std::vector<std::string> unmatchedEdits;  // a plan's edits that name no contour of the drawing               // between consecutive collinear LINEs: a drawing bridged already?
+    std::vector<std::string> unmatchedEdits;  // a plan's edits that name no contour of the drawing
+    std::uint64_t handBridgesMerged = 0;      // hand bridges overlapping others, cut as one gap with them
+    std::vector<std::string> allGapContours;  // contours whose hand bridges would cut them away: left whole               // between consecutive collinear LINEs: a drawing bridged already?
 };
 
 }  // namespace talvor

@@ -59,7 +59,19 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
     const double tolerance = inDrawing.joinTolerance > 0 ? inDrawing.joinTolerance : 1e-6 * collector.extent();
     plan.emplace(collector, inDrawing, tolerance);
     if (memory) *memory = collector.bytes() + plan->bytes();
-    if (!plan->editFault().empty()) return ConversionError{ErrorKind::BadPlan, std::string(fileName), 0, plan->editFault()};
+    if (!plan->editFault().empty()) {
+        // The plan is what to mend, where the plan came from a file.
+        const std::string& planFile = settings.handEdits ? settings.handEdits->planFile : std::string();
+        return planFile.empty() ? ConversionError{ErrorKind::BadPlan, std::string(fileName), 0, plan->editFault()}
+                                : ConversionError{ErrorKind::BadPlan, planFile, plan->editFaultLine(),
+                                                  plan->editFault() + " in " + std::string(fileName)};
+    }
+    if (settings.handEdits && settings.handEdits->strict && !plan->unmatchedEdits().empty()) {
+        const std::string& planFile = settings.handEdits->planFile;
+        return ConversionError{ErrorKind::BadPlan, planFile.empty() ? std::string(fileName) : planFile, 0,
+                               "the edit of " + plan->unmatchedEdits().front() + " matches no contour of " +
+                                   std::string(fileName) + " (--strict-plan)"};
+    }
     if (settings.skipHoles) {
         if (auto error = findHoles(in, settings, fileName, *plan, blocks, threads)) return error;
     }

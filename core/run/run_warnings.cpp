@@ -84,7 +84,10 @@ std::vector<WarningKind> warningKinds(const ConversionStats& stats, const Bridge
     };
     const bool leftAlone = !perKind(stats.leftAlone).empty(), refused = !perKind(stats.refused).empty();
     when(leftAlone, WarningKind::KindsNotChosen);
-    when(settings.givenIn && !millimetresPerDrawingUnit(stats.units), WarningKind::NoUnits);
+    const bool named = millimetresPerDrawingUnit(stats.units).has_value();
+    when(settings.givenIn && !named, WarningKind::NoUnits);
+    when(named && millimetresPerDrawingUnit(settings.drawingUnits) && settings.drawingUnits != stats.units,
+         WarningKind::UnitsSaid);
     when(stats.longestCutAt > 0 && stats.bridgesMade == 0, WarningKind::BelowThreshold);
     when(refused, WarningKind::NotMeasured);
     when(stats.blocksLeft > 0, WarningKind::BlocksLeft);
@@ -92,6 +95,9 @@ std::vector<WarningKind> warningKinds(const ConversionStats& stats, const Bridge
     // A drawing converted again would get its bridges twice.
     when(bridgedAlready(stats).has_value(), WarningKind::BridgedAlready);
     when(!stats.unmatchedEdits.empty(), WarningKind::EditsUnmatched);
+    when(settings.handEdits && !settings.handEdits->notices.empty(), WarningKind::PlanRepeats);
+    when(stats.handBridgesMerged > 0, WarningKind::HandMerged);
+    when(!stats.allGapContours.empty(), WarningKind::AllGap);
     when(stats.bridgesOnSharedCuts > 0, WarningKind::OnSharedCuts);
     when(stats.bridgesLeftOut > 0, WarningKind::AtCorners);
     return kinds;
@@ -99,8 +105,7 @@ std::vector<WarningKind> warningKinds(const ConversionStats& stats, const Bridge
 
 double longestInGivenUnits(const ConversionStats& stats, const BridgeSettings& settings) {
     if (!settings.givenIn) return stats.longestCut;
-    const double drawing =
-        millimetresPerDrawingUnit(stats.units).value_or(millimetresPerDrawingUnit(settings.unitsIfNone).value_or(1));
+    const double drawing = *millimetresPerDrawingUnit(unitsOfDrawing(settings, stats.units));
     return stats.longestCut * drawing / millimetresIn(*settings.givenIn);
 }
 
@@ -115,7 +120,11 @@ std::string warningText(WarningKind kind, const ConversionStats& stats, const Br
                                                          : " not bridged (not among the --entities chosen)");
         case WarningKind::NoUnits:
             return "the drawing names no units (" + unitsText(stats.units) + "): its lengths were taken as " +
-                   unitWords(settings.unitsIfNone);
+                   unitWords(unitsOfDrawing(settings, stats.units)) +
+                   (millimetresPerDrawingUnit(settings.drawingUnits) ? ", as --drawing-units says" : "");
+        case WarningKind::UnitsSaid:
+            return "the drawing names " + unitsText(stats.units) + ", but its lengths were taken as " +
+                   unitWords(settings.drawingUnits) + ", as --drawing-units says";
         case WarningKind::BelowThreshold:
             // Told in the unit the threshold was given in.
             return std::string(linesOnly ? "no LINE" : "no entity") + " reached threshold 1 (" +
@@ -150,6 +159,22 @@ std::string warningText(WarningKind kind, const ConversionStats& stats, const Br
             return std::to_string(stats.unmatchedEdits.size()) +
                    " of the plan's edits match no contour of the drawing (the first, " + stats.unmatchedEdits.front() +
                    "): they are bridged by the rule";
+        case WarningKind::PlanRepeats: {
+            const auto& notices = settings.handEdits->notices;
+            if (notices.size() == 1) return notices.front();
+            return std::to_string(notices.size()) + " contours are listed twice in the plan; the later record of each is taken (the first: " +
+                   notices.front() + ")";
+        }
+        case WarningKind::HandMerged:
+            return counted(stats.handBridgesMerged, "bridge placed by hand overlaps", "bridges placed by hand overlap") +
+                   " another: each is cut as one gap with it";
+        case WarningKind::AllGap:
+            if (stats.allGapContours.size() == 1) {
+                return stats.allGapContours.front() + " is left whole: its bridges placed by hand would cut all of it away";
+            }
+            return std::to_string(stats.allGapContours.size()) +
+                   " contours are left whole: their bridges placed by hand would cut all of them away (the first, " +
+                   stats.allGapContours.front() + ")";
         case WarningKind::OnSharedCuts:
             return counted(stats.bridgesOnSharedCuts, "bridge", "bridges") + " left out: on stretches cut twice";
         case WarningKind::AtCorners:

@@ -21,12 +21,16 @@ enum class WarningKind {
     NoEntitiesSection,  // copied as it is
     KindsNotChosen,     // cut geometry of kinds not chosen
     NoUnits,            // lengths given in a unit, the drawing naming none
+    UnitsSaid,          // the drawing's units said otherwise than it names them
     BelowThreshold,     // nothing reached threshold 1
     NotMeasured,        // entities whose numbers cannot be measured
     BlocksLeft,         // blocks whose inserts disagree on the scale
     NothingBridged,     // none of the kinds chosen
     BridgedAlready,     // the gaps of a drawing bridged already
     EditsUnmatched,     // a plan's edits that match no contour
+    PlanRepeats,        // a plan that lists a contour twice
+    HandMerged,         // hand bridges overlapping others, cut as one gap
+    AllGap,             // contours that hand bridges would cut away, left whole
     OnSharedCuts,       // bridges left out on stretches cut twice
     AtCorners,          // bridges left out at corners
 };

@@ -210,6 +210,8 @@ bool SectionPasses::run() {
         }
         stats_.holesSkipped = contourPlan_->holes();
         stats_.unmatchedEdits = contourPlan_->unmatchedEdits();
+        stats_.handBridgesMerged = contourPlan_->mergedHandBridges();
+        stats_.allGapContours = contourPlan_->allGapContours();
     }
     return finish(ok);
 }

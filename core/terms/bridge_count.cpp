@@ -5,7 +5,8 @@
 
 namespace talvor {
 
-int bridgeCount(double length, const BridgeSettings& settings) {
+int bridgeCount(double measured, const BridgeSettings& settings) {
+    const double length = measured + measured * settings.lengthSlack;
     int n = 0;
     while (n < 5 && !(length < settings.thresholds[static_cast<std::size_t>(n)])) ++n;
     if (settings.minLength >= 0 && length < settings.minLength) return 0;

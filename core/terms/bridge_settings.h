@@ -43,6 +43,13 @@ struct BridgeSettings {
     std::optional<LengthUnit> givenIn;
     // What a drawing that names no units is taken to be in ($INSUNITS code; 4: mm).
     int unitsIfNone = 4;
+    // The drawing's units as said for it ($INSUNITS code), whatever it names
+    // itself; 0: as it names them.
+    int drawingUnits = 0;
+    // How much longer than it measures a length counts against the thresholds,
+    // as a share of it: lengths converted from another unit carry that
+    // conversion's rounding, which must not move a part across a threshold.
+    double lengthSlack = 0;
     bool tellsContours = false;
 
     // Joining, or finding holes, needs a pass that plans the contours first.
@@ -60,6 +67,7 @@ inline double gapWidth(const BridgeSettings& s) { return s.bridgeWidth + s.kerf;
 // so that what is cut on the sheet is what the settings say. Joining keeps its
 // tolerance, which is about how exactly the ends were written.
 inline BridgeSettings atScale(BridgeSettings s, double scale) {
+    if (scale != 1) s.lengthSlack = 1e-9;
     s.bridgeWidth /= scale;
     for (double& t : s.thresholds) t /= scale;
     s.edgeDistance /= scale;
@@ -70,12 +78,19 @@ inline BridgeSettings atScale(BridgeSettings s, double scale) {
     return s;
 }
 
+// The units a drawing that names `insunits` is taken to be in ($INSUNITS code):
+// those said for it, else its own, else those for a drawing without units.
+inline int unitsOfDrawing(const BridgeSettings& s, int insunits) {
+    if (millimetresPerDrawingUnit(s.drawingUnits)) return s.drawingUnits;
+    if (millimetresPerDrawingUnit(insunits)) return insunits;
+    return millimetresPerDrawingUnit(s.unitsIfNone) ? s.unitsIfNone : 4;
+}
+
 // The settings in a drawing's own units, where they were given in another
 // (a drawing without units is taken as millimetres); the join tolerance too.
 inline BridgeSettings inDrawingUnits(BridgeSettings s, int insunits) {
     if (!s.givenIn) return s;
-    const double drawing =
-        millimetresPerDrawingUnit(insunits).value_or(millimetresPerDrawingUnit(s.unitsIfNone).value_or(1));
+    const double drawing = *millimetresPerDrawingUnit(unitsOfDrawing(s, insunits));
     const double scale = drawing / millimetresIn(*s.givenIn);
     s.givenIn.reset();
     if (scale == 1) return s;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "curve_kinds.h"
+#include "stretch.h"
 #include "vec.h"
 
 namespace talvor {
@@ -27,11 +29,21 @@ struct ContourIdentity {
 struct LockedContour {
     ContourIdentity identity;
     std::vector<double> bridges;
+    // The pieces the rule cut it into, where a run's plan keeps them, so that
+    // replaying the plan cuts exactly those; taken only while `bridges` are
+    // still the middles of their gaps (not edited since) and the length agrees.
+    std::vector<Stretch> pieces;
+    std::uint64_t line = 0;  // where the plan's file holds it; 0: not from a file
 };
 
 // The contours edited by hand, for a run to place as they say.
 struct HandEdits {
     std::vector<LockedContour> locked;
+    std::string planFile;  // the file they were read from, for messages; empty: none
+    // What the plan said that a run should tell (a contour listed twice).
+    std::vector<std::string> notices;
+    // An edit that matches no contour fails the run instead of going back to the rule.
+    bool strict = false;
 };
 
 }  // namespace talvor

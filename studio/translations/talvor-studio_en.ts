@@ -194,6 +194,22 @@
         <translation>%1 bridges left out: no place on their stretch keeps the Corner clearance (%2).</translation>
     </message>
     <message>
+        <source>The drawing names %1, but its lengths are taken as %2, as its plan says.</source>
+        <translation>The drawing names %1, but its lengths are taken as %2, as its plan says.</translation>
+    </message>
+    <message>
+        <source>The plan lists %1 contours twice: the later record of each is taken.</source>
+        <translation>The plan lists %1 contours twice: the later record of each is taken.</translation>
+    </message>
+    <message>
+        <source>%1 bridges placed by hand overlap others: each is cut as one gap with them.</source>
+        <translation>%1 bridges placed by hand overlap others: each is cut as one gap with them.</translation>
+    </message>
+    <message>
+        <source>%1 contours are left whole: their bridges placed by hand would cut all of them away. Remove some of their bridges.</source>
+        <translation>%1 contours are left whole: their bridges placed by hand would cut all of them away. Remove some of their bridges.</translation>
+    </message>
+    <message>
         <source>%1 free ends of open contours, where a contour did not join: marked orange in the view.</source>
         <translation>%1 free ends of open contours, where a contour did not join: marked orange in the view.</translation>
     </message>

@@ -194,6 +194,22 @@
         <translation>%1 個のブリッジを入れませんでした。「角からの余裕」(%2) を保てる場所がありません。</translation>
     </message>
     <message>
+        <source>The drawing names %1, but its lengths are taken as %2, as its plan says.</source>
+        <translation>図面の単位は %1 ですが、プランのとおり %2 として扱います。</translation>
+    </message>
+    <message>
+        <source>The plan lists %1 contours twice: the later record of each is taken.</source>
+        <translation>プランに同じ輪郭が %1 個、二度書かれています。それぞれ後の記録を使います。</translation>
+    </message>
+    <message>
+        <source>%1 bridges placed by hand overlap others: each is cut as one gap with them.</source>
+        <translation>手で置いたブリッジ %1 個がほかのブリッジと重なっています。重なったものは一つのギャップとして切ります。</translation>
+    </message>
+    <message>
+        <source>%1 contours are left whole: their bridges placed by hand would cut all of them away. Remove some of their bridges.</source>
+        <translation>%1 個の輪郭をそのまま残しました。手で置いたブリッジで輪郭がすべて切り取られてしまうためです。ブリッジをいくつか削除してください。</translation>
+    </message>
+    <message>
         <source>%1 free ends of open contours, where a contour did not join: marked orange in the view.</source>
         <translation>開いた輪郭の端が %1 個あります（輪郭がつながらなかった所）。図ではオレンジの印です。</translation>
     </message>
