@@ -373,7 +373,9 @@ public:
         std::sort(byX_.begin(), byX_.end());
     }
 
-    std::optional<std::uint32_t> find(const ContourIdentity& want, double tolerance) const {
+    // Of contours that fit alike (copies at one place), one not yet `taken`.
+    std::optional<std::uint32_t> find(const ContourIdentity& want, double tolerance,
+                                      const std::vector<bool>& taken) const {
         if (!want.handles.empty()) {
             const auto named = byHandle_.find(want.handles.front());
             if (named != byHandle_.end()) {
@@ -385,11 +387,13 @@ public:
         }
         const auto from = std::lower_bound(byX_.begin(), byX_.end(), std::pair{want.start.x - tolerance, std::uint32_t{0}});
         std::optional<std::uint32_t> found;
+        const auto better = [&](std::uint32_t c) {
+            if (!found) return true;
+            const auto rank = [&](std::uint32_t k) { return 2 * !taken[k] + (ids_[k].forward == want.forward); };
+            return rank(c) > rank(*found);
+        };
         for (auto at = from; at != byX_.end() && at->first <= want.start.x + tolerance; ++at) {
-            const ContourIdentity& id = ids_[at->second];
-            if (!samePlace(id, want, tolerance)) continue;
-            // Of copies at one place, the one that runs the same way.
-            if (!found || (id.forward == want.forward && ids_[*found].forward != want.forward)) found = at->second;
+            if (samePlace(ids_[at->second], want, tolerance) && better(at->second)) found = at->second;
         }
         return found;
     }
@@ -412,9 +416,10 @@ void ContourPlan::applyEdits(const HandEdits& edits, const ContourCollector& col
     for (std::uint32_t c = 0; c < lengths_.size(); ++c) ids.push_back(identityOf(c, entities[c], collector, layers));
     const ContourIndex index(ids);
     locked_.assign(lengths_.size(), std::nullopt);
+    std::vector<bool> taken(lengths_.size(), false);
     for (const LockedContour& edit : edits.locked) {
         const ContourIdentity& want = edit.identity;
-        const std::optional<std::uint32_t> found = index.find(want, tolerance);
+        const std::optional<std::uint32_t> found = index.find(want, tolerance, taken);
         if (!found) {
             unmatched_.push_back(nameOf(want));
             continue;
@@ -433,6 +438,7 @@ void ContourPlan::applyEdits(const HandEdits& edits, const ContourCollector& col
             locked.pieces = edit.pieces;
         }
         locked_[*found] = std::move(locked);
+        taken[*found] = true;
         const GapPlan gaps = gapsOf(*found);
         mergedHand_ += static_cast<std::uint64_t>(gaps.merged) * placed(*found);
         if (gaps.allGap) allGap_.push_back(nameOf(want));
@@ -444,12 +450,15 @@ void ContourPlan::tellByRule(const ContourCollector& collector) {
     const auto layers = collector.layerNames();
     byRule_.clear();
     for (std::uint32_t c = 0; c < lengths_.size(); ++c) {
-        if (!holes_.empty() && holes_[c]) continue;
-        const GapPlan gaps = gapsOf(c);
-        if (gaps.bridges == 0) continue;
-        LockedContour contour{identityOf(c, entities[c], collector, layers),
-                              ruleCentres(gaps.pieces, lengths_[c], closed_[c]), gaps.pieces};
-        byRule_.push_back(std::move(contour));
+        const bool hole = !holes_.empty() && holes_[c];
+        const GapPlan gaps = hole ? GapPlan{} : gapsOf(c);
+        ContourIdentity id = identityOf(c, entities[c], collector, layers);
+        // Without handles, copies at one place are told apart only by their
+        // order: those without bridges are listed too, so that each edit finds
+        // its own.
+        if (gaps.bridges == 0 && !id.handles.empty()) continue;
+        std::vector<double> centres = ruleCentres(gaps.pieces, lengths_[c], closed_[c]);
+        byRule_.push_back({std::move(id), std::move(centres), gaps.pieces, 0});
     }
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <map>
@@ -60,6 +61,11 @@ std::optional<LockedContour> contourFrom(const json& c, std::string& why) {
             if (!(at >= 0)) {
                 why = "a bridge at a place before its start";
                 return std::nullopt;
+            }
+        }
+        if (c.contains("pieces")) {
+            for (const auto& piece : c.at("pieces").get<std::vector<std::array<double, 2>>>()) {
+                out.pieces.push_back({piece[0], piece[1]});
             }
         }
         return out;
@@ -141,13 +147,16 @@ std::string planText(const BridgeSettings& settings, const std::vector<LockedCon
     text += ",\"contours\":[";
     for (std::size_t k = 0; k < contours.size(); ++k) {
         const ContourIdentity& id = contours[k].identity;
-        const json c = {{"handles", id.handles.empty() ? json(nullptr) : json(id.handles)},
+        json c = {{"handles", id.handles.empty() ? json(nullptr) : json(id.handles)},
                         {"forward", id.forward},
                         {"layer", id.layer},
                         {"kind", kCurveKindNames[static_cast<std::size_t>(id.kind)]},
                         {"start", {id.start.x, id.start.y}},
                         {"length", id.length},
                         {"bridges", contours[k].bridges}};
+        json pieces = json::array();
+        for (const Stretch& p : contours[k].pieces) pieces.push_back({p.from, p.to});
+        if (!pieces.empty()) c["pieces"] = std::move(pieces);
         text += (k == 0 ? "\n  " : ",\n  ") + c.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     text += "\n]}\n";
