@@ -85,7 +85,7 @@ private:
             return;
         }
         if (!options_.quiet && !options_.json) {
-            progress_.print(stdout, summaryLine(options_, file.input, file.output, stats) + "\n");
+            progress_.print(stdout, summaryLine(options_, settings, file.input, file.output, stats) + "\n");
         }
         for (const std::string& warning : warnings) {
             progress_.print(stderr, "talvor-cli: " + file.input + ": warning: " + warning + "\n");

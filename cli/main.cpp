@@ -137,7 +137,7 @@ int convertOne(const talvor::CliOptions& options, const talvor::BridgeSettings& 
         return kConversionFailed;
     }
     if (!options.quiet) {
-        std::fprintf(report, "%s\n", talvor::summaryLine(options, options.input, options.output, run.stats()).c_str());
+        std::fprintf(report, "%s\n", talvor::summaryLine(options, settings, options.input, options.output, run.stats()).c_str());
     }
     std::fflush(report);
     for (const std::string& warning : talvor::runWarnings(run.stats(), settings)) {

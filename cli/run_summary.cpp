@@ -31,19 +31,21 @@ std::string grouped(std::uint64_t value) {
 }
 
 // Where the lengths were given in another unit than the drawing's own: both.
-std::string unitsNote(const CliOptions& options, const ConversionStats& stats) {
-    if (!options.units) return {};
-    const auto drawing = millimetresPerDrawingUnit(stats.units);
-    if (drawing && *drawing == millimetresIn(*options.units)) return {};
-    return std::string("; lengths in ") + std::string(unitName(*options.units)) + ", the drawing's in " +
-           (drawing ? unitsText(stats.units) : "millimetres (it names no units)");
+std::string unitsNote(const BridgeSettings& settings, const ConversionStats& stats) {
+    if (!settings.givenIn) return {};
+    const int units = unitsOfDrawing(settings, stats.units);
+    if (*millimetresPerDrawingUnit(units) == millimetresIn(*settings.givenIn)) return {};
+    const bool named = millimetresPerDrawingUnit(stats.units) && units == stats.units;
+    return std::string("; lengths in ") + std::string(unitName(*settings.givenIn)) + ", the drawing's in " +
+           (named ? unitsText(stats.units) : unitWords(units) + (settings.drawingUnits ? " (as said)" : " (it names no units)"));
 }
 
-std::string summaryLine(const CliOptions& options, const std::string& input, const std::string& output,
-                        const ConversionStats& stats) {
+std::string summaryLine(const CliOptions& options, const BridgeSettings& settings, const std::string& input,
+                        const std::string& output, const ConversionStats& stats) {
     const std::string head = input + " -> " + (options.dryRun ? "(dry run)" : output) + ": ";
-    if (options.kinds != CurveKinds::lineOnly() || options.contours || options.skipHoles || options.blocks) {
-        return kindsSummary(head, stats, options.dryRun) + unitsNote(options, stats);
+    // The run's settings, a plan's or a preset's among them, say what was done.
+    if (settings.kinds != CurveKinds::lineOnly() || settings.contours || settings.skipHoles || settings.blocks) {
+        return kindsSummary(head, stats, options.dryRun) + unitsNote(settings, stats);
     }
     std::string text = head + counted(stats.lineEntities, "LINE entity", "LINE entities") + " read, " +
                        counted(stats.segmentsWritten, "segment", "segments") +
@@ -53,7 +55,7 @@ std::string summaryLine(const CliOptions& options, const std::string& input, con
     if (stats.paperSpaceLines > 0) {
         text += ", " + counted(stats.paperSpaceLines, "paper-space LINE", "paper-space LINEs") + " kept";
     }
-    return text + unitsNote(options, stats);
+    return text + unitsNote(settings, stats);
 }
 
 std::string jsonLine(const std::string& input, const std::string& output, const std::optional<ConversionError>& error,

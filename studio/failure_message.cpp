@@ -31,6 +31,8 @@ QString reason(ErrorKind kind) {
         case ErrorKind::HandleTooLarge: return FailureMessage::tr("A handle is too large.");
         case ErrorKind::BadPlan: return FailureMessage::tr("The bridge plan does not fit the drawing.");
         case ErrorKind::UnusableFile: return FailureMessage::tr("The file cannot be used.");
+        case ErrorKind::GapTooNarrow:
+            return FailureMessage::tr("The bridges are narrower than the drawing's coordinates resolve: widen Bridge width, or check the drawing's units.");
         case ErrorKind::Cancelled: return FailureMessage::tr("The conversion was cancelled.");
     }
     return FailureMessage::tr("The conversion failed.");

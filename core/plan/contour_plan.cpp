@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "number_text.h"
+#include "saturating_count.h"
 
 namespace talvor {
 
@@ -440,7 +441,7 @@ void ContourPlan::applyEdits(const HandEdits& edits, const ContourCollector& col
         locked_[*found] = std::move(locked);
         taken[*found] = true;
         const GapPlan gaps = gapsOf(*found);
-        mergedHand_ += static_cast<std::uint64_t>(gaps.merged) * placed(*found);
+        addTimes(mergedHand_, static_cast<std::uint64_t>(gaps.merged), placed(*found));
         if (gaps.allGap) allGap_.push_back(nameOf(want));
     }
 }
@@ -492,8 +493,10 @@ std::span<const Stretch> ContourPlan::sharedOf(std::uint32_t contour) const {
 void ContourPlan::countGaps(std::uint32_t contour, std::int64_t sign) {
     const GapPlan gaps = gapsOf(contour);
     const auto count = [&](std::uint64_t& total, int n) {
-        const std::uint64_t placedCount = static_cast<std::uint64_t>(n) * placed(contour);
-        total = sign > 0 ? total + placedCount : total - placedCount;
+        if (sign > 0) return addTimes(total, static_cast<std::uint64_t>(n), placed(contour));
+        std::uint64_t placedCount = 0;
+        addTimes(placedCount, static_cast<std::uint64_t>(n), placed(contour));
+        total = total > placedCount ? total - placedCount : 0;
     };
     count(bridges_, gaps.bridges);
     count(leftOut_, gaps.leftOut);

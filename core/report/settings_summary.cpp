@@ -22,19 +22,24 @@ std::string kindsText(CurveKinds kinds) { return kinds == CurveKinds::all() ? "a
 }  // namespace
 
 std::vector<SettingEntry> describeSettings(const BridgeSettings& s) {
+    // Each length with the unit it is given in (the "units" line says where the drawing's own).
+    const std::string unit = s.givenIn ? " " + std::string(unitName(*s.givenIn)) : std::string();
+    const auto length = [&](double value) { return number(value) + unit; };
     std::string thresholds;
     for (double t : s.thresholds) thresholds += (thresholds.empty() ? "" : ",") + number(t);
     return {
-        {"width", number(s.bridgeWidth)},
-        {"thresholds", thresholds},
-        {"edge", number(s.edgeDistance)},
+        {"units", s.givenIn ? std::string(unitName(*s.givenIn)) : "the drawing's own"},
+        {"drawing-units", s.drawingUnits > 0 ? std::string(insunitsName(s.drawingUnits)) : "as the drawing names them"},
+        {"width", length(s.bridgeWidth)},
+        {"thresholds", thresholds + unit},
+        {"edge", length(s.edgeDistance)},
         {"entities", kindsText(s.kinds)},
         {"contours", s.contours ? "on" : "off"},
-        {"join-tolerance", s.joinTolerance > 0 ? number(s.joinTolerance) : "a millionth of the drawing's size"},
-        {"kerf", number(s.kerf)},
-        {"spacing", s.spacing > 0 ? number(s.spacing) : "off"},
-        {"min-length", s.minLength >= 0 ? number(s.minLength) : "threshold 1"},
-        {"corner-clearance", s.cornerClearance > 0 ? number(s.cornerClearance) : "off"},
+        {"join-tolerance", s.joinTolerance > 0 ? length(s.joinTolerance) : "a millionth of the drawing's size"},
+        {"kerf", length(s.kerf)},
+        {"spacing", s.spacing > 0 ? length(s.spacing) : "off"},
+        {"min-length", s.minLength >= 0 ? length(s.minLength) : "threshold 1"},
+        {"corner-clearance", s.cornerClearance > 0 ? length(s.cornerClearance) : "off"},
         {"corner-angle", number(s.cornerAngle)},
         {"layers", listed(s.layers.included(), "all")},
         {"exclude-layers", listed(s.layers.excluded(), "none")},

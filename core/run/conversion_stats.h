@@ -14,6 +14,8 @@
 
 namespace talvor {
 
+inline constexpr int kUnitsUnreadable = -2;
+
 using PerKind = std::array<std::uint64_t, kCurveKindNames.size()>;
 
 struct ConversionStats {
@@ -45,7 +47,7 @@ struct ConversionStats {
     double longestCut = 0;             // of the model-space entities of the chosen kinds
     std::uint64_t longestCutAt = 0;    // its line in the input, 0 when there is none
     std::optional<Vec2> longestCutStart;  // where it starts, when it lies in model space
-    int units = -1;                    // the header's $INSUNITS, -1 when absent
+    int units = -1;                    // the header's $INSUNITS, -1 when absent, kUnitsUnreadable when no number
     bool noEntitiesSection = false;    // the drawing ended before one: copied as it is
     GapWidths gapWidths;
     std::vector<std::string> unmatchedEdits;  // a plan's edits that name no contour of the drawing

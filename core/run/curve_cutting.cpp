@@ -1,5 +1,7 @@
 #include "section_passes.h"
 
+#include "saturating_count.h"
+
 #include <cmath>
 
 #include "curve_pieces.h"
@@ -58,7 +60,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
                                                                           : std::vector<double>{};
         if (curveClosed(*shape)) planClosedCurve(length, *settings_, corners, plan);
         else planOpenCurve(length, *settings_, corners, plan);
-        stats_.bridgesLeftOut += static_cast<std::uint64_t>(plan.leftOut) * shown_.placed;
+        addTimes(stats_.bridgesLeftOut, static_cast<std::uint64_t>(plan.leftOut), shown_.placed);
         if (observer_ && out_) {
             tellCurve(plan.pieces.empty() ? EntityFate::NoBridge : EntityFate::Bridged, *shape, length,
                       plan.pieces.empty() ? nullptr : &plan.pieces);
@@ -68,6 +70,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
             return true;
         }
     }
+    if (!gapResolves(curve_.magnitude(), startLine)) return false;
     in_.flushCopies();
     const std::uint64_t before = nextHandle_;
     // A POLYLINE's pieces take a handle for each vertex: counting them is writing them.
@@ -78,8 +81,8 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         stats_.piecesWritten += countCurvePieces(record_, *shape, plan, nextHandle_);
     }
     stats_.handlesAdded += nextHandle_ - before;
-    stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges) * shown_.placed;
-    stats_.bridged[static_cast<std::size_t>(curve_.kind())] += shown_.placed;
+    addTimes(stats_.bridgesMade, static_cast<std::uint64_t>(plan.bridges), shown_.placed);
+    addTimes(stats_.bridged[static_cast<std::size_t>(curve_.kind())], 1, shown_.placed);
     return true;
 }
 

@@ -1,6 +1,11 @@
 #include "section_passes.h"
 
+#include "saturating_count.h"
+
+#include <algorithm>
 #include <cmath>
+
+#include "number_text.h"
 
 // A LINE cut into its segments: at the five fixed positions, or where its
 // contour's plan or the placement rules put its pieces.
@@ -16,7 +21,27 @@ double magnitude(const LineEntity& line, const BridgeSettings& settings) {
                 (std::abs(line.z1) + std::abs(line.z2)) * (1 + reach));
 }
 
+double reach(const LineEntity& line) {
+    return std::max(std::max(std::abs(line.x1), std::abs(line.y1)), std::max(std::abs(line.x2), std::abs(line.y2)));
+}
+
 }  // namespace
+
+// A gap a few thousand times the spacing of the doubles where it lies: narrower,
+// its two ends would be written as one point, or nearly, and it would hold
+// nothing apart while counted as a bridge.
+bool SectionPasses::gapResolves(double magnitude, std::uint64_t line) {
+    return gapWidth(*settings_) > magnitude * 0x1p-40 || failNarrowGap(magnitude, line);
+}
+
+bool SectionPasses::failNarrowGap(double magnitude, std::uint64_t line) {
+    char width[kNumberTextSize], reach[kNumberTextSize];
+    return failAt(ErrorKind::GapTooNarrow, line,
+                  "a gap of " + std::string(width, formatNumber(gapWidth(*settings_), width)) +
+                      " drawing units where its coordinates reach " +
+                      std::string(reach, formatNumber(magnitude, reach)) +
+                      "; give a wider bridge, or check the drawing's units");
+}
 
 bool SectionPasses::finishLine(std::uint64_t startLine) {
     if (line_.paperSpace) {
@@ -34,6 +59,7 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     // A LINE alone is never a hole, but it keeps the count of the entities.
     if (tracksEntities()) noteEntity({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
     const SegmentPlan plan = planSegments(line_.length, *settings_);
+    if (plan.bridges > 0 && !gapResolves(reach(line_), startLine)) return false;
     if (observer_ && out_) {
         std::vector<Stretch> pieces;
         for (int i = 0; i < plan.count; ++i) {
@@ -45,10 +71,10 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     if (out_) writeLine(plan);
     takeLineHandles(static_cast<std::size_t>(plan.count));
     ++stats_.lineEntities;
-    if (plan.bridges > 0) stats_.bridged[static_cast<std::size_t>(CurveKind::Line)] += shown_.placed;
+    if (plan.bridges > 0) addTimes(stats_.bridged[static_cast<std::size_t>(CurveKind::Line)], 1, shown_.placed);
     noteLongest(line_.length, startLine, nullptr);
     stats_.segmentsWritten += static_cast<std::uint64_t>(plan.count);
-    stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges) * shown_.placed;
+    addTimes(stats_.bridgesMade, static_cast<std::uint64_t>(plan.bridges), shown_.placed);
     return true;
 }
 
@@ -64,10 +90,11 @@ bool SectionPasses::finishLineByPieces(std::uint64_t startLine) {
     } else {
         if (tracksEntities()) noteEntity({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
         GapPlan plan = planOpenCurve(line_.length, *settings_);
-        stats_.bridgesMade += static_cast<std::uint64_t>(plan.bridges) * shown_.placed;
-        stats_.bridgesLeftOut += static_cast<std::uint64_t>(plan.leftOut) * shown_.placed;
+        addTimes(stats_.bridgesMade, static_cast<std::uint64_t>(plan.bridges), shown_.placed);
+        addTimes(stats_.bridgesLeftOut, static_cast<std::uint64_t>(plan.leftOut), shown_.placed);
         if (plan.bridges > 0) pieces = std::move(plan.pieces);
     }
+    if (pieces && !gapResolves(reach(line_), startLine)) return false;
     if (observer_ && out_) {
         tellLine(settings_->contours ? contourFate(pieces.has_value()) : pieces ? EntityFate::Bridged : EntityFate::NoBridge,
                  pieces ? &*pieces : nullptr);
@@ -80,7 +107,7 @@ bool SectionPasses::finishLineByPieces(std::uint64_t startLine) {
     if (out_) writeLinePieces(*pieces);
     takeLineHandles(pieces->size());
     stats_.segmentsWritten += pieces->size();
-    stats_.bridged[static_cast<std::size_t>(CurveKind::Line)] += shown_.placed;
+    addTimes(stats_.bridged[static_cast<std::size_t>(CurveKind::Line)], 1, shown_.placed);
     return true;
 }
 

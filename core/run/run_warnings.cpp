@@ -33,6 +33,7 @@ std::string unitWords(int units) {
 }
 
 std::string unitsText(int units) {
+    if (units == kUnitsUnreadable) return "not given ($INSUNITS holds no number)";
     if (units < 0) return "not given ($INSUNITS absent)";
     return unitWords(units) + " ($INSUNITS " + std::to_string(units) + ")";
 }

@@ -96,7 +96,8 @@ void SectionPasses::headPair() {
                     : isVariable(pair_, "$INSUNITS") ? Variable::Units
                                                      : Variable::None;
     if (variable == Variable::Units && pair_.group == 70) {
-        if (!parseSmallInteger(pair_.value, stats_.units)) stats_.units = -1;
+        // Present but no number: told apart from absent.
+        if (!parseSmallInteger(pair_.value, stats_.units)) stats_.units = kUnitsUnreadable;
     }
     std::uint64_t seed = 0;
     if (!out_ || variable != Variable::HandleSeed || pair_.group != 5 ||

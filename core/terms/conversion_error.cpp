@@ -23,6 +23,7 @@ std::string_view describe(ErrorKind kind) {
         case ErrorKind::HandleTooLarge: return "a handle is too large";
         case ErrorKind::BadPlan: return "the bridge plan does not fit the drawing";
         case ErrorKind::UnusableFile: return "cannot use the file";
+        case ErrorKind::GapTooNarrow: return "the bridges are narrower than the drawing's coordinates resolve";
         case ErrorKind::Cancelled: return "the conversion was cancelled";
     }
     return "conversion failed";

@@ -25,6 +25,7 @@ enum class ErrorKind {
     HandleTooLarge,
     BadPlan,    // a bridge plan's edits do not fit the drawing
     UnusableFile,  // a plan or preset that is no JSON of its format and version
+    GapTooNarrow,  // a gap the drawing's coordinates cannot hold apart
     Cancelled,  // its user stopped it
 };
 

@@ -99,6 +99,10 @@
         <source>The file cannot be used.</source>
         <translation>The file cannot be used.</translation>
     </message>
+    <message>
+        <source>The bridges are narrower than the drawing&apos;s coordinates resolve: widen Bridge width, or check the drawing&apos;s units.</source>
+        <translation>The bridges are narrower than the drawing&apos;s coordinates resolve: widen Bridge width, or check the drawing&apos;s units.</translation>
+    </message>
 </context>
 <context>
     <name>PresetStore</name>

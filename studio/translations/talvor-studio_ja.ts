@@ -99,6 +99,10 @@
         <source>The file cannot be used.</source>
         <translation>ファイルを使えません。</translation>
     </message>
+    <message>
+        <source>The bridges are narrower than the drawing&apos;s coordinates resolve: widen Bridge width, or check the drawing&apos;s units.</source>
+        <translation>ブリッジが図面の座標の精度より狭く、ギャップになりません。「ブリッジ幅」を広げるか、図面の単位を確かめてください。</translation>
+    </message>
 </context>
 <context>
     <name>PresetStore</name>
