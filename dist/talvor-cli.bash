@@ -10,6 +10,21 @@ _talvor_cli() {
         --holes)
             COMPREPLY=($(compgen -W "bridge skip" -- "$cur"))
             return ;;
+        --shared-cuts)
+            COMPREPLY=($(compgen -W "avoid ignore" -- "$cur"))
+            return ;;
+        --units)
+            COMPREPLY=($(compgen -W "mm in" -- "$cur"))
+            return ;;
+        --drawing-units)
+            COMPREPLY=($(compgen -W "mm cm m km um nm in ft yd mi mil uin" -- "$cur"))
+            return ;;
+        --plan)
+            COMPREPLY=($(compgen -W "auto" -- "$cur") $(compgen -f -X '!*.json' -- "$cur") $(compgen -d -- "$cur"))
+            return ;;
+        --preset|--save-plan)
+            COMPREPLY=($(compgen -f -X '!*.json' -- "$cur") $(compgen -d -- "$cur"))
+            return ;;
         -o|--output-dir)
             COMPREPLY=($(compgen -d -- "$cur"))
             return ;;
@@ -27,7 +42,8 @@ _talvor_cli() {
         COMPREPLY=($(compgen -W "--width --thresholds --edge --entities --contours --join-tolerance --kerf
             --spacing --min-length --corner-clearance --corner-angle --holes --blocks --layers --exclude-layers
             --report --preview --preview-all --dry-run --verbose --quiet --json --output-dir --suffix
-            --recursive --jobs --help --version" -- "$cur"))
+            --recursive --jobs --help --version --units --drawing-units --preset --plan --save-plan
+            --strict-plan --shared-cuts --force" -- "$cur"))
         return
     fi
     COMPREPLY=($(compgen -f -X '!*.@(dxf|DXF)' -- "$cur") $(compgen -d -- "$cur"))
