@@ -1,5 +1,7 @@
 #include "studio_window.h"
 
+#include <cstdio>
+
 #include <QAction>
 #include <QComboBox>
 #include <QActionGroup>
@@ -369,17 +371,44 @@ std::optional<BridgeSettings> StudioWindow::jobSettings() {
 // The plan kept beside the drawing, if there is one: its hand edits come back.
 void StudioWindow::loadPlan() {
     const std::string path = planPathFor(input_.toStdString());
-    if (!QFileInfo::exists(QString::fromStdString(path))) {
+    planUnusable_ = false;
+    if (!hasPlanBeside(input_.toStdString())) {
         edits_->reset({});
         return;
     }
     auto plan = readPlanFile(path);
     if (const auto* error = std::get_if<ConversionError>(&plan)) {
         edits_->reset({});
-        statusBar()->showMessage(tr("The bridge plan beside the drawing cannot be used: %1").arg(failureMessage(*error)), 15000);
+        planUnusable_ = true;
+        statusBar()->showMessage(tr("The bridge plan beside the drawing cannot be used: %1 It is kept aside when the "
+                                    "drawing is saved.")
+                                     .arg(failureMessage(*error)),
+                                 15000);
         return;
     }
-    edits_->reset(std::move(std::get<PlanFile>(plan).edits));
+    PlanFile& read = std::get<PlanFile>(plan);
+    // The units the plan was saved with stand for a drawing that names none.
+    if (read.settings.drawingUnits > 0) {
+        store_->setValue(QStringLiteral("drawingUnits/") + QFileInfo(input_).absoluteFilePath(), read.settings.drawingUnits);
+    }
+    edits_->reset(std::move(read.edits));
+}
+
+// A plan that could not be used is renamed beside the drawing, never written over.
+bool StudioWindow::keepUnusablePlan(const QString& path) {
+    if (!planUnusable_) return true;
+    QString aside = path + QStringLiteral(".unusable");
+    for (int k = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++k) {
+        aside = path + QStringLiteral(".unusable-%1").arg(k);
+    }
+    if (std::rename(path.toLocal8Bit().constData(), aside.toLocal8Bit().constData()) != 0) {
+        showFailure(tr("The plan was not written"),
+                    tr("The bridge plan that could not be used, %1, could not be kept aside.").arg(path));
+        return false;
+    }
+    planUnusable_ = false;
+    keptAside_ = aside;
+    return true;
 }
 
 bool StudioWindow::savePlan() {
@@ -388,6 +417,10 @@ bool StudioWindow::savePlan() {
     const QString path = QString::fromStdString(planPathFor(input_.toStdString()));
     BridgeSettings saved = *settings;
     saved.handEdits.reset();
+    // The unit chosen for a drawing that names none goes with its plan, so that
+    // the command line replays it in the same unit.
+    if (scene_ && !millimetresPerDrawingUnit(scene_->stats.units)) saved.drawingUnits = saved.unitsIfNone;
+    if (!keepUnusablePlan(path)) return false;
     if (const auto error = writePlanFile(path.toStdString(), saved, edits_->edits()->locked)) {
         showFailure(tr("The plan was not written"), failureMessage(*error));
         return false;
@@ -625,9 +658,14 @@ void StudioWindow::writeFinished(const JobResult& result) {
     store_->setValue(QStringLiteral("files/lastFolder"), QFileInfo(path).absolutePath());
     // The bridged drawing's plan goes beside the drawing, so that opening it again,
     // or talvor-cli --plan auto, gives the same bridges.
-    if (result.job.kind == Job::Kind::Save && (!edits_->edits()->locked.empty() ||
-                                               QFileInfo::exists(QString::fromStdString(planPathFor(input_.toStdString()))))) {
-        savePlan();
+    // Every save writes it: its settings, units and hand edits replay the save.
+    if (result.job.kind == Job::Kind::Save && !savePlan()) return;
+    if (!keptAside_.isEmpty()) {
+        statusBar()->showMessage(tr("Wrote %1; the bridge plan that could not be used was kept as %2.").arg(path, keptAside_),
+                                 15000);
+        keptAside_.clear();
+        emit fileWritten(path);
+        return;
     }
     statusBar()->showMessage(tr("Wrote %1").arg(path), 8000);
     emit fileWritten(path);

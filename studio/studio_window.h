@@ -153,6 +153,10 @@ private:
     QTimer replanTimer_;
     QString input_;
     bool loaded_ = false;  // the input's first plan is shown
+    // The plan beside the drawing could not be used: it is kept aside before a new one is written.
+    bool planUnusable_ = false;
+    QString keptAside_;  // where it was kept, to tell once the save is done
+    bool keepUnusablePlan(const QString& path);
     std::shared_ptr<const PlanScene> scene_;
     // The drawing shown while another loads, to go back to if it fails.
     struct Previous {

@@ -757,6 +757,54 @@ private slots:
 
     // Inserts drawn in place, turned, scaled and mirrored, a block's bridges once a
     // part as the counts say; a block left as it is drawn grey, where it is inserted.
+    // A drawing without units, said to be in inches, with an unusable plan beside
+    // it: the plan is kept aside, and the save's own plan replays in inches.
+    void keepsAnUnusablePlanAsideAndSavesTheUnitsChosen() {
+        const QString drawing = dir_.filePath(QStringLiteral("unitless.dxf"));
+        {
+            QFile file(drawing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+            const int corners[5][2] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}};
+            for (int k = 0; k < 4; ++k) {
+                text += "  0\r\nLINE\r\n  8\r\nCUT\r\n 10\r\n" + QByteArray::number(corners[k][0]) + "\r\n 20\r\n" +
+                        QByteArray::number(corners[k][1]) + "\r\n 11\r\n" + QByteArray::number(corners[k + 1][0]) +
+                        "\r\n 21\r\n" + QByteArray::number(corners[k + 1][1]) + "\r\n";
+            }
+            file.write(text + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+        }
+        const QString plan = dir_.filePath(QStringLiteral("unitless.bridges.json"));
+        QFile::remove(plan);
+        QFile::remove(plan + QStringLiteral(".unusable"));
+        {
+            QFile file(plan);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\"format\": 1}");
+        }
+        StudioWindow window(settingsFile());
+        QVERIFY(load(window, drawing));
+        QComboBox* units = window.drawingUnits();
+        {
+            QSignalSpy replanned(&window, &StudioWindow::planShown);
+            units->setCurrentIndex(units->findData(1));
+            emit units->activated(units->currentIndex());
+            QVERIFY(replanned.wait(60000));
+        }
+        const QString saved = dir_.filePath(QStringLiteral("unitless-bridged.dxf"));
+        QSignalSpy written(&window, &StudioWindow::fileWritten);
+        QVERIFY(window.saveTo(saved));
+        QVERIFY(written.wait(60000));
+        QCOMPARE(bytesOf(plan + QStringLiteral(".unusable")), QByteArray("{\"format\": 1}"));
+        QVERIFY(bytesOf(plan).contains("\"drawingUnits\":\"in\""));
+        const QString replayed = dir_.filePath(QStringLiteral("unitless-cli.dxf"));
+        QProcess cli;
+        cli.start(QStringLiteral(TALVOR_CLI), {QStringLiteral("--quiet"), QStringLiteral("--plan"), QStringLiteral("auto"),
+                                               drawing, replayed});
+        QVERIFY(cli.waitForFinished(20000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(bytesOf(replayed), bytesOf(saved));
+    }
+
     void drawsInsertsInPlace() {
         StudioWindow window(settingsFile());
         talvor::OptionTexts texts = talvor::designDefaults();

@@ -851,8 +851,16 @@
         <translation>Restore defaults</translation>
     </message>
     <message>
-        <source>The bridge plan beside the drawing cannot be used: %1</source>
-        <translation>The bridge plan beside the drawing cannot be used: %1</translation>
+        <source>The bridge plan beside the drawing cannot be used: %1 It is kept aside when the drawing is saved.</source>
+        <translation>The bridge plan beside the drawing cannot be used: %1 It is kept aside when the drawing is saved.</translation>
+    </message>
+    <message>
+        <source>The bridge plan that could not be used, %1, could not be kept aside.</source>
+        <translation>The bridge plan that could not be used, %1, could not be kept aside.</translation>
+    </message>
+    <message>
+        <source>Wrote %1; the bridge plan that could not be used was kept as %2.</source>
+        <translation>Wrote %1; the bridge plan that could not be used was kept as %2.</translation>
     </message>
     <message>
         <source>The plan was not written</source>

@@ -850,8 +850,16 @@
         <translation>既定値に戻す</translation>
     </message>
     <message>
-        <source>The bridge plan beside the drawing cannot be used: %1</source>
-        <translation>図面の横のブリッジ計画は使えません: %1</translation>
+        <source>The bridge plan beside the drawing cannot be used: %1 It is kept aside when the drawing is saved.</source>
+        <translation>図面の横のブリッジ計画は使えません: %1 図面を保存するとき、この計画は別の名前で残します。</translation>
+    </message>
+    <message>
+        <source>The bridge plan that could not be used, %1, could not be kept aside.</source>
+        <translation>使えなかったブリッジ計画 %1 を別の名前で残せませんでした。</translation>
+    </message>
+    <message>
+        <source>Wrote %1; the bridge plan that could not be used was kept as %2.</source>
+        <translation>%1 を書き込みました。使えなかったブリッジ計画は %2 として残しました。</translation>
     </message>
     <message>
         <source>The plan was not written</source>
