@@ -1,8 +1,10 @@
 #include "studio_window.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QActionGroup>
 #include <QApplication>
@@ -372,6 +374,7 @@ std::optional<BridgeSettings> StudioWindow::jobSettings() {
 void StudioWindow::loadPlan() {
     const std::string path = planPathFor(input_.toStdString());
     planUnusable_ = false;
+    savedEdits_.clear();
     if (!hasPlanBeside(input_.toStdString())) {
         edits_->reset({});
         return;
@@ -391,7 +394,58 @@ void StudioWindow::loadPlan() {
     if (read.settings.drawingUnits > 0) {
         store_->setValue(QStringLiteral("drawingUnits/") + QFileInfo(input_).absoluteFilePath(), read.settings.drawingUnits);
     }
+    savedEdits_ = read.edits.locked;
     edits_->reset(std::move(read.edits));
+}
+
+namespace {
+
+bool sameEdits(const std::vector<LockedContour>& a, const std::vector<LockedContour>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const LockedContour& x, const LockedContour& y) {
+        const ContourIdentity &i = x.identity, &j = y.identity;
+        return i.handles == j.handles && i.forward == j.forward && i.layer == j.layer && i.kind == j.kind &&
+               i.start.x == j.start.x && i.start.y == j.start.y && i.length == j.length && x.bridges == y.bridges;
+    });
+}
+
+}  // namespace
+
+bool StudioWindow::handEditsUnsaved() const {
+    return !input_.isEmpty() && !sameEdits(edits_->edits()->locked, savedEdits_);
+}
+
+StudioWindow::UnsavedChoice StudioWindow::askAboutUnsaved() {
+    if (askUnsaved_) return askUnsaved_();
+    QMessageBox box(QMessageBox::Question, tr("Bridges placed by hand"),
+                    tr("The bridges placed by hand in %1 are not saved. Save them in the drawing's bridge plan?")
+                        .arg(QFileInfo(input_).fileName()),
+                    QMessageBox::NoButton, this);
+    QPushButton* save = box.addButton(tr("Save plan"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(tr("Discard"), QMessageBox::DestructiveRole);
+    box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.exec();
+    if (box.clickedButton() == save) return UnsavedChoice::SavePlan;
+    if (box.clickedButton() == discard) return UnsavedChoice::Discard;
+    return UnsavedChoice::Cancel;
+}
+
+bool StudioWindow::settleUnsavedEdits() {
+    if (!handEditsUnsaved()) return true;
+    switch (askAboutUnsaved()) {
+        case UnsavedChoice::SavePlan: return savePlan();
+        case UnsavedChoice::Discard: return true;
+        case UnsavedChoice::Cancel: return false;
+    }
+    return false;
+}
+
+void StudioWindow::closeEvent(QCloseEvent* event) {
+    if (!settleUnsavedEdits()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 // A plan that could not be used is renamed beside the drawing, never written over.
@@ -412,6 +466,14 @@ bool StudioWindow::keepUnusablePlan(const QString& path) {
 }
 
 bool StudioWindow::savePlan() {
+    const QString path = QString::fromStdString(planPathFor(input_.toStdString()));
+    if (!writePlan()) return false;
+    statusBar()->showMessage(tr("Wrote %1").arg(path), 8000);
+    emit fileWritten(path);
+    return true;
+}
+
+bool StudioWindow::writePlan() {
     const auto settings = jobSettings();
     if (input_.isEmpty() || !settings) return false;
     const QString path = QString::fromStdString(planPathFor(input_.toStdString()));
@@ -425,8 +487,7 @@ bool StudioWindow::savePlan() {
         showFailure(tr("The plan was not written"), failureMessage(*error));
         return false;
     }
-    statusBar()->showMessage(tr("Wrote %1").arg(path), 8000);
-    emit fileWritten(path);
+    savedEdits_ = edits_->edits()->locked;
     return true;
 }
 
@@ -444,6 +505,7 @@ void StudioWindow::chooseOpen() {
 // The drawing open stays until the new one is shown: one that fails to load
 // leaves it as it was, and does not enter the recent list.
 void StudioWindow::openFile(const QString& path) {
+    if (!settleUnsavedEdits()) return;
     if (loaded_) previous_ = Previous{input_, scene_, *edits_->edits()};
     input_ = path;
     loaded_ = false;
@@ -659,15 +721,14 @@ void StudioWindow::writeFinished(const JobResult& result) {
     // The bridged drawing's plan goes beside the drawing, so that opening it again,
     // or talvor-cli --plan auto, gives the same bridges.
     // Every save writes it: its settings, units and hand edits replay the save.
-    if (result.job.kind == Job::Kind::Save && !savePlan()) return;
+    if (result.job.kind == Job::Kind::Save && !writePlan()) return;
     if (!keptAside_.isEmpty()) {
         statusBar()->showMessage(tr("Wrote %1; the bridge plan that could not be used was kept as %2.").arg(path, keptAside_),
                                  15000);
         keptAside_.clear();
-        emit fileWritten(path);
-        return;
+    } else {
+        statusBar()->showMessage(tr("Wrote %1").arg(path), 8000);
     }
-    statusBar()->showMessage(tr("Wrote %1").arg(path), 8000);
     emit fileWritten(path);
 }
 

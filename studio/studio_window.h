@@ -3,7 +3,9 @@
 #include <QMainWindow>
 #include <QSettings>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <vector>
 #include <optional>
 
 #include "job_runner.h"
@@ -61,6 +63,12 @@ public:
     BridgeEdits* edits() const { return edits_; }
     BridgeEditor* editor() const { return editor_; }
 
+    // What to do with hand edits not yet saved in a plan, before they would be lost.
+    enum class UnsavedChoice { SavePlan, Discard, Cancel };
+    // Asks the user by default; a test answers in its place.
+    void setUnsavedQuestion(std::function<UnsavedChoice()> ask) { askUnsaved_ = std::move(ask); }
+    bool handEditsUnsaved() const;
+
     // "<input>-bridged.dxf" beside the input.
     static QString suggestedOutput(const QString& input, const QString& ending = QStringLiteral("-bridged.dxf"));
     // `path` with ".dxf" added when it has another ending or none.
@@ -78,6 +86,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -156,7 +165,15 @@ private:
     // The plan beside the drawing could not be used: it is kept aside before a new one is written.
     bool planUnusable_ = false;
     QString keptAside_;  // where it was kept, to tell once the save is done
+    // The hand edits as the plan beside the drawing holds them.
+    std::vector<LockedContour> savedEdits_;
+    std::function<UnsavedChoice()> askUnsaved_;
+    UnsavedChoice askAboutUnsaved();
+    // False where the user keeps the drawing open to go on with its edits.
+    bool settleUnsavedEdits();
     bool keepUnusablePlan(const QString& path);
+    // The plan beside the drawing written, without a word on success.
+    bool writePlan();
     std::shared_ptr<const PlanScene> scene_;
     // The drawing shown while another loads, to go back to if it fails.
     struct Previous {

@@ -16,6 +16,7 @@
 #include "bridge_edits.h"
 #include "drawing_view.h"
 #include "layers_panel.h"
+#include "plan_file.h"
 #include "plan_scene.h"
 #include "preset_bar.h"
 #include "presets.h"
@@ -67,7 +68,15 @@ class StudioTest : public QObject {
 private:
     QTemporaryDir dir_;
     QString settingsFile() const { return dir_.filePath(QStringLiteral("studio.ini")); }
-    QString fixture(const char* name) const { return QStringLiteral(TALVOR_CURVE_FIXTURES "/") + QLatin1String(name); }
+    // A fresh copy of a fixture in the test's folder: every save writes a plan
+    // beside the drawing, which belongs there and not in the source tree.
+    QString fixture(const char* name) const {
+        const QString copy = dir_.filePath(QLatin1String(name));
+        QFile::remove(copy);
+        QFile::remove(QString::fromStdString(talvor::planPathFor(copy.toStdString())));
+        QFile::copy(QStringLiteral(TALVOR_CURVE_FIXTURES "/") + QLatin1String(name), copy);
+        return copy;
+    }
 
     // Opens `path` and waits for its plan.
     static bool load(StudioWindow& window, const QString& path) {
@@ -803,6 +812,35 @@ private slots:
         QVERIFY(cli.waitForFinished(20000));
         QCOMPARE(cli.exitCode(), 0);
         QCOMPARE(bytesOf(replayed), bytesOf(saved));
+    }
+
+    // Hand edits not in a plan yet are never thrown away without a question:
+    // on Open, on quit (Ctrl+Q closes the window too).
+    void asksBeforeHandEditsAreLost() {
+        StudioWindow window(settingsFile());
+        const QString drawing = fixture("contours.dxf");
+        QVERIFY(load(window, drawing));
+        {
+            QSignalSpy shown(&window, &StudioWindow::planShown);
+            window.editor()->lockWithCount(0, 2);
+            QVERIFY(shown.wait(60000));
+        }
+        QVERIFY(window.handEditsUnsaved());
+        int asked = 0;
+        auto answer = StudioWindow::UnsavedChoice::Cancel;
+        window.setUnsavedQuestion([&] {
+            ++asked;
+            return answer;
+        });
+        window.openFile(fixture("arcs.dxf"));
+        QCOMPARE(window.input(), drawing);  // cancelled: the drawing and its edits stay
+        QVERIFY(!window.close());
+        QCOMPARE(asked, 2);
+        answer = StudioWindow::UnsavedChoice::SavePlan;
+        QVERIFY(window.close());
+        QCOMPARE(asked, 3);
+        QVERIFY(!window.handEditsUnsaved());
+        QVERIFY(bytesOf(QString::fromStdString(talvor::planPathFor(drawing.toStdString()))).contains("\"bridges\""));
     }
 
     void drawsInsertsInPlace() {

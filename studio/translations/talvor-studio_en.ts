@@ -855,6 +855,26 @@
         <translation>The bridge plan beside the drawing cannot be used: %1 It is kept aside when the drawing is saved.</translation>
     </message>
     <message>
+        <source>Bridges placed by hand</source>
+        <translation>Bridges placed by hand</translation>
+    </message>
+    <message>
+        <source>The bridges placed by hand in %1 are not saved. Save them in the drawing&apos;s bridge plan?</source>
+        <translation>The bridges placed by hand in %1 are not saved. Save them in the drawing&apos;s bridge plan?</translation>
+    </message>
+    <message>
+        <source>Save plan</source>
+        <translation>Save plan</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
         <source>The bridge plan that could not be used, %1, could not be kept aside.</source>
         <translation>The bridge plan that could not be used, %1, could not be kept aside.</translation>
     </message>

@@ -854,6 +854,26 @@
         <translation>図面の横のブリッジ計画は使えません: %1 図面を保存するとき、この計画は別の名前で残します。</translation>
     </message>
     <message>
+        <source>Bridges placed by hand</source>
+        <translation>手で置いたブリッジ</translation>
+    </message>
+    <message>
+        <source>The bridges placed by hand in %1 are not saved. Save them in the drawing&apos;s bridge plan?</source>
+        <translation>%1 で手で置いたブリッジは保存されていません。図面のブリッジ計画に保存しますか?</translation>
+    </message>
+    <message>
+        <source>Save plan</source>
+        <translation>計画を保存</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>破棄</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
         <source>The bridge plan that could not be used, %1, could not be kept aside.</source>
         <translation>使えなかったブリッジ計画 %1 を別の名前で残せませんでした。</translation>
     </message>
