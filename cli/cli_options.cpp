@@ -359,19 +359,10 @@ bool takeNumbers(const CLI::App& app, const Given& g, CliOptions& o, std::string
     return takeKinds(app, g, o, problem) && takePlacement(app, g, o, problem);
 }
 
-// An option that the others leave without effect is a mistake to say, not to ignore.
-bool meaningful(const CLI::App& app, const CliOptions& o, std::string& problem) {
-    // A plan's or preset's settings may join contours where the command line does not.
+bool meaningful(const CliOptions& o, std::string& problem) {
+    // A plan's or preset's settings may give what the command line does not: checked once they are taken.
     if (!o.plan.empty() || !o.preset.empty()) return true;
-    if (app.count("--join-tolerance") && !o.contours) {
-        return fail(problem, "--join-tolerance tells how close ends must be to join: it needs --contours");
-    }
-    if (app.count("--shared-cuts") && !o.contours) {
-        return fail(problem, "--shared-cuts tells where a joined contour's gaps may go: it needs --contours");
-    }
-    if (app.count("--corner-angle") && !(o.cornerClearance > 0)) {
-        return fail(problem, "--corner-angle tells what a corner is for --corner-clearance: it needs --corner-clearance");
-    }
+    if (const auto pointless = optionWithoutEffect(o)) return fail(problem, *pointless);
     return true;
 }
 
@@ -429,6 +420,21 @@ bool takeFiles(const Given& g, CliOptions& o, std::string& problem) {
 }
 
 }  // namespace
+
+// An option that the others leave without effect is a mistake to say, not to ignore.
+std::optional<std::string> optionWithoutEffect(const CliOptions& o, const std::string& settingsFile) {
+    const std::string orFile = settingsFile.empty() ? std::string() : " (or " + settingsFile + "'s settings with it)";
+    if (o.isGiven("--join-tolerance") && !o.contours) {
+        return "--join-tolerance tells how close ends must be to join: it needs --contours" + orFile;
+    }
+    if (o.isGiven("--shared-cuts") && !o.contours) {
+        return "--shared-cuts tells where a joined contour's gaps may go: it needs --contours" + orFile;
+    }
+    if (o.isGiven("--corner-angle") && !(o.cornerClearance > 0)) {
+        return "--corner-angle tells what a corner is for --corner-clearance: it needs --corner-clearance" + orFile;
+    }
+    return std::nullopt;
+}
 
 std::string cliUsage() {
     CLI::App app("", "talvor-cli");
@@ -488,7 +494,7 @@ bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& opti
         return fail(problem, "--preset and --plan both give the settings: give one");
     }
     if (app.count("--save-plan") && options.savePlan.empty()) return fail(problem, "--save-plan needs a file name");
-    return takeNumbers(app, given, options, problem) && meaningful(app, options, problem) &&
+    return takeNumbers(app, given, options, problem) && meaningful(options, problem) &&
            takeFiles(given, options, problem);
 }
 

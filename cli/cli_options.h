@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,7 @@ struct CliOptions {
     std::vector<std::string> inputs;  // many files: each INPUT as given
 
     bool batch() const { return !outputDir.empty() || !suffix.empty(); }
+    bool isGiven(std::string_view option) const { return std::find(given.begin(), given.end(), option) != given.end(); }
 };
 
 // Reads the command line (without the program name); false with `problem` set
@@ -60,5 +62,11 @@ struct CliOptions {
 bool parseCliOptions(const std::vector<std::string_view>& args, CliOptions& options, std::string& problem);
 
 std::string cliUsage();
+
+// The message for an option the others leave without effect (--join-tolerance
+// without --contours…), with the settings as they are; nullopt where each
+// option given has its effect. `settingsFile`: a plan or preset whose settings
+// were taken too, named in the message.
+std::optional<std::string> optionWithoutEffect(const CliOptions& options, const std::string& settingsFile = {});
 
 }  // namespace talvor

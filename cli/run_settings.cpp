@@ -19,10 +19,6 @@ std::string numberText(double value) {
     return std::string(text, formatNumber(value, text));
 }
 
-bool given(const CliOptions& options, std::string_view name) {
-    return std::find(options.given.begin(), options.given.end(), name) != options.given.end();
-}
-
 // The options that give a length, which --units says the unit of.
 constexpr const char* kLengthOptions[] = {"--width", "--thresholds", "--edge", "--kerf", "--join-tolerance",
                                           "--spacing", "--min-length", "--corner-clearance"};
@@ -52,7 +48,7 @@ std::variant<BridgeSettings, std::string> inOptionsUnit(BridgeSettings file, con
         return file;
     }
     for (const char* name : kLengthOptions) {
-        if (given(options, name)) {
+        if (options.isGiven(name)) {
             return "--units " + std::string(unitName(*options.units)) + " with " + name + ": " + path +
                    " gives its lengths in the drawing's own units, which cannot be mixed with lengths in another; "
                    "leave out --units, or give a file that names its unit";
@@ -64,7 +60,7 @@ std::variant<BridgeSettings, std::string> inOptionsUnit(BridgeSettings file, con
 
 // A plan's or a preset's settings in every option the command line did not give.
 void takeSettingsNotGiven(const BridgeSettings& plan, CliOptions& options) {
-    const auto missing = [&](std::string_view name) { return !given(options, name); };
+    const auto missing = [&](std::string_view name) { return !options.isGiven(name); };
     if (missing("--width")) options.settings.width = numberText(plan.bridgeWidth);
     if (missing("--thresholds")) {
         for (std::size_t k = 0; k < plan.thresholds.size(); ++k) options.settings.thresholds[k] = numberText(plan.thresholds[k]);
@@ -96,14 +92,7 @@ std::variant<BridgeSettings, std::string, ConversionError> merged(CliOptions opt
     auto converted = inOptionsUnit(file, options, path);
     if (auto* message = std::get_if<std::string>(&converted)) return std::move(*message);
     takeSettingsNotGiven(std::get<BridgeSettings>(converted), options);
-    if (given(options, "--join-tolerance") && !options.contours) {
-        return "--join-tolerance tells how close ends must be to join: it needs --contours (or " + path +
-               "'s settings with it)";
-    }
-    if (given(options, "--shared-cuts") && !options.contours) {
-        return "--shared-cuts tells where a joined contour's gaps may go: it needs --contours (or " + path +
-               "'s settings with it)";
-    }
+    if (auto pointless = optionWithoutEffect(options, path)) return std::move(*pointless);
     return readSettings(options);
 }
 

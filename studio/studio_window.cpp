@@ -402,9 +402,7 @@ namespace {
 
 bool sameEdits(const std::vector<LockedContour>& a, const std::vector<LockedContour>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const LockedContour& x, const LockedContour& y) {
-        const ContourIdentity &i = x.identity, &j = y.identity;
-        return i.handles == j.handles && i.forward == j.forward && i.layer == j.layer && i.kind == j.kind &&
-               i.start.x == j.start.x && i.start.y == j.start.y && i.length == j.length && x.bridges == y.bridges;
+        return x.identity == y.identity && x.bridges == y.bridges;
     });
 }
 

@@ -6,6 +6,7 @@
 #include "dxf_names.h"
 #include "group_pair.h"
 #include "number_text.h"
+#include "saturating_count.h"
 
 namespace talvor {
 
@@ -95,10 +96,6 @@ private:
     Inserts inserts_;
 };
 
-std::uint64_t saturatingSum(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
-std::uint64_t saturatingProduct(std::uint64_t a, std::uint64_t b) {
-    return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b;
-}
 bool same(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b)); }
 
 std::string numberText(double value) {

@@ -10,6 +10,7 @@ constexpr double kLargestMeasure = 1e150;
 
 struct Vec2 {
     double x = 0, y = 0;
+    bool operator==(const Vec2&) const = default;
 };
 
 inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }

@@ -493,10 +493,8 @@ std::span<const Stretch> ContourPlan::sharedOf(std::uint32_t contour) const {
 void ContourPlan::countGaps(std::uint32_t contour, std::int64_t sign) {
     const GapPlan gaps = gapsOf(contour);
     const auto count = [&](std::uint64_t& total, int n) {
-        if (sign > 0) return addTimes(total, static_cast<std::uint64_t>(n), placed(contour));
-        std::uint64_t placedCount = 0;
-        addTimes(placedCount, static_cast<std::uint64_t>(n), placed(contour));
-        total = total > placedCount ? total - placedCount : 0;
+        const std::uint64_t placedCount = saturatingProduct(static_cast<std::uint64_t>(n), placed(contour));
+        total = sign > 0 ? saturatingSum(total, placedCount) : total > placedCount ? total - placedCount : 0;
     };
     count(bridges_, gaps.bridges);
     count(leftOut_, gaps.leftOut);

@@ -75,26 +75,20 @@ std::optional<LockedContour> contourFrom(const json& c, std::string& why) {
     }
 }
 
-bool sameContour(const ContourIdentity& a, const ContourIdentity& b) {
-    return a.handles == b.handles && a.forward == b.forward && a.layer == b.layer && a.kind == b.kind &&
-           a.start.x == b.start.x && a.start.y == b.start.y && a.length == b.length;
-}
-
-// A contour listed again is told, and the later record taken, as the file says it last.
+// A contour listed again is told, and the later record taken, as the file says
+// it last. Only contours with handles can be listed twice: without them, records
+// alike are copies at one place, matched to the drawing's in order.
 void tellRepeats(const std::string& path, HandEdits& edits) {
-    std::map<std::string, std::size_t> seen;  // by first handle or layer, to compare few
+    std::map<std::vector<std::string>, std::size_t> seen;
     for (std::size_t k = 0; k < edits.locked.size(); ++k) {
-        const ContourIdentity& id = edits.locked[k].identity;
-        const std::string key = id.handles.empty() ? "\x02" + id.layer : id.handles.front();
-        const auto [at, fresh] = seen.emplace(key, k);
+        const LockedContour& edit = edits.locked[k];
+        if (edit.identity.handles.empty()) continue;
+        const auto [at, fresh] = seen.emplace(edit.identity.handles, k);
         if (fresh) continue;
         const LockedContour& before = edits.locked[at->second];
-        if (sameContour(before.identity, id)) {
-            edits.notices.push_back(path + ":" + std::to_string(edits.locked[k].line) + ": contour " +
-                                    std::to_string(k + 1) + " is listed before, as contour " +
-                                    std::to_string(at->second + 1) + " (line " + std::to_string(before.line) +
-                                    "): its bridges here are taken");
-        }
+        edits.notices.push_back(path + ":" + std::to_string(edit.line) + ": contour " + std::to_string(k + 1) +
+                                " is listed before, as contour " + std::to_string(at->second + 1) + " (line " +
+                                std::to_string(before.line) + "): its bridges here are taken");
         at->second = k;
     }
 }
@@ -139,7 +133,6 @@ std::variant<PlanFile, ConversionError> readPlanFile(const std::string& path) {
     return out;
 }
 
-
 std::string planText(const BridgeSettings& settings, const std::vector<LockedContour>& contours) {
     const json head = {{"format", kFormat}, {"version", kPlanVersion}, {"settings", settingsJson(settings)}};
     std::string text = head.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -148,12 +141,12 @@ std::string planText(const BridgeSettings& settings, const std::vector<LockedCon
     for (std::size_t k = 0; k < contours.size(); ++k) {
         const ContourIdentity& id = contours[k].identity;
         json c = {{"handles", id.handles.empty() ? json(nullptr) : json(id.handles)},
-                        {"forward", id.forward},
-                        {"layer", id.layer},
-                        {"kind", kCurveKindNames[static_cast<std::size_t>(id.kind)]},
-                        {"start", {id.start.x, id.start.y}},
-                        {"length", id.length},
-                        {"bridges", contours[k].bridges}};
+                  {"forward", id.forward},
+                  {"layer", id.layer},
+                  {"kind", kCurveKindNames[static_cast<std::size_t>(id.kind)]},
+                  {"start", {id.start.x, id.start.y}},
+                  {"length", id.length},
+                  {"bridges", contours[k].bridges}};
         json pieces = json::array();
         for (const Stretch& p : contours[k].pieces) pieces.push_back({p.from, p.to});
         if (!pieces.empty()) c["pieces"] = std::move(pieces);

@@ -49,10 +49,10 @@ struct ConversionStats {
     std::optional<Vec2> longestCutStart;  // where it starts, when it lies in model space
     int units = -1;                    // the header's $INSUNITS, -1 when absent, kUnitsUnreadable when no number
     bool noEntitiesSection = false;    // the drawing ended before one: copied as it is
-    GapWidths gapWidths;
+    GapWidths gapWidths;               // between consecutive collinear LINEs: a drawing bridged already?
     std::vector<std::string> unmatchedEdits;  // a plan's edits that name no contour of the drawing
     std::uint64_t handBridgesMerged = 0;      // hand bridges overlapping others, cut as one gap with them
-    std::vector<std::string> allGapContours;  // contours whose hand bridges would cut them away: left whole               // between consecutive collinear LINEs: a drawing bridged already?
+    std::vector<std::string> allGapContours;  // contours whose hand bridges would cut them away: left whole
 };
 
 }  // namespace talvor

@@ -1,10 +1,9 @@
 #include "section_passes.h"
 
-#include "saturating_count.h"
-
 #include <cmath>
 
 #include "curve_pieces.h"
+#include "saturating_count.h"
 
 // A curve of any other kind cut into pieces of its own kind, or copied as it
 // was where it gets no bridge or its numbers cannot be measured.

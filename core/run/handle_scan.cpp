@@ -1,7 +1,7 @@
 #include "handle_scan.h"
 
+#include "gap_resolution.h"
 #include "handle_tracker.h"
-#include "number_text.h"
 #include "hole_pass.h"
 #include "section_passes.h"
 
@@ -60,13 +60,9 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
     const double tolerance = inDrawing.joinTolerance > 0 ? inDrawing.joinTolerance : 1e-6 * collector.extent();
     // Contours' gaps narrower than the drawing's coordinates resolve would be
     // taken for rounding and cut as no gap at all, yet counted.
-    if (gapWidth(inDrawing) <= 0x1p-40 * collector.extent()) {
-        char width[kNumberTextSize], extent[kNumberTextSize];
+    if (!gapResolves(inDrawing, collector.extent())) {
         return ConversionError{ErrorKind::GapTooNarrow, std::string(fileName), 0,
-                               "a gap of " + std::string(width, formatNumber(gapWidth(inDrawing), width)) +
-                                   " drawing units in a drawing " +
-                                   std::string(extent, formatNumber(collector.extent(), extent)) +
-                                   " across; give a wider bridge, or check the drawing's units"};
+                               narrowGapDetail(inDrawing, collector.extent())};
     }
     plan.emplace(collector, inDrawing, tolerance);
     if (memory) *memory = collector.bytes() + plan->bytes();

@@ -1,11 +1,10 @@
 #include "section_passes.h"
 
-#include "saturating_count.h"
-
 #include <algorithm>
 #include <cmath>
 
-#include "number_text.h"
+#include "gap_resolution.h"
+#include "saturating_count.h"
 
 // A LINE cut into its segments: at the five fixed positions, or where its
 // contour's plan or the placement rules put its pieces.
@@ -27,20 +26,9 @@ double reach(const LineEntity& line) {
 
 }  // namespace
 
-// A gap a few thousand times the spacing of the doubles where it lies: narrower,
-// its two ends would be written as one point, or nearly, and it would hold
-// nothing apart while counted as a bridge.
 bool SectionPasses::gapResolves(double magnitude, std::uint64_t line) {
-    return gapWidth(*settings_) > magnitude * 0x1p-40 || failNarrowGap(magnitude, line);
-}
-
-bool SectionPasses::failNarrowGap(double magnitude, std::uint64_t line) {
-    char width[kNumberTextSize], reach[kNumberTextSize];
-    return failAt(ErrorKind::GapTooNarrow, line,
-                  "a gap of " + std::string(width, formatNumber(gapWidth(*settings_), width)) +
-                      " drawing units where its coordinates reach " +
-                      std::string(reach, formatNumber(magnitude, reach)) +
-                      "; give a wider bridge, or check the drawing's units");
+    return talvor::gapResolves(*settings_, magnitude) ||
+           failAt(ErrorKind::GapTooNarrow, line, narrowGapDetail(*settings_, magnitude));
 }
 
 bool SectionPasses::finishLine(std::uint64_t startLine) {

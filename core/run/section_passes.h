@@ -93,7 +93,6 @@ private:
     [[gnu::cold, gnu::noinline]] bool failAt(ErrorKind kind, std::uint64_t line, std::string detail = {});
     // Whether a gap stays a gap where coordinates reach `magnitude`; fails the run where it would not.
     bool gapResolves(double magnitude, std::uint64_t line);
-    [[gnu::cold, gnu::noinline]] bool failNarrowGap(double magnitude, std::uint64_t line);
     [[gnu::cold, gnu::noinline]] bool failCode();
 
     // Reading an entity of cut geometry whole into its record.

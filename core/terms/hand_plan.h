@@ -22,6 +22,9 @@ struct ContourIdentity {
     CurveKind kind = CurveKind::Line;
     Vec2 start;
     double length = 0;
+
+    // The same contour, exactly as recorded.
+    bool operator==(const ContourIdentity&) const = default;
 };
 
 // A contour whose bridges are exactly its list, whatever the rule would say:

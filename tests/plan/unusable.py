@@ -229,6 +229,9 @@ def units(cli, work):
     replay = run(cli, "--plan", work / "none.plan.json", none, work / "b.dxf")
     check(saved.returncode == 0 and replay.returncode == 0 and (work / "a.dxf").read_bytes() == (work / "b.dxf").read_bytes(),
           f"a plan on a drawing without units does not replay: {saved.stderr} {replay.stderr}")
+    # An option a preset's settings leave without effect is refused as on its own.
+    got = run(cli, "--preset", preset, "--corner-angle", "40", mm, work / "u.dxf")
+    check(got.returncode == 2 and "it needs --corner-clearance" in got.stderr, f"--corner-angle beside a preset: {got.stderr}")
     got = run(cli, "--drawing-units", "furlongs", mm, work / "u.dxf")
     check(got.returncode == 2 and "--drawing-units" in got.stderr, f"--drawing-units furlongs: {got.stderr}")
 
@@ -269,6 +272,10 @@ def changed_drawing(cli, work, part):
     plan.write_text(json.dumps(text))
     got = run(cli, "--plan", plan, part, work / "b.dxf")
     check(got.returncode == 0 and "matches no contour" not in got.stderr, f"renumbered handles lose edits: {got.stderr}")
+    twice = work / "twice.plan.json"
+    twice.write_text(json.dumps({**text, "contours": text["contours"] + text["contours"][:1]}))
+    got = run(cli, "--plan", twice, part, work / "b.dxf")
+    check(got.returncode == 0 and "is listed before, as contour 1" in got.stderr, f"a contour listed twice: {got.stderr}")
     text["contours"][0]["start"] = [5, 5]
     plan.write_text(json.dumps(text))
     got = run(cli, "--plan", plan, part, work / "b.dxf")
@@ -294,6 +301,8 @@ def replay_real(cli, work, realworld):
             replay = run(cli, "-q", "--plan", work / "r.json", drawing, work / "r2.dxf")
             check(replay.returncode == 0 and (work / "r1.dxf").read_bytes() == (work / "r2.dxf").read_bytes(),
                   f"{drawing.name} {' '.join(opts)}: the replay differs")
+            # Copies at one place without handles are no contour listed twice.
+            check("listed before" not in replay.stderr, f"{drawing.name} {' '.join(opts)}: {replay.stderr.strip()}")
 
 
 def main():
