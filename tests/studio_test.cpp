@@ -89,6 +89,24 @@ private:
         QTest::keyClicks(field, text);
     }
 
+    // A rectangle of four LINEs on layer CUT, `header` before its ENTITIES; with
+    // `handles`, the LINEs have handles 20 to 23.
+    static bool writeRectangle(const QString& path, int width, int height, const QByteArray& header = {},
+                               bool handles = false) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return false;
+        QByteArray text = header + "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+        const int corners[5][2] = {{0, 0}, {width, 0}, {width, height}, {0, height}, {0, 0}};
+        for (int k = 0; k < 4; ++k) {
+            text += "  0\r\nLINE\r\n";
+            if (handles) text += "  5\r\n" + QByteArray::number(0x20 + k, 16).toUpper() + "\r\n";
+            text += "  8\r\nCUT\r\n 10\r\n" + QByteArray::number(corners[k][0]) + "\r\n 20\r\n" +
+                    QByteArray::number(corners[k][1]) + "\r\n 11\r\n" + QByteArray::number(corners[k + 1][0]) +
+                    "\r\n 21\r\n" + QByteArray::number(corners[k + 1][1]) + "\r\n";
+        }
+        return file.write(text + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n") > 0;
+    }
+
 private slots:
     void init() { QFile::remove(settingsFile()); }
 
@@ -271,19 +289,7 @@ private slots:
     // where they were put, the plan beside the drawing replays to the same bytes.
     void editsBridgesByHand() {
         const QString drawing = dir_.filePath(QStringLiteral("plate.dxf"));
-        {
-            QFile file(drawing);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QByteArray text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-            const int corners[5][2] = {{0, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}};
-            for (int k = 0; k < 4; ++k) {
-                text += "  0\r\nLINE\r\n  5\r\n" + QByteArray::number(0x20 + k, 16).toUpper() + "\r\n  8\r\nCUT\r\n 10\r\n" +
-                        QByteArray::number(corners[k][0]) + "\r\n 20\r\n" + QByteArray::number(corners[k][1]) +
-                        "\r\n 11\r\n" + QByteArray::number(corners[k + 1][0]) + "\r\n 21\r\n" +
-                        QByteArray::number(corners[k + 1][1]) + "\r\n";
-            }
-            file.write(text + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
-        }
+        QVERIFY(writeRectangle(drawing, 200, 100, {}, true));
         StudioWindow window(settingsFile());
         talvor::OptionTexts texts;
         texts.contours = true;
@@ -686,19 +692,9 @@ private slots:
     // width in mm; a drawing without units is taken as mm, with a notice. Presets
     // saved, picked, exported, imported; the built-in ones stay.
     void keepsPresetsInTheirUnit() {
-        const auto rectangle = [&](const QString& name, const QByteArray& header) {
+        const auto rectangle = [&](const QString& name, const QByteArray& header) {  // 10 by 5 inches
             const QString path = dir_.filePath(name);
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly)) return QString();
-            QByteArray text = header + "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-            const int corners[5][2] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}};  // 10 by 5 inches
-            for (int k = 0; k < 4; ++k) {
-                text += "  0\r\nLINE\r\n  8\r\nCUT\r\n 10\r\n" + QByteArray::number(corners[k][0]) + "\r\n 20\r\n" +
-                        QByteArray::number(corners[k][1]) + "\r\n 11\r\n" + QByteArray::number(corners[k + 1][0]) +
-                        "\r\n 21\r\n" + QByteArray::number(corners[k + 1][1]) + "\r\n";
-            }
-            file.write(text + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
-            return path;
+            return writeRectangle(path, 10, 5, header) ? path : QString();
         };
         const QString inches = rectangle(QStringLiteral("inches.dxf"),
                                          "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$INSUNITS\r\n 70\r\n1\r\n  0\r\nENDSEC\r\n");
@@ -764,24 +760,11 @@ private slots:
         QCOMPARE(QString::fromStdString(window.panel()->texts().bridge.width), QStringLiteral("3"));
     }
 
-    // Inserts drawn in place, turned, scaled and mirrored, a block's bridges once a
-    // part as the counts say; a block left as it is drawn grey, where it is inserted.
     // A drawing without units, said to be in inches, with an unusable plan beside
     // it: the plan is kept aside, and the save's own plan replays in inches.
     void keepsAnUnusablePlanAsideAndSavesTheUnitsChosen() {
         const QString drawing = dir_.filePath(QStringLiteral("unitless.dxf"));
-        {
-            QFile file(drawing);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QByteArray text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-            const int corners[5][2] = {{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}};
-            for (int k = 0; k < 4; ++k) {
-                text += "  0\r\nLINE\r\n  8\r\nCUT\r\n 10\r\n" + QByteArray::number(corners[k][0]) + "\r\n 20\r\n" +
-                        QByteArray::number(corners[k][1]) + "\r\n 11\r\n" + QByteArray::number(corners[k + 1][0]) +
-                        "\r\n 21\r\n" + QByteArray::number(corners[k + 1][1]) + "\r\n";
-            }
-            file.write(text + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
-        }
+        QVERIFY(writeRectangle(drawing, 10, 5));
         const QString plan = dir_.filePath(QStringLiteral("unitless.bridges.json"));
         QFile::remove(plan);
         QFile::remove(plan + QStringLiteral(".unusable"));
@@ -843,6 +826,8 @@ private slots:
         QVERIFY(bytesOf(QString::fromStdString(talvor::planPathFor(drawing.toStdString()))).contains("\"bridges\""));
     }
 
+    // Inserts drawn in place, turned, scaled and mirrored, a block's bridges once a
+    // part as the counts say; a block left as it is drawn grey, where it is inserted.
     void drawsInsertsInPlace() {
         StudioWindow window(settingsFile());
         talvor::OptionTexts texts = talvor::designDefaults();

@@ -871,10 +871,6 @@
         <translation>Discard</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>The bridge plan that could not be used, %1, could not be kept aside.</source>
         <translation>The bridge plan that could not be used, %1, could not be kept aside.</translation>
     </message>

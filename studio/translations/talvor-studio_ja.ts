@@ -870,10 +870,6 @@
         <translation>破棄</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
         <source>The bridge plan that could not be used, %1, could not be kept aside.</source>
         <translation>使えなかったブリッジ計画 %1 を別の名前で残せませんでした。</translation>
     </message>

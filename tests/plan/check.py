@@ -15,6 +15,8 @@ import sys
 import ezdxf
 import jsonschema
 
+from gaps import gaps
+
 SCHEMA = pathlib.Path(__file__).resolve().parents[2] / "docs" / "plan.schema.json"
 
 failures = []
@@ -45,17 +47,7 @@ def drawing(path, moved=False):
 
 def gap_middles(path):
     """The middles of the gaps between the rectangle's LINE pieces, as points."""
-    ends = []
-    for line in ezdxf.readfile(path).modelspace().query("LINE"):
-        ends += [(line.dxf.start.x, line.dxf.start.y), (line.dxf.end.x, line.dxf.end.y)]
-    singles = [p for p in ends if sum(1 for q in ends if math.dist(p, q) < 1e-9) == 1]
-    middles = []
-    for p in singles:
-        q = min((q for q in singles if q != p), key=lambda q: math.dist(p, q))
-        m = ((p[0] + q[0]) / 2, (p[1] + q[1]) / 2, round(math.dist(p, q), 9))
-        if m not in middles:
-            middles.append(m)
-    return middles
+    return [(x, y, round(width, 9)) for x, y, width in gaps(path, 1e-9)]
 
 
 def main():

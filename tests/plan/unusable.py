@@ -15,6 +15,8 @@ import sys
 
 import ezdxf
 
+from gaps import gaps
+
 failures = []
 
 
@@ -53,15 +55,7 @@ def rectangle(path, units=4, size=(300, 200), layer="CUT"):
 
 def gap_widths(path):
     """The widths of the gaps between the LINE pieces of a drawing."""
-    ends = []
-    for line in ezdxf.readfile(path).modelspace().query("LINE"):
-        ends += [(line.dxf.start.x, line.dxf.start.y), (line.dxf.end.x, line.dxf.end.y)]
-    singles = [p for p in ends if sum(1 for q in ends if math.dist(p, q) < 1e-12) == 1]
-    widths = []
-    for p in singles:
-        q = min((q for q in singles if q != p), key=lambda q: math.dist(p, q))
-        widths.append(math.dist(p, q))
-    return sorted(widths)[::2]
+    return sorted(width for _, _, width in gaps(path, 1e-12))
 
 
 PLAN_HEAD = {"format": "talvor bridge plan", "version": 1}
