@@ -127,11 +127,10 @@ void DrawingView::lookAt(QPointF centre, double unitsPerPixel) {
 QRectF DrawingView::legendRect() const {
     const QFontMetrics metrics = fontMetrics();
     const int line = metrics.height() + 2;
-    double width = metrics.horizontalAdvance(tr("bridge placed by hand (its contour locked)")) + 48.0;
-    for (const QString& text : {tr("bridged"), tr("no bridge"), tr("left out by a rule"), tr("kind not chosen")}) {
-        width = std::max(width, metrics.horizontalAdvance(text) + 48.0);
-    }
-    return QRectF(8, 8, width, line * 6 + 8);
+    const std::vector<LegendRow> rows = legendRows();
+    double width = 0;
+    for (const LegendRow& row : rows) width = std::max(width, metrics.horizontalAdvance(row.text) + 48.0);
+    return QRectF(8, 8, width, line * static_cast<double>(rows.size()) + 8);
 }
 
 void DrawingView::zoomIn() { zoomBy(kStep, QPointF(width() / 2.0, height() / 2.0)); }
@@ -368,39 +367,50 @@ void DrawingView::drawScaleBar(QPainter& painter) const {
     painter.drawText(QRectF(left.x(), left.y() - 24, std::max(pixels, 80.0), 16), Qt::AlignLeft, label);
 }
 
-void DrawingView::drawLegend(QPainter& painter) const {
-    const std::pair<EntityFate, QString> rows[] = {
-        {EntityFate::Bridged, tr("bridged")},
-        {EntityFate::NoBridge, tr("no bridge")},
-        {EntityFate::Hole, tr("left out by a rule")},
-        {EntityFate::NotChosen, tr("kind not chosen")},
+std::vector<DrawingView::LegendRow> DrawingView::legendRows() const {
+    std::vector<LegendRow> rows = {
+        {LegendRow::Sample::Line, penFor(EntityFate::Bridged), tr("bridged")},
+        {LegendRow::Sample::Line, penFor(EntityFate::NoBridge), tr("no bridge")},
+        {LegendRow::Sample::Line, penFor(EntityFate::Hole), tr("left out by a rule")},
+        {LegendRow::Sample::Line, penFor(EntityFate::NotChosen), tr("kind not chosen")},
+        {LegendRow::Sample::Bridge, QPen(QColor(0xe0, 0, 0), 2), tr("bridge")},
+        {LegendRow::Sample::HandBridge, QPen(kHandColour, 2.5), tr("bridge placed by hand (its contour locked)")},
     };
+    if (scene_ && !scene_->stats.unmatchedEdits.empty()) {
+        rows.push_back({LegendRow::Sample::LostEdit, lostEditPen(), tr("hand edit that matches no contour")});
+    }
+    return rows;
+}
+
+void DrawingView::drawLegend(QPainter& painter) const {
     const int line = painter.fontMetrics().height() + 2;
-    const QString handText = tr("bridge placed by hand (its contour locked)");
     const QRectF box = legendRect();
     painter.setPen(QPen(QColor(0xdd, 0xdd, 0xdd)));
     painter.setBrush(QColor(255, 255, 255, 230));
     painter.drawRect(box);
     double y = box.top() + 4 + line / 2.0;
-    for (const auto& [fate, text] : rows) {
-        painter.setPen(penFor(fate));
-        painter.drawLine(QPointF(box.left() + 8, y), QPointF(box.left() + 32, y));
+    for (const LegendRow& row : legendRows()) {
+        painter.setBrush(Qt::NoBrush);
+        drawSample(painter, row, QPointF(box.left() + 20, y));
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(box.left() + 40, y + line / 3.0), text);
+        painter.drawText(QPointF(box.left() + 40, y + line / 3.0), row.text);
         y += line;
     }
-    painter.setPen(QPen(QColor(0xe0, 0, 0), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QPointF(box.left() + 20, y), kMarkRadius, kMarkRadius);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(box.left() + 40, y + line / 3.0), tr("bridge"));
-    y += line;
-    painter.setPen(QPen(kHandColour, 1));
-    painter.drawLine(QPointF(box.left() + 8, y), QPointF(box.left() + 32, y));
-    painter.setPen(QPen(kHandColour, 2.5));
-    painter.drawRect(QRectF(box.left() + 20 - kMarkRadius, y - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius));
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(box.left() + 40, y + line / 3.0), handText);
+}
+
+void DrawingView::drawSample(QPainter& painter, const LegendRow& row, QPointF at) {
+    painter.setPen(row.pen);
+    switch (row.sample) {
+        case LegendRow::Sample::Line: painter.drawLine(at - QPointF(12, 0), at + QPointF(12, 0)); break;
+        case LegendRow::Sample::Bridge: painter.drawEllipse(at, kMarkRadius, kMarkRadius); break;
+        case LegendRow::Sample::HandBridge:
+            painter.setPen(QPen(kHandColour, 1));
+            painter.drawLine(at - QPointF(12, 0), at + QPointF(12, 0));
+            painter.setPen(row.pen);
+            painter.drawRect(QRectF(at.x() - kMarkRadius, at.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius));
+            break;
+        case LegendRow::Sample::LostEdit: painter.drawEllipse(at, kLostEditRadius - 2, kLostEditRadius - 2); break;
+    }
 }
 
 }  // namespace talvor

@@ -104,6 +104,14 @@ private:
     void pictureDrawn(const QImage& picture, const SceneFrame& drawnFor, const PlanScene* scene);
     void drawScaleBar(QPainter& painter) const;
     void drawLegend(QPainter& painter) const;
+    // A line of the legend: what it shows, drawn as the view draws it.
+    struct LegendRow {
+        enum class Sample { Line, Bridge, HandBridge, LostEdit } sample;
+        QPen pen;
+        QString text;
+    };
+    std::vector<LegendRow> legendRows() const;
+    static void drawSample(QPainter& painter, const LegendRow& row, QPointF at);
     void drawEditing(QPainter& painter) const;
 
     std::shared_ptr<const PlanScene> scene_;

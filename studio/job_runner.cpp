@@ -1,13 +1,39 @@
 #include "job_runner.h"
 
 #include "conversion_run.h"
+#include "plan_file.h"
 #include "run_warnings.h"
 
 namespace talvor {
 
-JobResult runJob(const Job& job, const std::function<bool(int permille)>& keepGoing) {
+namespace {
+
+PlanRead readPlanBeside(const std::string& drawing) {
+    PlanRead read;
+    if (!hasPlanBeside(drawing)) return read;
+    read.found = true;
+    auto plan = readPlanFile(planPathFor(drawing));
+    if (auto* error = std::get_if<ConversionError>(&plan)) {
+        read.problem = std::move(*error);
+        return read;
+    }
+    PlanFile& file = std::get<PlanFile>(plan);
+    read.edits = std::make_shared<const HandEdits>(std::move(file.edits));
+    read.drawingUnits = file.settings.drawingUnits;
+    return read;
+}
+
+}  // namespace
+
+JobResult runJob(const Job& given, const std::function<bool(int permille)>& keepGoing) {
     JobResult result;
-    result.job = job;
+    result.job = given;
+    if (given.readsPlan) {
+        result.plan = readPlanBeside(given.input);
+        result.job.settings.handEdits = result.plan.edits ? result.plan.edits : std::make_shared<const HandEdits>();
+        if (result.plan.drawingUnits > 0) result.job.settings.unitsIfNone = result.plan.drawingUnits;
+    }
+    const Job& job = result.job;
     ConversionRun run(job.settings, job.input, job.kind == Job::Kind::Save ? job.output : std::string());
     run.setDryRun(job.kind != Job::Kind::Save);
     if (job.kind == Job::Kind::Preview) run.setPreview(job.output);

@@ -21,12 +21,24 @@ struct Job {
     BridgeSettings settings;
     std::string input;
     std::string output;  // for all but Plan
+    // A drawing opened: its plan beside it is read first, off the window's
+    // thread (it may be large), and its hand edits and units planned with.
+    bool readsPlan = false;
+};
+
+// What a drawing's plan beside it gave a job that reads it.
+struct PlanRead {
+    bool found = false;                      // a plan was there
+    std::optional<ConversionError> problem;  // it was, but cannot be used
+    std::shared_ptr<const HandEdits> edits;  // its hand edits, where it can be
+    int drawingUnits = 0;                    // the units it was saved with, for a drawing that names none
 };
 
 struct JobResult {
     Job job;
     std::optional<ConversionError> error;
     std::shared_ptr<const PlanScene> scene;  // for a plan
+    PlanRead plan;                           // for a job that reads it
 };
 
 // Runs one job at a time on a worker thread; a new one stops the one before,

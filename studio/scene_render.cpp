@@ -130,7 +130,18 @@ void drawFreeEnds(QPainter& painter, const PlanScene& scene, const SceneFrame& f
     }
 }
 
+// The places of hand edits that found no contour: they are the plan's, not the drawing's.
+void drawLostEdits(QPainter& painter, const PlanScene& scene, const SceneFrame& frame) {
+    painter.setPen(lostEditPen());
+    painter.setBrush(Qt::NoBrush);
+    for (const ContourIdentity& edit : scene.stats.unmatchedEdits) {
+        painter.drawEllipse(frame.toPixel({edit.start.x, edit.start.y}), kLostEditRadius, kLostEditRadius);
+    }
+}
+
 }  // namespace
+
+QPen lostEditPen() { return QPen(kHandColour, 2, Qt::DashLine); }
 
 QImage renderScene(const PlanScene& scene, const SceneFrame& frame) {
     QImage image(frame.size * frame.ratio, QImage::Format_RGB32);
@@ -142,6 +153,7 @@ QImage renderScene(const PlanScene& scene, const SceneFrame& frame) {
     if (frame.marks) {
         drawFreeEnds(painter, scene, frame);
         drawBridges(painter, scene, frame);
+        drawLostEdits(painter, scene, frame);
     }
     return image;
 }

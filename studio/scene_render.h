@@ -41,5 +41,8 @@ QImage markStamp(qreal ratio, bool byHand = false);
 
 inline constexpr double kMarkRadius = 4;  // a bridge's circle, in pixels
 inline const QColor kHandColour(0x8a, 0x2b, 0xe2);  // bridges placed by hand, as the SVG preview draws them
+// Where a hand edit's contour was, in a drawing that no longer has it: a dashed ring.
+inline constexpr double kLostEditRadius = 10;
+QPen lostEditPen();
 
 }  // namespace talvor

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "length_texts.h"
 #include "number_text.h"
 
 namespace talvor {
@@ -66,10 +67,7 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
                          "Drawing units: as the drawing has them, as the design's window takes them."));
     unit_->setAccessibleName(tr("Unit"));
     form->addRow(tr("Unit"), unit_);
-    connect(unit_, &QComboBox::currentIndexChanged, this, [this] {
-        showUnit();
-        emit edited();
-    });
+    connect(unit_, &QComboBox::currentIndexChanged, this, &SettingsPanel::unitChosen);
     addField(form, OptionField::Width, tr("Bridge width"), tr("The length of cut every bridge leaves standing."), true);
     for (int k = 1; k <= 5; ++k) {
         addField(form, static_cast<OptionField>(static_cast<int>(OptionField::Threshold1) + k - 1),
@@ -182,6 +180,32 @@ void SettingsPanel::showUnit() {
     }
 }
 
+std::optional<double> SettingsPanel::millimetresPer(int unitIndex) const {
+    switch (unitIndex) {
+        case 0: return 1.0;
+        case 1: return millimetresIn(LengthUnit::Inch);
+        default: return drawingMillimetres_;
+    }
+}
+
+// The lengths keep what they measure: 2 mm become 0.0787401574803 in.
+void SettingsPanel::unitChosen(int index) {
+    OptionTexts after = texts();
+    OptionTexts before = after;
+    {
+        const QSignalBlocker quiet(unit_);
+        unit_->setCurrentIndex(unitIndex_);
+        before = texts();
+        unit_->setCurrentIndex(index);
+    }
+    const std::optional<double> from = millimetresPer(unitIndex_);
+    const std::optional<double> to = millimetresPer(index);
+    if (from && to && *from != *to) after = lengthsTimes(after, *from / *to);
+    unitIndex_ = index;
+    showUnit();
+    emit unitChanged(before, after);
+}
+
 OptionTexts SettingsPanel::texts() const {
     OptionTexts t;
     t.bridge.width = utf8(field(OptionField::Width));
@@ -235,7 +259,11 @@ void SettingsPanel::setTexts(const OptionTexts& t) {
     set(OptionField::Layers, t.layers);
     set(OptionField::ExcludedLayers, t.excludedLayers);
     blocks_->setChecked(t.blocks);
-    unit_->setCurrentIndex(!t.unit ? 2 : *t.unit == LengthUnit::Inch ? 1 : 0);
+    {
+        const QSignalBlocker quietUnit(unit_);
+        unit_->setCurrentIndex(!t.unit ? 2 : *t.unit == LengthUnit::Inch ? 1 : 0);
+    }
+    unitIndex_ = unit_->currentIndex();
     showUnit();
 }
 

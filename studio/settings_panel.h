@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <map>
+#include <optional>
 
 #include "option_texts.h"
 
@@ -27,13 +28,19 @@ public:
     OptionCheck check();
     // The drawing's units, as the length fields show them.
     void setUnitText(const QString& unit);
+    // How many millimetres the drawing's unit is, so that a change of the Unit
+    // box can convert the lengths; none: the drawing's unit is not known.
+    void setDrawingMillimetres(std::optional<double> millimetres) { drawingMillimetres_ = millimetres; }
     QLineEdit* field(OptionField which) const { return fields_.at(which).edit; }
+    QComboBox* unit() const { return unit_; }
 
 signals:
     // A value was typed or a switch set.
     void edited();
     // Enter in a field: use the settings now.
     void applied();
+    // The Unit box changed: the texts as they were, and with the lengths in the new unit.
+    void unitChanged(const talvor::OptionTexts& before, const talvor::OptionTexts& after);
 
 private:
     struct Field {
@@ -47,6 +54,8 @@ private:
     QCheckBox* addSwitch(QFormLayout* form, const QString& label, const QString& tip);
     void mark(OptionField which, const QString& problem);
     void showUnit();
+    std::optional<double> millimetresPer(int unitIndex) const;
+    void unitChosen(int index);
 
     std::map<OptionField, Field> fields_;
     std::map<CurveKind, QCheckBox*> kinds_;
@@ -55,6 +64,8 @@ private:
     QCheckBox* blocks_ = nullptr;
     QComboBox* unit_ = nullptr;
     QString drawingUnit_;
+    std::optional<double> drawingMillimetres_;
+    int unitIndex_ = 0;  // the Unit box's choice the fields hold their lengths in
 };
 
 // Why a field's value cannot be used, in the user's language.

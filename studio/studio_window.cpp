@@ -268,6 +268,10 @@ void StudioWindow::buildDocks() {
     connect(presets_, &PresetBar::failed, this, [this](const QString& why) { showFailure(tr("Presets"), why); });
     connect(panel_, &SettingsPanel::edited, this, &StudioWindow::settingsEdited);
     connect(panel_, &SettingsPanel::applied, this, &StudioWindow::settingsApplied);
+    connect(panel_, &SettingsPanel::unitChanged, this, [this](const OptionTexts& before, const OptionTexts& after) {
+        edits_->stack()->push(new SettingsCommand(tr("Unit: %1").arg(panel_->unit()->currentText()), panel_, before,
+                                                  after, [this] { settingsApplied(); }));
+    });
 
     warnings_ = new WarningsPanel;
     warningsDock_ = addPanel(tr("Warnings"), QStringLiteral("warnings"), warnings_, Qt::BottomDockWidgetArea);
@@ -370,32 +374,28 @@ std::optional<BridgeSettings> StudioWindow::jobSettings() {
     return settings;
 }
 
-// The plan kept beside the drawing, if there is one: its hand edits come back.
-void StudioWindow::loadPlan() {
-    const std::string path = planPathFor(input_.toStdString());
-    planUnusable_ = false;
-    savedEdits_.clear();
-    if (!hasPlanBeside(input_.toStdString())) {
-        edits_->reset({});
-        return;
-    }
-    auto plan = readPlanFile(path);
-    if (const auto* error = std::get_if<ConversionError>(&plan)) {
-        edits_->reset({});
+// The plan kept beside the drawing, as the first plan of a drawing read it:
+// its hand edits come back, quietly, as they were planned with.
+void StudioWindow::takePlanRead(const PlanRead& read) {
+    planRead_ = true;
+    updateTitleAndActions();
+    if (read.problem) {
         planUnusable_ = true;
+        planProblem_ = failureMessage(*read.problem);
         statusBar()->showMessage(tr("The bridge plan beside the drawing cannot be used: %1 It is kept aside when the "
                                     "drawing is saved.")
-                                     .arg(failureMessage(*error)),
+                                     .arg(planProblem_),
                                  15000);
         return;
     }
-    PlanFile& read = std::get<PlanFile>(plan);
+    if (!read.edits) return;
     // The units the plan was saved with stand for a drawing that names none.
-    if (read.settings.drawingUnits > 0) {
-        store_->setValue(QStringLiteral("drawingUnits/") + QFileInfo(input_).absoluteFilePath(), read.settings.drawingUnits);
+    if (read.drawingUnits > 0) {
+        store_->setValue(QStringLiteral("drawingUnits/") + QFileInfo(input_).absoluteFilePath(), read.drawingUnits);
     }
-    savedEdits_ = read.edits.locked;
-    edits_->reset(std::move(read.edits));
+    savedEdits_ = read.edits->locked;
+    const QSignalBlocker quiet(edits_);
+    edits_->reset(*read.edits);
 }
 
 namespace {
@@ -473,7 +473,7 @@ bool StudioWindow::savePlan() {
 
 bool StudioWindow::writePlan() {
     const auto settings = jobSettings();
-    if (input_.isEmpty() || !settings) return false;
+    if (input_.isEmpty() || !planRead_ || !settings) return false;
     const QString path = QString::fromStdString(planPathFor(input_.toStdString()));
     BridgeSettings saved = *settings;
     saved.handEdits.reset();
@@ -504,12 +504,20 @@ void StudioWindow::chooseOpen() {
 // leaves it as it was, and does not enter the recent list.
 void StudioWindow::openFile(const QString& path) {
     if (!settleUnsavedEdits()) return;
-    if (loaded_) previous_ = Previous{input_, scene_, *edits_->edits()};
+    if (loaded_) previous_ = Previous{input_, scene_, *edits_->edits(), savedEdits_, planUnusable_, planProblem_};
     input_ = path;
     loaded_ = false;
     store_->setValue(QStringLiteral("files/lastFolder"), QFileInfo(path).absolutePath());
+    planRead_ = false;
+    planUnusable_ = false;
+    planProblem_.clear();
+    savedEdits_.clear();
+    {
+        const QSignalBlocker quiet(edits_);  // the plan beside it brings its own
+        edits_->reset({});
+    }
     updateTitleAndActions();
-    loadPlan();  // its edits replan the drawing
+    replan();
 }
 
 void StudioWindow::settingsEdited() {
@@ -536,13 +544,14 @@ void StudioWindow::replan() {
     const OptionCheck check = panel_->check();
     if (!check.settings) return;
     saveOptionTexts(*store_, panel_->texts());
-    planner_.start(Job{Job::Kind::Plan, *jobSettings(), input_.toStdString(), {}});
+    planner_.start(Job{Job::Kind::Plan, *jobSettings(), input_.toStdString(), {}, !planRead_});
     jobStarted(loaded_ ? tr("Planning the bridges…") : tr("Loading %1…").arg(QFileInfo(input_).fileName()));
 }
 
 // A cancelled job never gets here: Cancel drops its result (see cancel()).
 void StudioWindow::planFinished(const JobResult& result) {
     jobEnded();
+    if (result.job.readsPlan && !planRead_) takePlanRead(result.plan);
     if (result.error && result.error->kind == ErrorKind::BadPlan) {
         // A plan that does not fit the drawing is set aside, not the drawing.
         statusBar()->showMessage(tr("The bridge plan does not fit the drawing; its edits are set aside: %1")
@@ -563,6 +572,7 @@ void StudioWindow::planFinished(const JobResult& result) {
     }
     loaded_ = true;
     view_->setOutOfDate(false);
+    if (!first) tellHandOverlaps(*scene_, *result.scene);
     scene_ = result.scene;
     showDrawingUnits();
     editor_->setScene(scene_, result.job.settings);
@@ -575,6 +585,18 @@ void StudioWindow::planFinished(const JobResult& result) {
     emit planShown();
 }
 
+// A hand bridge that lands on another, or takes the last of its contour, is cut
+// otherwise than placed: said as it happens, not only in the Warnings panel.
+void StudioWindow::tellHandOverlaps(const PlanScene& before, const PlanScene& now) {
+    if (now.stats.allGapContours.size() > before.stats.allGapContours.size()) {
+        statusBar()->showMessage(tr("These bridges would cut the whole contour away: it is left whole. Remove some of "
+                                    "its bridges."),
+                                 10000);
+    } else if (now.stats.handBridgesMerged > before.stats.handBridgesMerged) {
+        statusBar()->showMessage(tr("The bridge overlaps another: they are cut as one gap."), 10000);
+    }
+}
+
 void StudioWindow::backToPrevious() {
     if (!previous_) {
         input_.clear();
@@ -582,6 +604,9 @@ void StudioWindow::backToPrevious() {
         view_->setScene(nullptr, true);
         layers_->setLayers({});
         edits_->reset({});
+        savedEdits_.clear();
+        planUnusable_ = false;
+        showDrawingUnits();
         updateTitleAndActions();
         return;
     }
@@ -590,6 +615,11 @@ void StudioWindow::backToPrevious() {
     input_ = was.input;
     scene_ = was.scene;
     loaded_ = true;
+    planRead_ = true;
+    savedEdits_ = std::move(was.savedEdits);
+    planUnusable_ = was.planUnusable;
+    planProblem_ = was.planProblem;
+    showDrawingUnits();
     {
         const QSignalBlocker quiet(edits_);  // its drawing is shown as it was: no replan
         edits_->reset(std::move(was.edits));
@@ -601,11 +631,13 @@ void StudioWindow::backToPrevious() {
 void StudioWindow::showDrawingUnits() {
     if (!scene_) {
         drawingUnits_->setEnabled(false);
+        panel_->setDrawingMillimetres(std::nullopt);
         return;
     }
     const int named = scene_->stats.units;
     const bool none = !millimetresPerDrawingUnit(named).has_value();
     const int shown = none ? scene_->settings.unitsIfNone : named;
+    panel_->setDrawingMillimetres(millimetresPerDrawingUnit(shown));
     const QSignalBlocker quiet(drawingUnits_);
     int at = drawingUnits_->findData(shown);
     if (at < 0) {
@@ -701,7 +733,8 @@ bool StudioWindow::startWrite(Job::Kind kind, const QString& path) {
         showFailure(tr("Nothing was written"), tr("%1 is the drawing itself; choose another name.").arg(path));
         return false;
     }
-    writer_.start(Job{kind, *jobSettings(), input_.toStdString(), path.toStdString()});
+    // Saved while it loads: the job reads the drawing's plan as the load does.
+    writer_.start(Job{kind, *jobSettings(), input_.toStdString(), path.toStdString(), !planRead_});
     jobStarted(tr("Writing %1…").arg(QFileInfo(path).fileName()));
     updateTitleAndActions();
     return true;
@@ -711,6 +744,7 @@ void StudioWindow::writeFinished(const JobResult& result) {
     jobEnded();
     updateTitleAndActions();
     const QString path = QString::fromStdString(result.job.output);
+    if (result.job.readsPlan && !planRead_) takePlanRead(result.plan);
     if (result.error) {
         showFailure(tr("Nothing was written"), failureMessage(*result.error));
         return;
@@ -766,14 +800,22 @@ void StudioWindow::updateTitleAndActions() {
     setWindowTitle(input_.isEmpty() ? name : QFileInfo(input_).fileName() + QStringLiteral(" — ") + name);
     // One file is written at a time.
     const bool writable = !input_.isEmpty() && !writer_.busy();
-    for (QAction* action : {saveAction_, previewAction_, reportAction_, savePlanAction_}) action->setEnabled(writable);
+    for (QAction* action : {saveAction_, previewAction_, reportAction_}) action->setEnabled(writable);
+    // Nor the plan before the one beside the drawing is read: it would write over its edits.
+    savePlanAction_->setEnabled(writable && planRead_);
 }
 
 void StudioWindow::updateTotals() {
     totals_->setText(totalsText());
-    const std::vector<WarningTexts::Line> warnings =
+    std::vector<WarningTexts::Line> warnings =
         scene_ ? WarningTexts::all(scene_->warningKinds, scene_->stats, scene_->settings, scene_->freeEnds)
                : std::vector<WarningTexts::Line>{};
+    if (planUnusable_) {
+        warnings.insert(warnings.begin(), {tr("The bridge plan beside the drawing cannot be used: %1 It is kept aside "
+                                              "(renamed .unusable) when the drawing is saved.")
+                                               .arg(planProblem_),
+                                           std::nullopt});
+    }
     warnings_->setWarnings(warnings);
     warningsButton_->setText(warnings.size() == 1 ? tr("1 warning") : tr("%1 warnings").arg(warnings.size()));
     warningsButton_->setVisible(!warnings.empty());

@@ -117,8 +117,9 @@ private:
     QString startFolder() const;
     // The panel's settings with the hand edits, as every job of the drawing takes them.
     std::optional<BridgeSettings> jobSettings();
-    void loadPlan();
+    void takePlanRead(const PlanRead& read);
     void backToPrevious();
+    void tellHandOverlaps(const PlanScene& before, const PlanScene& now);
     bool settingsWritable();
     void showDrawingUnits();
     void setLayerBridged(const std::string& layer, bool bridged);
@@ -164,6 +165,8 @@ private:
     bool loaded_ = false;  // the input's first plan is shown
     // The plan beside the drawing could not be used: it is kept aside before a new one is written.
     bool planUnusable_ = false;
+    QString planProblem_;   // why, in words
+    bool planRead_ = false;  // the plan beside the input was read by a plan of it
     QString keptAside_;  // where it was kept, to tell once the save is done
     // The hand edits as the plan beside the drawing holds them.
     std::vector<LockedContour> savedEdits_;
@@ -180,6 +183,9 @@ private:
         QString input;
         std::shared_ptr<const PlanScene> scene;
         HandEdits edits;
+        std::vector<LockedContour> savedEdits;
+        bool planUnusable;
+        QString planProblem;
     };
     std::optional<Previous> previous_;
 };

@@ -89,6 +89,29 @@ QString WarningTexts::unitName(int insunits) {
     }
 }
 
+// Each edit by its place, so that a click finds where it was; a few hundred
+// would bury the other warnings, so the list stops at a hundred.
+void WarningTexts::addUnmatched(std::vector<Line>& out, Line summary, const std::vector<ContourIdentity>& edits) {
+    constexpr std::size_t kListed = 100;
+    const auto place = [](const ContourIdentity& edit) { return QPointF(edit.start.x, edit.start.y); };
+    if (edits.size() > 1) {
+        summary.at = place(edits.front());
+        out.push_back(std::move(summary));
+    }
+    for (std::size_t k = 0; k < std::min(edits.size(), kListed); ++k) {
+        const ContourIdentity& edit = edits[k];
+        out.push_back({tr("The hand edit of a %1 contour on layer %2 at (%3, %4), %5 long, matches no contour of the "
+                          "drawing: it is marked dashed in the view, and the rule bridges the drawing there.")
+                           .arg(QLatin1String(kCurveKindNames[static_cast<std::size_t>(edit.kind)]),
+                                QString::fromStdString(edit.layer), number(edit.start.x), number(edit.start.y),
+                                number(edit.length)),
+                       place(edit)});
+    }
+    if (edits.size() > kListed) {
+        out.push_back({tr("… and %1 more hand edits that match no contour.").arg(edits.size() - kListed), std::nullopt});
+    }
+}
+
 std::vector<WarningTexts::Line> WarningTexts::all(const std::vector<WarningKind>& kinds, const ConversionStats& stats,
                                                   const BridgeSettings& settings, const std::vector<Vec2>& freeEnds) {
     std::vector<Line> out;
@@ -96,6 +119,10 @@ std::vector<WarningTexts::Line> WarningTexts::all(const std::vector<WarningKind>
         Line line{text(kind, stats, settings), std::nullopt};
         if (kind == WarningKind::BelowThreshold && stats.longestCutStart) {
             line.at = QPointF(stats.longestCutStart->x, stats.longestCutStart->y);
+        }
+        if (kind == WarningKind::EditsUnmatched) {
+            addUnmatched(out, std::move(line), stats.unmatchedEdits);
+            continue;
         }
         out.push_back(std::move(line));
     }

@@ -28,6 +28,9 @@ public:
     };
     static std::vector<Line> all(const std::vector<WarningKind>& kinds, const ConversionStats& stats,
                                  const BridgeSettings& settings, const std::vector<Vec2>& freeEnds);
+
+private:
+    static void addUnmatched(std::vector<Line>& out, Line summary, const std::vector<ContourIdentity>& edits);
 };
 
 }  // namespace talvor

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -760,6 +761,71 @@ private slots:
         QCOMPARE(QString::fromStdString(window.panel()->texts().bridge.width), QStringLiteral("3"));
     }
 
+    // The Unit box keeps what the lengths measure (an undo step); texts that are
+    // no number are left as typed; "drawing units" converts where the drawing names its own.
+    void convertsTheLengthsWithTheUnit() {
+        const QString inches = dir_.filePath(QStringLiteral("in-units.dxf"));
+        QVERIFY(writeRectangle(inches, 10, 5,
+                               "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$INSUNITS\r\n 70\r\n1\r\n  0\r\nENDSEC\r\n"));
+        StudioWindow window(settingsFile());
+        talvor::SettingsPanel* panel = window.panel();
+        QVERIFY(load(window, inches));
+        type(panel->field(OptionField::Width), QStringLiteral("2"));
+        type(panel->field(OptionField::Kerf), QStringLiteral("x"));
+        const auto texts = [&] {
+            const talvor::OptionTexts t = panel->texts();
+            return QStringList{QString::fromStdString(t.bridge.width), QString::fromStdString(t.bridge.thresholds[0]),
+                               QString::fromStdString(t.bridge.kerf), QString::fromStdString(t.cornerAngle)};
+        };
+        const QStringList typed = texts();
+        QCOMPARE(typed, (QStringList{"2", "20", "x", "30"}));  // the first start's preset: Sheet parts
+        panel->unit()->setCurrentIndex(1);
+        QCOMPARE(texts(), (QStringList{"0.0787401574803", "0.787401574803", "x", "30"}));
+        panel->unit()->setCurrentIndex(0);
+        QCOMPARE(texts(), typed);  // back without a trace of rounding
+        panel->unit()->setCurrentIndex(2);  // the drawing's inches
+        QCOMPARE(texts().first(), QStringLiteral("0.0787401574803"));
+        window.edits()->stack()->undo();
+        QCOMPARE(texts(), typed);
+        QCOMPARE(panel->unit()->currentIndex(), 0);
+        window.edits()->stack()->undo();
+        QCOMPARE(panel->unit()->currentIndex(), 1);
+        QCOMPARE(texts().first(), QStringLiteral("0.0787401574803"));
+    }
+
+    // A plan edit of a contour the drawing no longer has: named by its place in
+    // the Warnings panel, which centres the view there; the rest is bridged by the rule.
+    void namesAnEditThatMatchesNothing() {
+        const QString drawing = dir_.filePath(QStringLiteral("changed.dxf"));
+        QVERIFY(writeRectangle(drawing, 300, 200));
+        {
+            QFile plan(QString::fromStdString(talvor::planPathFor(drawing.toStdString())));
+            QVERIFY(plan.open(QIODevice::WriteOnly));
+            plan.write(R"({"format":"talvor bridge plan","version":1,"settings":{"contours":true},"contours":[)"
+                       R"({"bridges":[40.0],"forward":true,"handles":null,"kind":"LINE","layer":"CUT",)"
+                       R"("length":450.0,"start":[1000.0,500.0]}]})");
+        }
+        StudioWindow window(settingsFile());
+        window.panel()->setTexts([] {
+            talvor::OptionTexts t;
+            t.contours = true;
+            return t;
+        }());
+        QVERIFY(load(window, drawing));
+        talvor::WarningsPanel* panel = window.warningsPanel();
+        int named = -1;
+        for (int k = 0; k < panel->count(); ++k) {
+            if (panel->item(k)->text().contains(QStringLiteral("on layer CUT at (1000, 500), 450 long"))) named = k;
+        }
+        QVERIFY2(named >= 0, qPrintable(panel->warnings().join(QLatin1Char('\n'))));
+        QSignalSpy chosen(panel, &talvor::WarningsPanel::placeChosen);
+        emit panel->itemClicked(panel->item(named));
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().first().toPointF(), QPointF(1000, 500));
+        QVERIFY(window.panel()->texts().contours);
+        QVERIFY(window.totalsText().contains(QStringLiteral("4 bridged")));
+    }
+
     // A drawing without units, said to be in inches, with an unusable plan beside
     // it: the plan is kept aside, and the save's own plan replays in inches.
     void keepsAnUnusablePlanAsideAndSavesTheUnitsChosen() {
@@ -775,6 +841,8 @@ private slots:
         }
         StudioWindow window(settingsFile());
         QVERIFY(load(window, drawing));
+        QVERIFY(window.warningsPanel()->warnings().first().startsWith(
+            QStringLiteral("The bridge plan beside the drawing cannot be used:")));
         QComboBox* units = window.drawingUnits();
         {
             QSignalSpy replanned(&window, &StudioWindow::planShown);
@@ -795,6 +863,36 @@ private slots:
         QVERIFY(cli.waitForFinished(20000));
         QCOMPARE(cli.exitCode(), 0);
         QCOMPARE(bytesOf(replayed), bytesOf(saved));
+    }
+
+    // A hand bridge over another is one gap, and one that takes the whole contour
+    // leaves it whole: the status bar says so as it happens.
+    void saysWhenHandBridgesOverlap() {
+        StudioWindow window(settingsFile());
+        const QString drawing = dir_.filePath(QStringLiteral("overlaps.dxf"));  // in mm: 2 mm bridges
+        QVERIFY(writeRectangle(drawing, 300, 200));
+        QVERIFY(load(window, drawing));
+        {
+            QSignalSpy shown(&window, &StudioWindow::planShown);
+            window.editor()->lockWithCount(0, 2);
+            QVERIFY(shown.wait(60000));
+        }
+        talvor::LockedContour locked = window.edits()->edits()->locked.front();
+        const auto place = [&](std::vector<double> bridges) {
+            locked.bridges = std::move(bridges);
+            QSignalSpy shown(&window, &StudioWindow::planShown);
+            window.edits()->setBridges(QStringLiteral("test"), {locked});
+            return shown.wait(60000);
+        };
+        const double at = locked.bridges.front();
+        QVERIFY(place({at, at + 1}));
+        QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("cut as one gap")),
+                 qPrintable(window.statusBar()->currentMessage()));
+        std::vector<double> everywhere;
+        for (double x = 0; x <= locked.identity.length; x += 1) everywhere.push_back(x);
+        QVERIFY(place(everywhere));
+        QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("left whole")),
+                 qPrintable(window.statusBar()->currentMessage()));
     }
 
     // Hand edits not in a plan yet are never thrown away without a question:

@@ -336,7 +336,8 @@ std::string numberText(double value) {
     return std::string(text, formatNumber(value, text));
 }
 
-// Named by what a person sees in the drawing: its layer, kind and place.
+}  // namespace
+
 std::string nameOf(const ContourIdentity& id) {
     std::string name = "the " + std::string(kCurveKindNames[static_cast<std::size_t>(id.kind)]) + " contour on layer " +
                        id.layer + " at (" + numberText(id.start.x) + ", " + numberText(id.start.y) + "), " +
@@ -346,6 +347,8 @@ std::string nameOf(const ContourIdentity& id) {
     for (const std::string& h : id.handles) list += (list.empty() ? "" : ", ") + h;
     return name + " (handles " + list + ")";
 }
+
+namespace {
 
 // Where a contour lies: its layer, its first entity's kind, where it starts and how long it is.
 bool samePlace(const ContourIdentity& a, const ContourIdentity& b, double tolerance) {
@@ -422,7 +425,7 @@ void ContourPlan::applyEdits(const HandEdits& edits, const ContourCollector& col
         const ContourIdentity& want = edit.identity;
         const std::optional<std::uint32_t> found = index.find(want, tolerance, taken);
         if (!found) {
-            unmatched_.push_back(nameOf(want));
+            unmatched_.push_back(want);
             continue;
         }
         const double length = lengths_[*found];

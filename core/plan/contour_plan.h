@@ -96,6 +96,10 @@ private:
     std::uint32_t space_ = 0;
 };
 
+// A contour named by what a person sees in the drawing: "the LINE contour on layer
+// CUT at (0, 5), 40 long (handles 2A, 2B)".
+std::string nameOf(const ContourIdentity& id);
+
 // Where the pieces of each entity lie once entities that meet end to end on one
 // layer are joined into contours and the bridge rule is applied to each
 // contour's whole length: a gap may cut any entity, or span a joint. Kept are
@@ -146,7 +150,7 @@ public:
     // no contour of the drawing (named), and the first that does not fit its
     // contour (a bridge past its length), which fails the run.
     bool isLocked(std::uint32_t contour) const { return contour < locked_.size() && locked_[contour].has_value(); }
-    const std::vector<std::string>& unmatchedEdits() const { return unmatched_; }
+    const std::vector<ContourIdentity>& unmatchedEdits() const { return unmatched_; }
     const std::string& editFault() const { return editFault_; }
     std::uint64_t editFaultLine() const { return editFaultLine_; }
     // Hand bridges that overlap others and are cut as one gap with them, and
@@ -231,7 +235,7 @@ private:
         std::vector<Stretch> pieces;
     };
     std::vector<std::optional<Locked>> locked_;  // by contour, where any is edited
-    std::vector<std::string> unmatched_;
+    std::vector<ContourIdentity> unmatched_;
     std::string editFault_;
     std::uint64_t editFaultLine_ = 0;
     std::uint64_t mergedHand_ = 0;

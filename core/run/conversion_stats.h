@@ -10,6 +10,7 @@
 
 #include "curve_kinds.h"
 #include "gap_widths.h"
+#include "hand_plan.h"
 #include "vec.h"
 
 namespace talvor {
@@ -50,7 +51,7 @@ struct ConversionStats {
     int units = -1;                    // the header's $INSUNITS, -1 when absent, kUnitsUnreadable when no number
     bool noEntitiesSection = false;    // the drawing ended before one: copied as it is
     GapWidths gapWidths;               // between consecutive collinear LINEs: a drawing bridged already?
-    std::vector<std::string> unmatchedEdits;  // a plan's edits that name no contour of the drawing
+    std::vector<ContourIdentity> unmatchedEdits;  // a plan's edits that name no contour of the drawing
     std::uint64_t handBridgesMerged = 0;      // hand bridges overlapping others, cut as one gap with them
     std::vector<std::string> allGapContours;  // contours whose hand bridges would cut them away: left whole
 };

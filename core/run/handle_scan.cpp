@@ -76,7 +76,7 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
     if (settings.handEdits && settings.handEdits->strict && !plan->unmatchedEdits().empty()) {
         const std::string& planFile = settings.handEdits->planFile;
         return ConversionError{ErrorKind::BadPlan, planFile.empty() ? std::string(fileName) : planFile, 0,
-                               "the edit of " + plan->unmatchedEdits().front() + " matches no contour of " +
+                               "the edit of " + nameOf(plan->unmatchedEdits().front()) + " matches no contour of " +
                                    std::string(fileName) + " (--strict-plan)"};
     }
     if (settings.skipHoles) {

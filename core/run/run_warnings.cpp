@@ -4,6 +4,8 @@
 #include <charconv>
 #include <numeric>
 
+#include "contour_plan.h"
+
 namespace talvor {
 namespace {
 
@@ -154,11 +156,11 @@ std::string warningText(WarningKind kind, const ConversionStats& stats, const Br
         }
         case WarningKind::EditsUnmatched:
             if (stats.unmatchedEdits.size() == 1) {
-                return "the plan's edit of " + stats.unmatchedEdits.front() +
+                return "the plan's edit of " + nameOf(stats.unmatchedEdits.front()) +
                        " matches no contour of the drawing: it is bridged by the rule";
             }
             return std::to_string(stats.unmatchedEdits.size()) +
-                   " of the plan's edits match no contour of the drawing (the first, " + stats.unmatchedEdits.front() +
+                   " of the plan's edits match no contour of the drawing (the first, " + nameOf(stats.unmatchedEdits.front()) +
                    "): they are bridged by the rule";
         case WarningKind::PlanRepeats: {
             const auto& notices = settings.handEdits->notices;

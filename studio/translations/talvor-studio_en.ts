@@ -245,6 +245,14 @@
         <source>metres</source>
         <translation>metres</translation>
     </message>
+    <message>
+        <source>The hand edit of a %1 contour on layer %2 at (%3, %4), %5 long, matches no contour of the drawing: it is marked dashed in the view, and the rule bridges the drawing there.</source>
+        <translation>The hand edit of a %1 contour on layer %2 at (%3, %4), %5 long, matches no contour of the drawing: it is marked dashed in the view, and the rule bridges the drawing there.</translation>
+    </message>
+    <message>
+        <source>… and %1 more hand edits that match no contour.</source>
+        <translation>… and %1 more hand edits that match no contour.</translation>
+    </message>
 </context>
 <context>
     <name>talvor::BridgeEditor</name>
@@ -350,6 +358,10 @@
     <message>
         <source>out of date: a setting is not valid</source>
         <translation>out of date: a setting is not valid</translation>
+    </message>
+    <message>
+        <source>hand edit that matches no contour</source>
+        <translation>hand edit that matches no contour</translation>
     </message>
 </context>
 <context>
@@ -933,6 +945,22 @@
     <message>
         <source>Drawing units</source>
         <translation>Drawing units</translation>
+    </message>
+    <message>
+        <source>Unit: %1</source>
+        <translation>Unit: %1</translation>
+    </message>
+    <message>
+        <source>The bridge plan beside the drawing cannot be used: %1 It is kept aside (renamed .unusable) when the drawing is saved.</source>
+        <translation>The bridge plan beside the drawing cannot be used: %1 It is kept aside (renamed .unusable) when the drawing is saved.</translation>
+    </message>
+    <message>
+        <source>These bridges would cut the whole contour away: it is left whole. Remove some of its bridges.</source>
+        <translation>These bridges would cut the whole contour away: it is left whole. Remove some of its bridges.</translation>
+    </message>
+    <message>
+        <source>The bridge overlaps another: they are cut as one gap.</source>
+        <translation>The bridge overlaps another: they are cut as one gap.</translation>
     </message>
 </context>
 <context>

@@ -245,6 +245,14 @@
         <source>metres</source>
         <translation>メートル</translation>
     </message>
+    <message>
+        <source>The hand edit of a %1 contour on layer %2 at (%3, %4), %5 long, matches no contour of the drawing: it is marked dashed in the view, and the rule bridges the drawing there.</source>
+        <translation>レイヤー %2 の (%3, %4) にある長さ %5 の %1 輪郭の手動編集は、図面のどの輪郭にも合いません: ビューに破線で示し、その場所は規則でブリッジします。</translation>
+    </message>
+    <message>
+        <source>… and %1 more hand edits that match no contour.</source>
+        <translation>… ほかに、どの輪郭にも合わない手動編集が %1 件あります。</translation>
+    </message>
 </context>
 <context>
     <name>talvor::BridgeEditor</name>
@@ -350,6 +358,10 @@
     <message>
         <source>out of date: a setting is not valid</source>
         <translation>古い表示です: 設定に誤りがあります</translation>
+    </message>
+    <message>
+        <source>hand edit that matches no contour</source>
+        <translation>どの輪郭にも合わない手動編集</translation>
     </message>
 </context>
 <context>
@@ -932,6 +944,22 @@
     <message>
         <source>Drawing units</source>
         <translation>図面の単位</translation>
+    </message>
+    <message>
+        <source>Unit: %1</source>
+        <translation>単位: %1</translation>
+    </message>
+    <message>
+        <source>The bridge plan beside the drawing cannot be used: %1 It is kept aside (renamed .unusable) when the drawing is saved.</source>
+        <translation>図面の横のブリッジ計画は使えません: %1 図面を保存するときに、名前を変えて (.unusable) 残します。</translation>
+    </message>
+    <message>
+        <source>These bridges would cut the whole contour away: it is left whole. Remove some of its bridges.</source>
+        <translation>これらのブリッジでは輪郭全体が切り取られてしまうため、輪郭はそのまま残します。ブリッジをいくつか削除してください。</translation>
+    </message>
+    <message>
+        <source>The bridge overlaps another: they are cut as one gap.</source>
+        <translation>ブリッジが別のブリッジと重なっています: 一つのすき間として切ります。</translation>
     </message>
 </context>
 <context>
