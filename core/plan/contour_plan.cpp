@@ -372,9 +372,9 @@ public:
     explicit ContourIndex(const std::vector<ContourIdentity>& ids) : ids_(ids) {
         for (std::uint32_t c = 0; c < ids.size(); ++c) {
             if (!ids[c].handles.empty()) byHandle_[ids[c].handles.front()].push_back(c);
-            byX_.push_back({ids[c].start.x, c});
+            byPlace_.push_back({ids[c].start.x, ids[c].start.y, c});
         }
-        std::sort(byX_.begin(), byX_.end());
+        std::sort(byPlace_.begin(), byPlace_.end());
     }
 
     // Of contours that fit alike (copies at one place), one not yet `taken`.
@@ -389,15 +389,23 @@ public:
                 }
             }
         }
-        const auto from = std::lower_bound(byX_.begin(), byX_.end(), std::pair{want.start.x - tolerance, std::uint32_t{0}});
         std::optional<std::uint32_t> found;
         const auto better = [&](std::uint32_t c) {
             if (!found) return true;
             const auto rank = [&](std::uint32_t k) { return 2 * !taken[k] + (ids_[k].forward == want.forward); };
             return rank(c) > rank(*found);
         };
-        for (auto at = from; at != byX_.end() && at->first <= want.start.x + tolerance; ++at) {
-            if (samePlace(ids_[at->second], want, tolerance) && better(at->second)) found = at->second;
+        // A column of parts shares one x: each x near enough is searched by y,
+        // so that a grid of parts is not scanned a column at a time.
+        auto at = std::lower_bound(byPlace_.begin(), byPlace_.end(), Place{want.start.x - tolerance, -kHuge, 0});
+        while (at != byPlace_.end() && at->x <= want.start.x + tolerance) {
+            const double x = at->x;
+            const auto column = std::upper_bound(at, byPlace_.end(), Place{x, kHuge, ~std::uint32_t{0}});
+            for (auto it = std::lower_bound(at, column, Place{x, want.start.y - tolerance, 0});
+                 it != column && it->y <= want.start.y + tolerance; ++it) {
+                if (samePlace(ids_[it->contour], want, tolerance) && better(it->contour)) found = it->contour;
+            }
+            at = column;
         }
         return found;
     }
@@ -405,7 +413,13 @@ public:
 private:
     const std::vector<ContourIdentity>& ids_;
     std::unordered_map<std::string, std::vector<std::uint32_t>> byHandle_;
-    std::vector<std::pair<double, std::uint32_t>> byX_;
+    struct Place {
+        double x, y;
+        std::uint32_t contour;
+        auto operator<=>(const Place&) const = default;
+    };
+    static constexpr double kHuge = std::numeric_limits<double>::infinity();
+    std::vector<Place> byPlace_;
 };
 
 }  // namespace
