@@ -58,6 +58,11 @@ void DrawingView::setMarksShown(bool shown) {
     changed();
 }
 
+void DrawingView::setLegendShown(bool shown) {
+    legendShown_ = shown;
+    update();
+}
+
 void DrawingView::changed() {
     stale_ = true;
     update();
@@ -103,7 +108,7 @@ void DrawingView::fit() {
     } else {
         const double w = scene_->maxX - scene_->minX, h = scene_->maxY - scene_->minY;
         // The drawing beside the legend, never under it: the room right of it.
-        const double beside = legendRect().right() + 8;
+        const double beside = legendShown_ ? legendRect().right() + 8 : 0;
         const double room = std::max(1.0, width() - beside);
         // A margin of a twentieth around the drawing; a single point is shown at one unit a pixel.
         const double across = std::max(w / room, h / std::max(1, height())) * 1.1;
@@ -303,7 +308,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
     }
     drawEditing(painter);
     drawScaleBar(painter);
-    if (scene_) drawLegend(painter);
+    if (scene_ && legendShown_) drawLegend(painter);
     if (outOfDate_) {
         // The settings' fields say why; the picture is the last plan's.
         const QString text = tr("out of date: a setting is not valid");
@@ -373,8 +378,11 @@ std::vector<DrawingView::LegendRow> DrawingView::legendRows() const {
         {LegendRow::Sample::Line, penFor(EntityFate::NoBridge), tr("no bridge")},
         {LegendRow::Sample::Line, penFor(EntityFate::Hole), tr("left out by a rule")},
         {LegendRow::Sample::Line, penFor(EntityFate::NotChosen), tr("kind not chosen")},
+        {LegendRow::Sample::Line, penFor(EntityFate::BlockNotBridged), tr("in a block not bridged")},
         {LegendRow::Sample::Bridge, QPen(QColor(0xe0, 0, 0), 2), tr("bridge")},
         {LegendRow::Sample::HandBridge, QPen(kHandColour, 2.5), tr("bridge placed by hand (its contour locked)")},
+        {LegendRow::Sample::LeftOut, leftOutPen(), tr("bridge left out by a rule")},
+        {LegendRow::Sample::FreeEnd, freeEndPen(), tr("free end of an open contour")},
     };
     if (scene_ && !scene_->stats.unmatchedEdits.empty()) {
         rows.push_back({LegendRow::Sample::LostEdit, lostEditPen(), tr("hand edit that matches no contour")});
@@ -408,6 +416,11 @@ void DrawingView::drawSample(QPainter& painter, const LegendRow& row, QPointF at
             painter.drawLine(at - QPointF(12, 0), at + QPointF(12, 0));
             painter.setPen(row.pen);
             painter.drawRect(QRectF(at.x() - kMarkRadius, at.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius));
+            break;
+        case LegendRow::Sample::LeftOut: painter.drawEllipse(at, kMarkRadius, kMarkRadius); break;
+        case LegendRow::Sample::FreeEnd:
+            painter.drawLine(at + QPointF(-3, -3), at + QPointF(3, 3));
+            painter.drawLine(at + QPointF(-3, 3), at + QPointF(3, -3));
             break;
         case LegendRow::Sample::LostEdit: painter.drawEllipse(at, kLostEditRadius - 2, kLostEditRadius - 2); break;
     }

@@ -52,6 +52,8 @@ public:
     // Whether the bridges' marks are drawn over the pieces and their gaps.
     void setMarksShown(bool shown);
     bool marksShown() const { return marksShown_; }
+    void setLegendShown(bool shown);
+    bool legendShown() const { return legendShown_; }
     // Where the legend is, which a fitted drawing keeps clear of.
     QRectF legendRect() const;
     bool fitted() const { return fitted_; }
@@ -106,7 +108,7 @@ private:
     void drawLegend(QPainter& painter) const;
     // A line of the legend: what it shows, drawn as the view draws it.
     struct LegendRow {
-        enum class Sample { Line, Bridge, HandBridge, LostEdit } sample;
+        enum class Sample { Line, Bridge, HandBridge, LeftOut, FreeEnd, LostEdit } sample;
         QPen pen;
         QString text;
     };
@@ -137,6 +139,7 @@ private:
     QRect band_;
     bool fitted_ = false;
     bool marksShown_ = true;
+    bool legendShown_ = true;
     bool outOfDate_ = false;
 };
 

@@ -92,7 +92,8 @@ void SceneBuilder::entity(const EntityReport& report) {
     if (report.outline.empty()) return;
     // A block's entities count once a placed part, as the run counts their bridges.
     const std::uint64_t parts = report.block.empty() ? 1 : report.placed;
-    if (report.fate != EntityFate::NotChosen && report.fate != EntityFate::NonCut) {
+    if (report.fate != EntityFate::NotChosen && report.fate != EntityFate::NonCut &&
+        report.fate != EntityFate::BlockNotBridged) {
         scene_.entities += parts;
         if (report.fate == EntityFate::Bridged) scene_.bridged += parts;
     }
@@ -102,6 +103,7 @@ void SceneBuilder::entity(const EntityReport& report) {
         Block& block = blocks_[std::string(report.block)];
         for (std::vector<Vec2>& piece : writtenPieces(report)) block.pieces.push_back({layer, report.fate, std::move(piece)});
         for (const BridgePlace& bridge : report.bridges) block.marks.push_back({bridge.point, layer});
+        for (const Vec2& at : report.leftOut) block.leftOut.push_back({at, layer});
         return;
     }
     const std::uint32_t contour = report.contour.value_or(kNoContour);
@@ -115,6 +117,7 @@ void SceneBuilder::entity(const EntityReport& report) {
         mark.byHand = bridge.byHand;
         scene_.bridges.push_back(mark);
     }
+    for (const Vec2& at : report.leftOut) scene_.leftOut.push_back({at, layer});
     if (report.contour) scene_.contours.add(report);
 }
 
@@ -166,6 +169,7 @@ void SceneBuilder::place(const std::string& name, const Placement& at, int depth
         addPath(piece.layer, piece.fate, false, kNoContour, placed);
     }
     for (const SceneMark& mark : block.marks) scene_.bridges.push_back({at.apply(mark.point), mark.layer});
+    for (const SceneMark& mark : block.leftOut) scene_.leftOut.push_back({at.apply(mark.point), mark.layer});
     for (const InsertReport& i : block.inserts) placeInsert(i, at, depth + 1);
 }
 

@@ -44,6 +44,7 @@ struct PlanScene {
     Vec2 origin;  // the first point told
     std::vector<ScenePoint> points;
     std::vector<SceneMark> bridges;
+    std::vector<SceneMark> leftOut;  // where the rule wanted bridges that a rule left out
     ContourMap contours;  // the joined contours, to edit their bridges
     double minX = 0, minY = 0, maxX = 0, maxY = 0;  // in drawing units; all equal when nothing was drawn
     std::uint64_t entities = 0;  // of cut geometry of the chosen kinds
@@ -87,6 +88,7 @@ private:
         Vec2 base;
         std::vector<BlockPiece> pieces;
         std::vector<SceneMark> marks;
+        std::vector<SceneMark> leftOut;
         std::vector<InsertReport> inserts;
     };
     // Affine: x' = a x + b y + c, y' = d x + e y + f.

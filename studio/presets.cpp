@@ -22,6 +22,7 @@ OptionTexts sheetParts() {
     t.bridge.edge = "8";
     t.kinds = CurveKinds::all();
     t.contours = true;
+    t.blocks = true;  // nesting and CAD programs often write each part as an INSERT
     t.cornerClearance = "2";
     t.unit = LengthUnit::Millimetre;
     return t;

@@ -20,6 +20,10 @@ QPen penFor(EntityFate fate) {
             pen.setDashPattern({5, 3});
             break;
         case EntityFate::NotChosen: pen.setColor(QColor(0xaa, 0xaa, 0xaa)); break;
+        case EntityFate::BlockNotBridged:
+            pen.setColor(QColor(0xc0, 0x70, 0x00));
+            pen.setDashPattern({4, 2});
+            break;
         case EntityFate::NonCut: pen = QPen(QColor(0xcc, 0xcc, 0xcc), 3, Qt::SolidLine, Qt::RoundCap); break;
     }
     pen.setCosmetic(true);
@@ -65,11 +69,13 @@ void drawPaths(QPainter& painter, const PlanScene& scene, const SceneFrame& fram
     // Contours locked by hand last, in their own colour, over the rest.
     QPen lockedPen(kHandColour, 0);
     lockedPen.setCosmetic(true);
-    for (int pass = 0; pass < 7; ++pass) {
-        const EntityFate fate = std::array{EntityFate::NonCut, EntityFate::NotChosen, EntityFate::LayerExcluded,
-                                           EntityFate::Hole, EntityFate::NoBridge, EntityFate::Bridged,
-                                           EntityFate::Bridged}[static_cast<std::size_t>(pass)];
-        const bool locked = pass == 6;
+    // Every fate once, the least important first; the last pass draws the locked ones.
+    constexpr std::array kPasses{EntityFate::NonCut, EntityFate::NotChosen, EntityFate::BlockNotBridged,
+                                 EntityFate::LayerExcluded, EntityFate::Hole, EntityFate::NoBridge,
+                                 EntityFate::Bridged, EntityFate::Bridged};
+    for (std::size_t pass = 0; pass < kPasses.size(); ++pass) {
+        const EntityFate fate = kPasses[pass];
+        const bool locked = pass + 1 == kPasses.size();
         painter.setPen(locked ? lockedPen : penFor(fate));
         for (const ScenePath& path : scene.paths) {
             if (path.locked != locked || (!locked && path.fate != fate) || !layerShown(frame, path.layer)) continue;
@@ -114,7 +120,7 @@ void drawBridges(QPainter& painter, const PlanScene& scene, const SceneFrame& fr
 
 // An open contour's free end: a small orange cross, once a few pixels.
 void drawFreeEnds(QPainter& painter, const PlanScene& scene, const SceneFrame& frame) {
-    painter.setPen(QPen(QColor(0xff, 0x8c, 0), 1.5));
+    painter.setPen(freeEndPen());
     const int width = frame.size.width(), height = frame.size.height(), cell = 6;
     const int columns = width / cell + 1;
     std::vector<bool> marked(static_cast<std::size_t>(std::max(0, columns * (height / cell + 1))));
@@ -130,6 +136,14 @@ void drawFreeEnds(QPainter& painter, const PlanScene& scene, const SceneFrame& f
     }
 }
 
+void drawLeftOut(QPainter& painter, const PlanScene& scene, const SceneFrame& frame) {
+    painter.setPen(leftOutPen());
+    painter.setBrush(Qt::NoBrush);
+    for (const SceneMark& mark : scene.leftOut) {
+        if (layerShown(frame, mark.layer)) painter.drawEllipse(frame.toPixel({mark.point.x, mark.point.y}), kMarkRadius, kMarkRadius);
+    }
+}
+
 // The places of hand edits that found no contour: they are the plan's, not the drawing's.
 void drawLostEdits(QPainter& painter, const PlanScene& scene, const SceneFrame& frame) {
     painter.setPen(lostEditPen());
@@ -142,6 +156,8 @@ void drawLostEdits(QPainter& painter, const PlanScene& scene, const SceneFrame& 
 }  // namespace
 
 QPen lostEditPen() { return QPen(kHandColour, 2, Qt::DashLine); }
+QPen leftOutPen() { return QPen(QColor(0x70, 0x70, 0x70), 1.5, Qt::DotLine); }
+QPen freeEndPen() { return QPen(QColor(0xff, 0x8c, 0), 1.5); }
 
 QImage renderScene(const PlanScene& scene, const SceneFrame& frame) {
     QImage image(frame.size * frame.ratio, QImage::Format_RGB32);
@@ -153,6 +169,7 @@ QImage renderScene(const PlanScene& scene, const SceneFrame& frame) {
     if (frame.marks) {
         drawFreeEnds(painter, scene, frame);
         drawBridges(painter, scene, frame);
+        drawLeftOut(painter, scene, frame);
         drawLostEdits(painter, scene, frame);
     }
     return image;

@@ -44,5 +44,8 @@ inline const QColor kHandColour(0x8a, 0x2b, 0xe2);  // bridges placed by hand, a
 // Where a hand edit's contour was, in a drawing that no longer has it: a dashed ring.
 inline constexpr double kLostEditRadius = 10;
 QPen lostEditPen();
+// Where the rule wanted a bridge that a rule then left out: a hollow grey circle.
+QPen leftOutPen();
+QPen freeEndPen();
 
 }  // namespace talvor

@@ -186,6 +186,9 @@ void StudioWindow::buildActions() {
     marksAction_ = make(tr("Bridge &marks"), {QKeySequence(Qt::CTRL | Qt::Key_M)}, [this](bool on) { view_->setMarksShown(on); });
     marksAction_->setCheckable(true);
     marksAction_->setChecked(true);
+    legendAction_ = make(tr("&Legend"), {QKeySequence(Qt::CTRL | Qt::Key_L)}, [this](bool on) { view_->setLegendShown(on); });
+    legendAction_->setCheckable(true);
+    legendAction_->setChecked(true);
     savePlanAction_ = make(tr("Save &plan"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, &StudioWindow::savePlan);
     undoAction_ = edits_->stack()->createUndoAction(this, tr("&Undo"));
     undoAction_->setShortcut(QKeySequence::Undo);
@@ -224,7 +227,9 @@ void StudioWindow::buildMenus() {
     edit->addAction(editor_->deleteAction());
     edit->addAction(editor_->backToRuleAction());
     QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
-    for (QAction* action : {zoomInAction_, zoomOutAction_, fitAction_, replanAction_, marksAction_}) viewMenu->addAction(action);
+    for (QAction* action : {zoomInAction_, zoomOutAction_, fitAction_, replanAction_, marksAction_, legendAction_}) {
+        viewMenu->addAction(action);
+    }
     viewMenu->addSeparator();
     viewMenu->addAction(settingsFocusAction_);
     viewMenu->addAction(viewFocusAction_);
@@ -808,7 +813,8 @@ void StudioWindow::updateTitleAndActions() {
 void StudioWindow::updateTotals() {
     totals_->setText(totalsText());
     std::vector<WarningTexts::Line> warnings =
-        scene_ ? WarningTexts::all(scene_->warningKinds, scene_->stats, scene_->settings, scene_->freeEnds)
+        scene_ ? WarningTexts::all(scene_->warningKinds, scene_->stats, scene_->settings, scene_->freeEnds,
+                                   scene_->leftOut.empty() ? std::nullopt : std::optional(scene_->leftOut.front().point))
                : std::vector<WarningTexts::Line>{};
     if (planUnusable_) {
         warnings.insert(warnings.begin(), {tr("The bridge plan beside the drawing cannot be used: %1 It is kept aside "

@@ -153,6 +153,7 @@ private:
     QAction* viewFocusAction_ = nullptr;
     QAction* savePlanAction_ = nullptr;
     QAction* marksAction_ = nullptr;
+    QAction* legendAction_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     BridgeEdits* edits_ = nullptr;

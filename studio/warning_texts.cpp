@@ -37,6 +37,16 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
             return tr("%1 blocks not bridged: their inserts scale them differently, or unevenly (the first, %2).")
                 .arg(stats.blocksLeft)
                 .arg(QString::fromStdString(stats.blockLeft.first));
+        case WarningKind::BlocksUnbridged: {
+            const std::uint64_t count = stats.blockCuts.unbridged();
+            if (count == 1) {
+                return tr("Inserted block %1 holds cut geometry that is not bridged: tick Bridge blocks.")
+                    .arg(QString::fromStdString(stats.blockCuts.firstUnbridged()));
+            }
+            return tr("%1 inserted blocks hold cut geometry that is not bridged (the first, %2): tick Bridge blocks.")
+                .arg(count)
+                .arg(QString::fromStdString(stats.blockCuts.firstUnbridged()));
+        }
         case WarningKind::NothingBridged:
             if (stats.layersSkipped > 0) {
                 return tr("Nothing was bridged: the drawing has none of the chosen Kinds in model space on the layers "
@@ -113,12 +123,16 @@ void WarningTexts::addUnmatched(std::vector<Line>& out, Line summary, const std:
 }
 
 std::vector<WarningTexts::Line> WarningTexts::all(const std::vector<WarningKind>& kinds, const ConversionStats& stats,
-                                                  const BridgeSettings& settings, const std::vector<Vec2>& freeEnds) {
+                                                  const BridgeSettings& settings, const std::vector<Vec2>& freeEnds,
+                                                  std::optional<Vec2> leftOut) {
     std::vector<Line> out;
     for (WarningKind kind : kinds) {
         Line line{text(kind, stats, settings), std::nullopt};
         if (kind == WarningKind::BelowThreshold && stats.longestCutStart) {
             line.at = QPointF(stats.longestCutStart->x, stats.longestCutStart->y);
+        }
+        if ((kind == WarningKind::AtCorners || kind == WarningKind::OnSharedCuts) && leftOut) {
+            line.at = QPointF(leftOut->x, leftOut->y);
         }
         if (kind == WarningKind::EditsUnmatched) {
             addUnmatched(out, std::move(line), stats.unmatchedEdits);

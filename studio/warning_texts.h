@@ -26,8 +26,10 @@ public:
         QString text;
         std::optional<QPointF> at;
     };
+    // `leftOut`: where the first bridge left out by a rule would have been.
     static std::vector<Line> all(const std::vector<WarningKind>& kinds, const ConversionStats& stats,
-                                 const BridgeSettings& settings, const std::vector<Vec2>& freeEnds);
+                                 const BridgeSettings& settings, const std::vector<Vec2>& freeEnds,
+                                 std::optional<Vec2> leftOut = std::nullopt);
 
 private:
     static void addUnmatched(std::vector<Line>& out, Line summary, const std::vector<ContourIdentity>& edits);

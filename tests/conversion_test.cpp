@@ -284,6 +284,48 @@ TEST(ConversionWarnings, ADrawingWithoutEntitiesIsCopied) {
     EXPECT_EQ(cut.error->kind, ErrorKind::NoEntitiesSection);
 }
 
+// Blocks left as they are that model space inserts, directly or through other
+// blocks, and that hold cut geometry of the kinds chosen are counted; the drawing
+// is copied as it is all the same.
+TEST(ConversionWarnings, InsertedBlocksThatCutAreCounted) {
+    const auto block = [](std::string_view name, const std::string& body) {
+        return Dxf().pair(0, "BLOCK").pair(2, name).pair(10, "0").pair(20, "0").raw(body).pair(0, "ENDBLK").text();
+    };
+    const auto insert = [](std::string_view name, bool paper = false) {
+        Dxf d;
+        d.pair(0, "INSERT");
+        if (paper) d.pair(67, "1");
+        return d.pair(2, name).pair(10, "5").pair(20, "5").text();
+    };
+    const std::string cuts = block("Part", Dxf().line(0, 0, 300, 0).text());
+    const std::string circle = block("Hole", Dxf().pair(0, "CIRCLE").pair(8, "CUT").pair(40, "3").text());
+    const std::string nests = block("Nest", insert("part"));  // names compare without regard to case
+    const std::string text = block("Label", Dxf().pair(0, "TEXT").pair(1, "x").text());
+    const struct {
+        const char* name;
+        std::string blocks, entities;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"one", cuts, insert("Part"), {"inserted block Part holds cut geometry that is not bridged: see --blocks"}},
+        {"through another, and itself", cuts + nests, insert("Nest") + insert("Part") + insert("Nest"),
+         {"2 inserted blocks hold cut geometry that is not bridged (the first, Nest): see --blocks"}},
+        {"not inserted", cuts, "", {}},
+        {"in paper space only", cuts, insert("Part", true), {}},
+        {"a kind not chosen, or no cut", circle + text, insert("Hole") + insert("Label"), {}},
+    };
+    for (const auto& c : cases) {
+        const std::string input = Dxf().section("BLOCKS").raw(c.blocks).endsec().section("ENTITIES").raw(c.entities)
+                                      .line(0, 0, 300, 0).endsec().eof().text();
+        const auto result = convert(input);
+        ASSERT_FALSE(result.error) << c.name << ": " << result.error->text();
+        EXPECT_EQ(runWarnings(result.stats, {}), c.warnings) << c.name;
+        EXPECT_TRUE(result.output.starts_with(Dxf().section("BLOCKS").raw(c.blocks).endsec().text())) << c.name;
+        BridgeSettings blocks;
+        blocks.blocks = true;
+        EXPECT_EQ(runWarnings(convert(input, blocks).stats, blocks), std::vector<std::string>{}) << c.name;
+    }
+}
+
 // A POLYLINE of `points` (x, y, z, vertex flags) with the header's flags.
 std::string polylineOf(int flags, const std::vector<std::array<double, 4>>& points) {
     Dxf d;

@@ -940,12 +940,97 @@ private slots:
         QVERIFY(std::abs(scene->maxX - 1000) < 1e-6);
         QVERIFY(scene->maxY >= 3000);
         const auto grey = std::count_if(scene->paths.begin(), scene->paths.end(), [](const talvor::ScenePath& p) {
-            return p.fate == talvor::EntityFate::NotChosen;
+            return p.fate == talvor::EntityFate::BlockNotBridged;
         });
         QCOMPARE(grey, 2);  // MIXED, inserted twice, left as it is
         bool atMirrored = false;
         for (const talvor::SceneMark& m : scene->bridges) atMirrored = atMirrored || (m.point.x > 600 && m.point.x < 1000);
         QVERIFY(atMirrored);
+    }
+
+    // A block left as it is is drawn as the drawing holds it: its POLYLINEs, open
+    // and closed, where they are inserted (their headers' points are no vertex),
+    // and named in the Warnings panel with the control that bridges it.
+    void drawsBlocksLeftAsTheyAre() {
+        const QString drawing = dir_.filePath(QStringLiteral("polyline-block.dxf"));
+        {
+            QFile file(drawing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray text = "  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n  0\r\nBLOCK\r\n  2\r\nP\r\n 10\r\n0\r\n 20\r\n0\r\n";
+            const auto polyline = [&](int flags, std::vector<std::pair<int, int>> points) {
+                text += "  0\r\nPOLYLINE\r\n  8\r\nCUT\r\n 66\r\n1\r\n 10\r\n0\r\n 20\r\n0\r\n 70\r\n" +
+                        QByteArray::number(flags) + "\r\n";
+                for (const auto& [x, y] : points) {
+                    text += "  0\r\nVERTEX\r\n  8\r\nCUT\r\n 10\r\n" + QByteArray::number(x) + "\r\n 20\r\n" +
+                            QByteArray::number(y) + "\r\n";
+                }
+                text += "  0\r\nSEQEND\r\n";
+            };
+            polyline(0, {{10, 10}, {50, 10}, {50, 40}});
+            polyline(1, {{1, 1}, {5, 1}, {5, 5}, {1, 5}});
+            text += "  0\r\nENDBLK\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nINSERT\r\n"
+                    "  2\r\nP\r\n 10\r\n100\r\n 20\r\n100\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+            QVERIFY(file.write(text) > 0);
+        }
+        StudioWindow window(settingsFile());
+        talvor::OptionTexts texts = talvor::designDefaults();
+        texts.kinds = talvor::CurveKinds::all();
+        window.panel()->setTexts(texts);
+        QVERIFY(load(window, drawing));
+        const talvor::PlanScene* scene = window.view()->scene();
+        QCOMPARE(scene->paths.size(), std::size_t{2});
+        std::vector<std::vector<QPointF>> drawn;
+        for (const talvor::ScenePath& path : scene->paths) {
+            QCOMPARE(path.fate, talvor::EntityFate::BlockNotBridged);
+            std::vector<QPointF> points;
+            for (std::uint32_t k = path.first; k < path.first + path.count; ++k) {
+                points.emplace_back(scene->origin.x + scene->points[k].x, scene->origin.y + scene->points[k].y);
+            }
+            drawn.push_back(points);
+        }
+        QCOMPARE(drawn[0], (std::vector<QPointF>{{110, 110}, {150, 110}, {150, 140}}));
+        QCOMPARE(drawn[1], (std::vector<QPointF>{{101, 101}, {105, 101}, {105, 105}, {101, 105}, {101, 101}}));
+        // Drawn in the colour the legend gives them.
+        window.resize(800, 600);
+        const QImage picture = window.view()->grab().toImage();
+        bool amber = false;
+        for (int y = 0; y < picture.height() && !amber; ++y) {
+            for (int x = 0; x < picture.width() && !amber; ++x) amber = picture.pixelColor(x, y) == QColor(0xc0, 0x70, 0x00);
+        }
+        QVERIFY(amber);
+        QCOMPARE(window.layers()->count(), 1);
+        QVERIFY2(window.warningsPanel()->warnings().contains(
+                     QStringLiteral("Inserted block P holds cut geometry that is not bridged: tick Bridge blocks.")),
+                 qPrintable(window.warningsPanel()->warnings().join(QLatin1Char('\n'))));
+    }
+
+    // A bridge the corner clearance leaves out is marked where the rule wanted
+    // it, and its warning shows the place.
+    void marksBridgesLeftOut() {
+        const QString drawing = dir_.filePath(QStringLiteral("left-out.dxf"));
+        QVERIFY(writeRectangle(drawing, 300, 200));
+        StudioWindow window(settingsFile());
+        talvor::OptionTexts texts = window.panel()->texts();
+        texts.cornerClearance = "120";
+        window.panel()->setTexts(texts);
+        QVERIFY(load(window, drawing));
+        const talvor::PlanScene* scene = window.view()->scene();
+        QVERIFY(scene->stats.bridgesLeftOut > 0);
+        QCOMPARE(scene->leftOut.size(), static_cast<std::size_t>(scene->stats.bridgesLeftOut));
+        for (const talvor::SceneMark& mark : scene->leftOut) {  // on the rectangle, near a corner
+            const bool onEdge = std::abs(mark.point.x) < 1e-9 || std::abs(mark.point.x - 300) < 1e-9 ||
+                                std::abs(mark.point.y) < 1e-9 || std::abs(mark.point.y - 200) < 1e-9;
+            QVERIFY(onEdge);
+        }
+        talvor::WarningsPanel* panel = window.warningsPanel();
+        bool placed = false;
+        for (int k = 0; k < panel->count(); ++k) {
+            if (panel->item(k)->text().contains(QStringLiteral("Corner clearance"))) {
+                placed = panel->item(k)->data(Qt::UserRole).toPointF() ==
+                         QPointF(scene->leftOut.front().point.x, scene->leftOut.front().point.y);
+            }
+        }
+        QVERIFY2(placed, qPrintable(panel->warnings().join(QLatin1Char('\n'))));
     }
 
     // A layer's menu leaves it unbridged: the Excluded layers field follows, and

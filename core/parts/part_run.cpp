@@ -55,6 +55,7 @@ void addStats(ConversionStats& into, const ConversionStats& part) {
     if (part.units >= 0) into.units = part.units;
     into.noEntitiesSection = into.noEntitiesSection || part.noEntitiesSection;
     into.gapWidths.merge(part.gapWidths);
+    into.blockCuts.merge(part.blockCuts);
     into.linesRead = std::max(into.linesRead, part.linesRead);
 }
 

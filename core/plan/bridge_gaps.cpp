@@ -27,6 +27,7 @@ void startPlan(GapPlan& plan) {
     plan.bridges = 0;
     plan.leftOut = 0;
     plan.leftOutShared = 0;
+    plan.leftOutAt.clear();
     plan.pieces.clear();
 }
 
@@ -212,8 +213,12 @@ std::vector<double> clearCorners(const std::vector<double>& centres, double leng
         }
         const double loop = closed ? length : 0;
         const double place = index.clearPlace(c, low, high, reach, loop, spans.empty() ? nullptr : &spans);
-        if (!std::isnan(place)) kept.push_back(place);
-        else if (!spans.empty() && !std::isnan(index.clearPlace(c, low, high, reach, loop))) ++plan.leftOutShared;
+        if (!std::isnan(place)) {
+            kept.push_back(place);
+            continue;
+        }
+        plan.leftOutAt.push_back(c);
+        if (!spans.empty() && !std::isnan(index.clearPlace(c, low, high, reach, loop))) ++plan.leftOutShared;
         else ++plan.leftOut;
     }
     return kept;

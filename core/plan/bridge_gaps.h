@@ -16,6 +16,7 @@ struct GapPlan {
     int merged = 0;               // bridges given where they overlap others: cut as one gap with them
     bool allGap = false;          // given bridges that would leave nothing: the curve stays whole
     std::vector<Stretch> pieces;  // in order along the curve; empty: the curve stays whole
+    std::vector<double> leftOutAt;  // where the rule wanted the bridges left out, along the curve
 };
 
 // Pieces and gaps shorter than this share of a curve's length are rounding, not

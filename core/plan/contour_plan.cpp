@@ -671,6 +671,16 @@ std::vector<double> ContourPlan::bridgesIn(std::size_t entity, double length) co
     return out;
 }
 
+std::vector<double> ContourPlan::leftOutIn(std::size_t entity, double length) const {
+    std::vector<double> out;
+    if (entity >= placements_.size() || isHole(entity)) return out;
+    const Placement& at = placements_[entity];
+    for (double c : gapsOf(at.contour).leftOutAt) {
+        if (c >= at.offset && c < at.offset + length) out.push_back(at.reversed ? length - (c - at.offset) : c - at.offset);
+    }
+    return out;
+}
+
 std::size_t ContourPlan::bytes() const {
     return placements_.capacity() * sizeof(Placement) + lengths_.capacity() * sizeof(double) + closed_.capacity() / 8 +
            corners_.capacity() * sizeof(double) + cornerStart_.capacity() * sizeof(std::uint32_t);

@@ -114,6 +114,8 @@ public:
     std::optional<std::vector<Stretch>> piecesOf(std::size_t entity, double length) const;
     // The bridges of its contour whose middles lie on entity i, as lengths along it.
     std::vector<double> bridgesIn(std::size_t entity, double length) const;
+    // The same of the bridges the rule wanted there and a rule left out.
+    std::vector<double> leftOutIn(std::size_t entity, double length) const;
     // Whether a contour holds a bridge (a hole's never does).
     bool holds(std::uint32_t contour) const {
         return (holes_.empty() || !holes_[contour]) && gapsOf(contour).bridges > 0;

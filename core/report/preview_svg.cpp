@@ -45,7 +45,8 @@ char styleOf(EntityFate fate) {
     switch (fate) {
         case EntityFate::Bridged: return 'b';
         case EntityFate::NoBridge: return 's';
-        case EntityFate::NotChosen: return 'n';
+        case EntityFate::NotChosen:
+        case EntityFate::BlockNotBridged: return 'n';
         case EntityFate::NonCut: return 'o';
         default: return 'h';
     }

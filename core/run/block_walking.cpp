@@ -32,9 +32,11 @@ bool SectionPasses::convertBlocks(bool& pending) {
         if (isMarker(pair_, "ENDBLK")) {
             enterBlock({}, nullptr);
             definingBlock_.clear();
+            stats_.blockCuts.defining({});
         }
         if (pair_.group == 0 && (!block_.empty() || drawsInserts())) {
             const std::optional<CurveKind> kind = curveKindNamed(pair_.value);
+            if (kind && notesBlockCuts() && settings_->kinds.has(*kind)) stats_.blockCuts.cut();
             if (kind && !block_.empty() && settings_->kinds.has(*kind)) {
                 if (!(*kind == CurveKind::Line ? bridgeLine() : bridgeCurve(*kind))) return false;
                 continue;
@@ -44,7 +46,7 @@ bool SectionPasses::convertBlocks(bool& pending) {
                 if (!drawUnchosen(*kind)) return false;
                 continue;
             }
-            if (valueIs(pair_.value, "INSERT") && drawsInserts()) {
+            if (valueIs(pair_.value, "INSERT") && (drawsInserts() || notesBlockCuts())) {
                 inserting_.emplace();
                 inserting_->within = definingBlock_;
             }
@@ -53,6 +55,45 @@ bool SectionPasses::convertBlocks(bool& pending) {
         }
         writePair();
         if (!readPair(ErrorKind::NoEntitiesSection)) return false;
+    }
+}
+
+// The BLOCKS section of a run that leaves blocks as they are, copied as the head
+// copies it, noting only which blocks cut and which they insert.
+bool SectionPasses::noteBlockCuts(bool& pending) {
+    static constexpr GroupStops kNameStops{0, 2};
+    enum class Named { Nothing, Block, Insert } next = Named::Nothing;
+    for (;;) {
+        if (!readPair(ErrorKind::NoEntitiesSection)) return false;
+        if (isSectionEnd(pair_)) {
+            writePair();
+            return true;
+        }
+        // The head reads on from another section, or from the end of a drawing without ENTITIES.
+        if (isSectionStart(pair_) || isEndOfFile(pair_)) {
+            pending = true;
+            return true;
+        }
+        if (pair_.group == 0) {
+            next = isMarker(pair_, "BLOCK") ? Named::Block : isMarker(pair_, "INSERT") ? Named::Insert : Named::Nothing;
+            if (isMarker(pair_, "ENDBLK")) {
+                stats_.blockCuts.defining({});
+                definingBlock_.clear();
+            }
+            const std::optional<CurveKind> kind = curveKindNamed(pair_.value);
+            if (kind && settings_->kinds.has(*kind)) stats_.blockCuts.cut();
+        } else if (pair_.group == 2 && next != Named::Nothing) {
+            const std::string_view name = withoutTrailingBlanks(pair_.value);
+            if (next == Named::Block) {
+                stats_.blockCuts.defining(name);
+                definingBlock_.assign(name);
+            } else if (!definingBlock_.empty()) {
+                stats_.blockCuts.inserts(definingBlock_, name);
+            }
+            next = Named::Nothing;
+        }
+        writePair();
+        skipPairs(kNameStops);
     }
 }
 
@@ -69,6 +110,7 @@ bool SectionPasses::copyBlockHeader() {
         if (!readPair(ErrorKind::NoEntitiesSection)) return false;
     } while (pair_.group != 0);
     definingBlock_ = name;
+    if (notesBlockCuts()) stats_.blockCuts.defining(name);
     if (drawsInserts()) observer_->block(name, base);
     if (!blocks_) return true;
     const auto placing = blocks_->find(name);

@@ -43,7 +43,8 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
             copyRecord();
             return true;
         }
-        plan = GapPlan{.pieces = std::move(*pieces)};
+        plan = GapPlan{};
+        plan.pieces = std::move(*pieces);
     } else {
         if (tracksEntities()) {
             const CurveEnds ends = curveEnds(*shape);
@@ -61,6 +62,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         else planOpenCurve(length, *settings_, corners, plan);
         addTimes(stats_.bridgesLeftOut, static_cast<std::uint64_t>(plan.leftOut), shown_.placed);
         if (observer_ && out_) {
+            leftOutAt_ = plan.leftOutAt;
             tellCurve(plan.pieces.empty() ? EntityFate::NoBridge : EntityFate::Bridged, *shape, length,
                       plan.pieces.empty() ? nullptr : &plan.pieces);
         }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "dxf_names.h"
 
@@ -55,6 +56,10 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
         const bool byHand = contourPlan_ && lastContour_ && contourPlan_->isLocked(*lastContour_);
         for (double at : middles) report.bridges.push_back({at, pointAt(at), byHand});
     }
+    const std::vector<double> leftOut = report.contour && contourPlan_
+                                            ? contourPlan_->leftOutIn(contourEntity_ - 1, length)
+                                            : std::exchange(leftOutAt_, {});
+    for (double at : leftOut) report.leftOut.push_back(pointAt(at));
     observer_->entity(report);
 }
 
@@ -137,7 +142,10 @@ void SectionPasses::noteInsertPair() {
 // An insert read whole is told, unless it is of paper space.
 void SectionPasses::finishInsert(bool paperSpace) {
     if (!inserting_) return;
-    if (!paperSpace && !inserting_->name.empty()) observer_->insert(*inserting_);
+    if (!paperSpace && !inserting_->name.empty()) {
+        if (notesBlockCuts()) stats_.blockCuts.inserts(inserting_->within, inserting_->name);
+        if (drawsInserts()) observer_->insert(*inserting_);
+    }
     inserting_.reset();
 }
 

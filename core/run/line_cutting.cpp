@@ -80,6 +80,7 @@ bool SectionPasses::finishLineByPieces(std::uint64_t startLine) {
         GapPlan plan = planOpenCurve(line_.length, *settings_);
         addTimes(stats_.bridgesMade, static_cast<std::uint64_t>(plan.bridges), shown_.placed);
         addTimes(stats_.bridgesLeftOut, static_cast<std::uint64_t>(plan.leftOut), shown_.placed);
+        if (observer_) leftOutAt_ = std::move(plan.leftOutAt);
         if (plan.bridges > 0) pieces = std::move(plan.pieces);
     }
     if (pieces && !gapResolves(reach(line_), startLine)) return false;

@@ -107,7 +107,9 @@ bool SectionPasses::drawUnchosen(CurveKind kind) {
         if (!curve_.take(pair_)) noteBadNumber("");
         return true;
     };
-    if (!take()) return false;
+    // The entity's marker is kept, not read as geometry: a POLYLINE's would
+    // start a vertex, which its header's point and flags would then fill.
+    if (!(kind == CurveKind::Line ? keepLineGroup(startLine) : keepGroup(startLine))) return false;
     for (;;) {
         if (!readPair(ErrorKind::NoEntitiesEnd)) return false;
         if (kind == CurveKind::Line ? pair_.group == 0 : curve_.endsEntity(pair_)) break;
@@ -129,7 +131,8 @@ bool SectionPasses::drawUnchosen(CurveKind kind) {
         if (const auto shape = curve_.shape()) outline = curveOutline(*shape);
     }
     // What is no curve (a 3-D polyline, a mesh) is no cut geometry to show.
-    if (!outline.empty()) tellWithout(EntityFate::NotChosen, kind, std::move(outline));
+    const EntityFate fate = inBlock && settings_->kinds.has(kind) ? EntityFate::BlockNotBridged : EntityFate::NotChosen;
+    if (!outline.empty()) tellWithout(fate, kind, std::move(outline));
     return true;
 }
 

@@ -25,6 +25,7 @@ enum class WarningKind {
     BelowThreshold,     // nothing reached threshold 1
     NotMeasured,        // entities whose numbers cannot be measured
     BlocksLeft,         // blocks whose inserts disagree on the scale
+    BlocksUnbridged,    // inserted blocks that hold cut geometry, blocks being left as they are
     NothingBridged,     // none of the kinds chosen
     BridgedAlready,     // the gaps of a drawing bridged already
     EditsUnmatched,     // a plan's edits that match no contour

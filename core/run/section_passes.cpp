@@ -139,7 +139,11 @@ bool SectionPasses::copyHead() {
             if (valueIs(pair_.value, "ENTITIES") || valueIs(pair_.value, "BLOCKS")) takeUnits();
             if (valueIs(pair_.value, "ENTITIES")) return true;
             // Read block by block to bridge them, or to tell a view what each one draws.
-            if ((blocks_ || drawsInserts()) && valueIs(pair_.value, "BLOCKS") && !convertBlocks(pending)) return false;
+            if (valueIs(pair_.value, "BLOCKS")) {
+                if (blocks_ || drawsInserts() ? !convertBlocks(pending) : notesBlockCuts() && !noteBlockCuts(pending)) {
+                    return false;
+                }
+            }
         }
         if (!pending && variableNext_ == Variable::None) skipPairs(inHeader_ ? kHeaderStops : kSectionStops);
     }
@@ -161,7 +165,7 @@ bool SectionPasses::convertEntities() {
                 continue;
             }
             startOtherEntity(kind);
-            if (valueIs(pair_.value, "INSERT") && drawsInserts()) inserting_.emplace();
+            if (valueIs(pair_.value, "INSERT") && (drawsInserts() || notesBlockCuts())) inserting_.emplace();
         } else if (pair_.group == 67) {
             otherInPaperSpace_ = isPaperSpaceFlag(pair_);
         } else if (otherPoint_ && (pair_.group == 10 || pair_.group == 20)) {

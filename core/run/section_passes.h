@@ -146,6 +146,9 @@ private:
     void startOtherEntity(std::optional<CurveKind> kind);
     void notePoint();
     bool drawsInserts() const;
+    // A run that leaves blocks as they are tells which inserted ones cut.
+    bool notesBlockCuts() const { return !base_.blocks; }
+    bool noteBlockCuts(bool& pending);
     void noteInsertPair();
     void finishInsert(bool paperSpace);
     void finishOtherEntity();
@@ -191,6 +194,7 @@ private:
     std::string otherLayer_;
     std::string block_;  // the block definition being bridged; empty in the ENTITIES section
     std::string definingBlock_;  // the block definition being read, bridged or not
+    std::vector<double> leftOutAt_;  // of the entity being told, where it is not joined
     std::optional<InsertReport> inserting_;  // the insert being read, for a view that draws inserts
     std::size_t contourEntity_ = 0;  // the bridgeable entities so far, in the order both passes meet them
     std::string layer_;

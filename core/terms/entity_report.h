@@ -18,6 +18,7 @@ enum class EntityFate {
     Hole,          // a closed contour inside another: its slug falls free
     LayerExcluded, // on a layer the layer filter leaves out
     NotChosen,     // of a kind --entities did not choose: copied as it was
+    BlockNotBridged,  // of a chosen kind, in a block left as it is (blocks not bridged)
     NonCut         // no cut geometry (a text, a point, a block's insert): drawn at its point
 };
 
@@ -73,6 +74,9 @@ struct EntityReport {
     // The bridges whose middles lie on it: a gap over a joint of a contour is told
     // by the entity that holds its middle.
     std::vector<BridgePlace> bridges;
+    // Where the rule wanted bridges that the corner clearance or a stretch cut
+    // twice left out.
+    std::vector<Vec2> leftOut;
     // Points along the entity in the world's XY plane, for observers that draw it.
     std::vector<Vec2> outline;
     // For arcs, circles, polylines and ellipses flat in the XY plane: drawn as

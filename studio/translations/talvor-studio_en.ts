@@ -253,6 +253,14 @@
         <source>… and %1 more hand edits that match no contour.</source>
         <translation>… and %1 more hand edits that match no contour.</translation>
     </message>
+    <message>
+        <source>Inserted block %1 holds cut geometry that is not bridged: tick Bridge blocks.</source>
+        <translation>Inserted block %1 holds cut geometry that is not bridged: tick Bridge blocks.</translation>
+    </message>
+    <message>
+        <source>%1 inserted blocks hold cut geometry that is not bridged (the first, %2): tick Bridge blocks.</source>
+        <translation>%1 inserted blocks hold cut geometry that is not bridged (the first, %2): tick Bridge blocks.</translation>
+    </message>
 </context>
 <context>
     <name>talvor::BridgeEditor</name>
@@ -362,6 +370,18 @@
     <message>
         <source>hand edit that matches no contour</source>
         <translation>hand edit that matches no contour</translation>
+    </message>
+    <message>
+        <source>in a block not bridged</source>
+        <translation>in a block not bridged</translation>
+    </message>
+    <message>
+        <source>bridge left out by a rule</source>
+        <translation>bridge left out by a rule</translation>
+    </message>
+    <message>
+        <source>free end of an open contour</source>
+        <translation>free end of an open contour</translation>
     </message>
 </context>
 <context>
@@ -961,6 +981,10 @@
     <message>
         <source>The bridge overlaps another: they are cut as one gap.</source>
         <translation>The bridge overlaps another: they are cut as one gap.</translation>
+    </message>
+    <message>
+        <source>&amp;Legend</source>
+        <translation>&amp;Legend</translation>
     </message>
 </context>
 <context>

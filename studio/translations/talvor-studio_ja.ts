@@ -253,6 +253,14 @@
         <source>… and %1 more hand edits that match no contour.</source>
         <translation>… ほかに、どの輪郭にも合わない手動編集が %1 件あります。</translation>
     </message>
+    <message>
+        <source>Inserted block %1 holds cut geometry that is not bridged: tick Bridge blocks.</source>
+        <translation>挿入されたブロック %1 にブリッジしていない切断形状があります: 「ブロックにも入れる」にチェックを入れてください。</translation>
+    </message>
+    <message>
+        <source>%1 inserted blocks hold cut geometry that is not bridged (the first, %2): tick Bridge blocks.</source>
+        <translation>挿入された %1 個のブロックにブリッジしていない切断形状があります (最初は %2): 「ブロックにも入れる」にチェックを入れてください。</translation>
+    </message>
 </context>
 <context>
     <name>talvor::BridgeEditor</name>
@@ -362,6 +370,18 @@
     <message>
         <source>hand edit that matches no contour</source>
         <translation>どの輪郭にも合わない手動編集</translation>
+    </message>
+    <message>
+        <source>in a block not bridged</source>
+        <translation>ブリッジしないブロック内</translation>
+    </message>
+    <message>
+        <source>bridge left out by a rule</source>
+        <translation>規則で省いたブリッジ</translation>
+    </message>
+    <message>
+        <source>free end of an open contour</source>
+        <translation>開いた輪郭の端</translation>
     </message>
 </context>
 <context>
@@ -960,6 +980,10 @@
     <message>
         <source>The bridge overlaps another: they are cut as one gap.</source>
         <translation>ブリッジが別のブリッジと重なっています: 一つのすき間として切ります。</translation>
+    </message>
+    <message>
+        <source>&amp;Legend</source>
+        <translation>凡例(&amp;L)</translation>
     </message>
 </context>
 <context>
