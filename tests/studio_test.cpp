@@ -1033,6 +1033,21 @@ private slots:
         QVERIFY2(placed, qPrintable(panel->warnings().join(QLatin1Char('\n'))));
     }
 
+    // SPLINEs of fit points alone are drawn through their points and bridged.
+    void drawsSplinesOfFitPoints() {
+        StudioWindow window(settingsFile());
+        QVERIFY(load(window, fixture("fit-splines.dxf")));
+        const talvor::PlanScene* scene = window.view()->scene();
+        QCOMPARE(scene->entities, std::uint64_t{4});
+        QCOMPARE(scene->bridged, std::uint64_t{4});
+        // The first passes through its fit point (150, 300), drawn within a hair of it.
+        double nearest = 1e9;
+        for (const talvor::ScenePoint& p : scene->points) {
+            nearest = std::min(nearest, std::hypot(scene->origin.x + p.x - 150, scene->origin.y + p.y - 300));
+        }
+        QVERIFY2(nearest < 0.5, qPrintable(QString::number(nearest)));
+    }
+
     // A layer's menu leaves it unbridged: the Excluded layers field follows, and
     // undo takes it back.
     void leavesALayerUnbridgedFromItsMenu() {

@@ -364,14 +364,17 @@ void writePolylinePieces(RecordCopy& copy, const EntityRecord& record, const Bul
 
 // What every piece of a spline leaves out of its record: the fit points and
 // their tangents, which describe the whole curve, not the piece, and the knots,
-// weights and control points but the first pair, where the piece's own go.
+// weights and control points but the first pair, where the piece's own go. A
+// spline of fit points alone has its pieces' control points where its first
+// fit point was.
 PairList splinePairs(const EntityRecord& record) {
     bool knot = false, point = false;
     return pairsKept(record, [&](std::size_t, int group) {
         switch (group) {
             case 40: return std::exchange(knot, true);
-            case 10: return std::exchange(point, true);
-            case 41: case 20: case 30: case 11: case 21: case 31:
+            case 10:
+            case 11: return std::exchange(point, true);
+            case 41: case 20: case 30: case 21: case 31:
             case 12: case 22: case 32: case 13: case 23: case 33: case 44: return true;
             default: return false;
         }
@@ -379,7 +382,14 @@ PairList splinePairs(const EntityRecord& record) {
 }
 
 void writeSpline(RecordCopy& copy, const EntityRecord& record, const PairList& pairs, const NurbsData& data,
-                 bool rational, const EntityHandle& handle) {
+                 bool rational, bool knotsGiven, const EntityHandle& handle) {
+    const auto writePoints = [&] {
+        for (const Vec3& p : data.points) {
+            writeComputedPair(copy.out(), 10, p.x);
+            writeComputedPair(copy.out(), 20, p.y);
+            writeComputedPair(copy.out(), 30, p.z);
+        }
+    };
     copyRecord(copy, record, pairs, handle, [&](std::size_t, const GroupPair& pair) {
         switch (pair.group) {
             case 70: writeOpenFlags(copy, pair, 1 | 2); return true;
@@ -390,12 +400,10 @@ void writeSpline(RecordCopy& copy, const EntityRecord& record, const PairList& p
                 writeNumberPairs(copy.out(), 40, data.knots);
                 if (rational) writeNumberPairs(copy.out(), 41, data.weights);
                 return true;
-            case 10:
-                for (const Vec3& p : data.points) {
-                    writeComputedPair(copy.out(), 10, p.x);
-                    writeComputedPair(copy.out(), 20, p.y);
-                    writeComputedPair(copy.out(), 30, p.z);
-                }
+            case 10: writePoints(); return true;
+            case 11:
+                if (!knotsGiven) writeNumberPairs(copy.out(), 40, data.knots);
+                writePoints();
                 return true;
             default: return false;
         }
@@ -407,13 +415,14 @@ std::size_t writeSplinePieces(RecordCopy& copy, const EntityRecord& record, cons
     const NurbsCurve& curve = *spline.curve;
     const double length = curve.length();
     const bool rational = hasGroup(record, 0, record.size(), 41);
+    const bool knotsGiven = hasGroup(record, 0, record.size(), 40);
     std::size_t pieces = 0;
     thread_local NurbsData data;  // a piece's, kept from curve to curve
     const PairList pairs = splinePairs(record);
     const auto write = [&](double from, double to) {
         const EntityHandle handle = takeHandle(record, 0, record.size(), pieces == 0, lastHandle);
         curve.piece(curve.parameterAt(from), curve.parameterAt(to), data);
-        writeSpline(copy, record, pairs, data, rational, handle);
+        writeSpline(copy, record, pairs, data, rational, knotsGiven, handle);
         ++pieces;
     };
     for (const Stretch& piece : plan.pieces) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "fit_points.h"
 #include "number_text.h"
 
 namespace talvor {
@@ -464,6 +465,15 @@ bool CurveReader::takeSpline(const GroupPair& pair) {
         case 10: return takeNumber(controlPoints_.emplace_back().x, pair.value);
         case 20: return controlPoints_.empty() || takeNumber(controlPoints_.back().y, pair.value);
         case 30: return controlPoints_.empty() || takeNumber(controlPoints_.back().z, pair.value);
+        case 11: return takeNumber(fitPoints_.emplace_back().x, pair.value);
+        case 21: return fitPoints_.empty() || takeNumber(fitPoints_.back().y, pair.value);
+        case 31: return fitPoints_.empty() || takeNumber(fitPoints_.back().z, pair.value);
+        case 12: return takeNumber(startTangent_.emplace().x, pair.value);
+        case 22: return !startTangent_ || takeNumber(startTangent_->y, pair.value);
+        case 32: return !startTangent_ || takeNumber(startTangent_->z, pair.value);
+        case 13: return takeNumber(endTangent_.emplace().x, pair.value);
+        case 23: return !endTangent_ || takeNumber(endTangent_->y, pair.value);
+        case 33: return !endTangent_ || takeNumber(endTangent_->z, pair.value);
         default: return true;
     }
 }
@@ -498,6 +508,17 @@ std::optional<CurveShape> CurveReader::shape() const {
     return made;
 }
 
+// The curve a reader draws through the fit points: bridged as the spline of
+// control points it is, which its pieces are written as.
+std::optional<CurveShape> CurveReader::fitPointShape() const {
+    std::optional<NurbsData> data = splineThroughFitPoints(fitPoints_, startTangent_, endTangent_);
+    if (!data) return refuse("it is given by fit points only, which make no curve to follow");
+    auto curve = std::make_shared<NurbsCurve>(std::move(*data));
+    const Vec3 a = curve->pointAt(curve->data().first()), b = curve->pointAt(curve->data().last());
+    const bool closed = (flags_ & 1) != 0 && norm(b - a) <= 1e-9 * std::max(1.0, curve->length());
+    return SplineShape{std::move(curve), closed};
+}
+
 std::nullopt_t CurveReader::refuse(std::string why) const {
     refusal_ = std::move(why);
     return std::nullopt;
@@ -528,6 +549,7 @@ std::optional<CurveShape> CurveReader::makeShape() const {
             return PathShape{BulgePath::copyOf(vertices_, (flags_ & 1) != 0), normal_};
         case CurveKind::Polyline: return polylineShape();
         case CurveKind::Spline: {
+            if (controlPoints_.empty() && !fitPoints_.empty()) return fitPointShape();
             const bool weighted = weights_.size() == controlPoints_.size();
             if (!weighted) unitWeights_.assign(controlPoints_.size(), 1.0);
             const std::vector<double>& weights = weighted ? weights_ : unitWeights_;

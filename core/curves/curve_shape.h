@@ -119,6 +119,7 @@ private:
     bool takeVertex(PathVertex& vertex, const GroupPair& pair);
     bool takeSpline(const GroupPair& pair);
     std::optional<CurveShape> makeShape() const;
+    std::optional<CurveShape> fitPointShape() const;
     std::optional<CurveShape> polylineShape() const;
     // No shape, and why: its data make no curve of its kind.
     std::nullopt_t refuse(std::string why) const;
@@ -140,6 +141,9 @@ private:
     int degree_ = 3;
     std::vector<double> knots_, weights_;
     std::vector<Vec3> controlPoints_;
+    // A spline given by fit points alone, with the end tangents where given.
+    std::vector<Vec3> fitPoints_;
+    std::optional<Vec3> startTangent_, endTangent_;
     // What shape() keeps from SPLINE to SPLINE: the last curve, and the weights of
     // one without its own.
     mutable std::shared_ptr<NurbsCurve> spline_;

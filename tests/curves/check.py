@@ -179,7 +179,9 @@ def measured(entity):
         return Curve([numeric(lambda t: next(iter(tool.vertices([t]))),
                               lambda t: math.hypot(a * math.sin(t), b * math.cos(t)), quarters, 64)], full)
     if kind == "SPLINE":
-        if not len(entity.control_points):
+        # One of fit points alone is followed as ezdxf draws it (cubic, through
+        # them, chord-length parameters, the end tangents given or estimated).
+        if not len(entity.control_points) and len(entity.fit_points) < 2:
             return None
         tool = entity.construction_tool()
         knots = tool.knots()

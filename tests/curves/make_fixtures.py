@@ -92,10 +92,23 @@ def contours(msp):
     msp.add_line((2000, 500), (2300, 500), dxfattribs={"layer": "B"})
 
 
+def fit_splines(msp):
+    """SPLINEs given by fit points alone, as ezdxf's add_spline() and several CAD
+    programs write them: with end tangents and without, open and closed."""
+    msp.add_spline([(0, 0), (150, 300), (300, -100), (450, 250), (600, 0)])
+    tangents = msp.add_spline([(0, 600), (250, 800), (500, 600)], dxfattribs={"layer": "CUT", "color": 3})
+    tangents.dxf.start_tangent = (0, 1, 0)
+    tangents.dxf.end_tangent = (1, -1, 0)
+    two = msp.add_spline([(900, 0), (1000, 400)])  # two points, bent by their tangents
+    two.dxf.start_tangent = (1, 0, 0)
+    two.dxf.end_tangent = (0, 1, 0)
+    msp.add_spline([(900, 600), (1300, 600), (1300, 1000), (900, 1000), (900, 600)])  # ends at its start
+
+
 def main():
     HERE.mkdir(exist_ok=True)
     for name, make in [("arcs", arcs), ("polylines", polylines), ("ellipses", ellipses), ("splines", splines),
-                       ("contours", contours)]:
+                       ("fit-splines", fit_splines), ("contours", contours)]:
         doc = ezdxf.new("R2010")
         doc.layers.add("CUT")
         make(doc.modelspace())
