@@ -190,9 +190,6 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     const auto& checked = std::get<talvor::BridgeSettings>(settings);
-    if (!options.savePlan.empty() && !checked.contours) {
-        return usageError("--plan and --save-plan edit joined contours: they need --contours (or a plan's settings with it)");
-    }
     removeTemporariesOnSignals();
     return options.batch() ? convertMany(options, checked) : convertOne(options, checked);
 }

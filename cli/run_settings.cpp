@@ -138,7 +138,8 @@ std::variant<BridgeSettings, std::string, ConversionError> settingsWithPlan(CliO
     auto settings = merged(std::move(options), planPath, read.settings, read.settingLines);
     auto* checked = std::get_if<BridgeSettings>(&settings);
     if (!checked) return settings;
-    if (!checked->contours) return "--plan and --save-plan edit joined contours: they need --contours (or a plan's settings with it)";
+    // A plan of a run without joined contours holds its settings alone; edits it
+    // holds are kept for a run with them, and told as unused.
     checked->handEdits = std::make_shared<const HandEdits>(std::move(read.edits));
     return settings;
 }

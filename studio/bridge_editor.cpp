@@ -102,16 +102,64 @@ void BridgeEditor::setBridges(const QString& text, std::uint32_t contour, std::v
     edits_->setBridges(text, {LockedContour{scene_->contours.identity(contour), std::move(bridges), {}, 0}});
 }
 
+// A click of Add bridge that found no contour to bridge: what is there instead.
+void BridgeEditor::tellMissed(QPointF at) {
+    const std::optional<EntityFate> fate = fateNear(vec(at));
+    if (!fate) return emit said(tr("No contour here to add a bridge to: click on a line of the drawing."));
+    switch (*fate) {
+        case EntityFate::BlockNotBridged:
+            return emit said(tr("This line lies in a block that is not bridged: tick Bridge blocks to bridge it by "
+                                "the rule. Bridges by hand go on contours of model space."));
+        // Model space's cut geometry is all in contours: one drawn without is a block's.
+        case EntityFate::Bridged:
+        case EntityFate::NoBridge:
+            return emit said(tr("This line lies in a block, bridged by the rule once for all its inserts: bridges by "
+                                "hand go on contours of model space."));
+        case EntityFate::NotChosen:
+            return emit said(tr("This line is of a kind not chosen: tick its kind under Kinds to bridge it."));
+        case EntityFate::LayerExcluded:
+            return emit said(tr("This line's layer is left out by Layers or Excluded layers: bridge the layer first."));
+        case EntityFate::Hole:
+            return emit said(tr("This contour is a hole that Holes skips: choose Bridge them under Holes first."));
+        case EntityFate::NonCut: return emit said(tr("This is no cut geometry: it gets no bridge."));
+    }
+}
+
+// The fate of the drawn line nearest `p` within the reach of a click, if any.
+std::optional<EntityFate> BridgeEditor::fateNear(Vec2 p) const {
+    std::optional<EntityFate> found;
+    double best = reach();
+    const Vec2 o = scene_->origin;
+    for (const ScenePath& path : scene_->paths) {
+        const ScenePoint* q = scene_->points.data() + path.first;
+        for (std::uint32_t k = 0; k + 1 < path.count; ++k) {
+            const Vec2 a{o.x + q[k].x, o.y + q[k].y}, b{o.x + q[k + 1].x, o.y + q[k + 1].y};
+            const Vec2 d = b - a;
+            const double along = d.x * d.x + d.y * d.y;
+            const double t = along > 0 ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / along, 0.0, 1.0) : 0.0;
+            const double miss = distance(p, a + t * d);
+            if (miss <= best) {
+                best = miss;
+                found = path.fate;
+            }
+        }
+    }
+    return found;
+}
+
 void BridgeEditor::clicked(QPointF at, Qt::KeyboardModifiers modifiers) {
     if (!scene_) return;
-    if (!scene_->contours.any() && view_->tool() != DrawingView::Tool::Select) {
+    if (!settings_.contours && view_->tool() != DrawingView::Tool::Select) {
         emit said(tr("Bridges are placed by hand on joined contours: turn on Join contours in the settings."));
         return;
     }
     switch (view_->tool()) {
         case DrawingView::Tool::Add: {
             const auto hit = scene_->contours.nearest(vec(at), reach());
-            if (!hit) return;
+            if (!hit) {
+                tellMissed(at);
+                return;
+            }
             std::vector<double> bridges = bridgesOf(hit->contour);
             bridges.push_back(hit->at);
             setBridges(tr("Add bridge"), hit->contour, std::move(bridges));

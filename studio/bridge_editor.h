@@ -55,6 +55,8 @@ private:
     std::vector<double> bridgesOf(std::uint32_t contour) const;
     void setBridges(const QString& text, std::uint32_t contour, std::vector<double> bridges);
     void tellBreaks(std::uint32_t contour, const std::vector<double>& bridges);
+    void tellMissed(QPointF at);
+    std::optional<EntityFate> fateNear(Vec2 p) const;
 
     DrawingView* view_;
     BridgeEdits* edits_;

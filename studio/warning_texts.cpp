@@ -74,6 +74,10 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
         case WarningKind::UnitsSaid:
             return tr("The drawing names %1, but its lengths are taken as %2, as its plan says.")
                 .arg(unitName(stats.units), unitName(settings.drawingUnits));
+        case WarningKind::EditsUnused:
+            return tr("%n contour(s) with bridges placed by hand are bridged by the rule: bridges by hand apply to "
+                      "joined contours. Tick Join contours to use them; they stay in the plan.",
+                      "", static_cast<int>(settings.handEdits->locked.size()));
         case WarningKind::PlanRepeats:
             return tr("The plan lists %1 contours twice: the later record of each is taken.")
                 .arg(settings.handEdits ? settings.handEdits->notices.size() : 0);

@@ -136,7 +136,6 @@ empty layer name|talvor-cli: --layers takes layer names separated by commas, not
 layers without value|talvor-cli: --exclude-layers needs a value|full.dxf x.dxf --exclude-layers
 join tolerance without contours|talvor-cli: --join-tolerance tells how close ends must be to join: it needs --contours|--join-tolerance 0.1 full.dxf x.dxf
 plan in a batch|talvor-cli: --plan FILE and --save-plan take one INPUT, not -o or --suffix (--plan auto takes many)|--plan p.json -o out full.dxf
-save plan without contours|talvor-cli: --plan and --save-plan edit joined contours: they need --contours (or a plan's settings with it)|--save-plan p.json full.dxf x.dxf
 units neither mm nor in|talvor-cli: --units takes mm or in, not 'cm'|--units cm full.dxf x.dxf
 shared cuts without contours|talvor-cli: --shared-cuts tells where a joined contour's gaps may go: it needs --contours|--shared-cuts ignore full.dxf x.dxf
 shared cuts neither|talvor-cli: --shared-cuts takes avoid or ignore, not 'keep'|--contours --shared-cuts keep full.dxf x.dxf

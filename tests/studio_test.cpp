@@ -1,5 +1,6 @@
 #include "studio_window.h"
 
+#include <QActionGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -1002,6 +1003,22 @@ private slots:
         QVERIFY2(window.warningsPanel()->warnings().contains(
                      QStringLiteral("Inserted block P holds cut geometry that is not bridged: tick Bridge blocks.")),
                  qPrintable(window.warningsPanel()->warnings().join(QLatin1Char('\n'))));
+        // Add bridge says why a click adds none: without Join contours, in a block, or on nothing.
+        window.editor()->tools()->actions().at(1)->setChecked(true);
+        const auto click = [&](QPointF at) {
+            emit window.view()->clicked(at, Qt::NoModifier);
+            return window.statusBar()->currentMessage();
+        };
+        QVERIFY(click({130, 110}).contains(QStringLiteral("Join contours")));
+        texts.contours = true;
+        window.panel()->setTexts(texts);
+        {
+            QSignalSpy shown(&window, &StudioWindow::planShown);
+            window.replan();
+            QVERIFY(shown.wait(60000));
+        }
+        QVERIFY2(click({130, 110}).contains(QStringLiteral("block that is not bridged")), qPrintable(click({130, 110})));
+        QVERIFY(click({400, 400}).contains(QStringLiteral("No contour here")));
     }
 
     // A bridge the corner clearance leaves out is marked where the rule wanted

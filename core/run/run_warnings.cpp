@@ -99,6 +99,7 @@ std::vector<WarningKind> warningKinds(const ConversionStats& stats, const Bridge
     // A drawing converted again would get its bridges twice.
     when(bridgedAlready(stats).has_value(), WarningKind::BridgedAlready);
     when(!stats.unmatchedEdits.empty(), WarningKind::EditsUnmatched);
+    when(!settings.contours && settings.handEdits && !settings.handEdits->locked.empty(), WarningKind::EditsUnused);
     when(settings.handEdits && !settings.handEdits->notices.empty(), WarningKind::PlanRepeats);
     when(stats.handBridgesMerged > 0, WarningKind::HandMerged);
     when(!stats.allGapContours.empty(), WarningKind::AllGap);
@@ -172,6 +173,11 @@ std::string warningText(WarningKind kind, const ConversionStats& stats, const Br
             return std::to_string(stats.unmatchedEdits.size()) +
                    " of the plan's edits match no contour of the drawing (the first, " + nameOf(stats.unmatchedEdits.front()) +
                    "): they are bridged by the rule";
+        case WarningKind::EditsUnused:
+            return settings.handEdits->locked.size() == 1
+                       ? "1 hand edit of the plan is not used: it edits a joined contour (see --contours)"
+                       : std::to_string(settings.handEdits->locked.size()) +
+                             " hand edits of the plan are not used: they edit joined contours (see --contours)";
         case WarningKind::PlanRepeats: {
             const auto& notices = settings.handEdits->notices;
             if (notices.size() == 1) return notices.front();

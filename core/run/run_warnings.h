@@ -29,6 +29,7 @@ enum class WarningKind {
     NothingBridged,     // none of the kinds chosen
     BridgedAlready,     // the gaps of a drawing bridged already
     EditsUnmatched,     // a plan's edits that match no contour
+    EditsUnused,        // a plan's edits, in a run that joins no contours
     PlanRepeats,        // a plan that lists a contour twice
     HandMerged,         // hand bridges overlapping others, cut as one gap
     AllGap,             // contours that hand bridges would cut away, left whole

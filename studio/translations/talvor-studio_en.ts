@@ -261,6 +261,13 @@
         <source>%1 inserted blocks hold cut geometry that is not bridged (the first, %2): tick Bridge blocks.</source>
         <translation>%1 inserted blocks hold cut geometry that is not bridged (the first, %2): tick Bridge blocks.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n contour(s) with bridges placed by hand are bridged by the rule: bridges by hand apply to joined contours. Tick Join contours to use them; they stay in the plan.</source>
+        <translation>
+            <numerusform>%n contour with bridges placed by hand is bridged by the rule: bridges by hand apply to joined contours. Tick Join contours to use them; they stay in the plan.</numerusform>
+            <numerusform>%n contours with bridges placed by hand are bridged by the rule: bridges by hand apply to joined contours. Tick Join contours to use them; they stay in the plan.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>talvor::BridgeEditor</name>
@@ -331,6 +338,34 @@
     <message>
         <source>A gap comes nearer a corner than the corner clearance.</source>
         <translation>A gap comes nearer a corner than the corner clearance.</translation>
+    </message>
+    <message>
+        <source>No contour here to add a bridge to: click on a line of the drawing.</source>
+        <translation>No contour here to add a bridge to: click on a line of the drawing.</translation>
+    </message>
+    <message>
+        <source>This line lies in a block that is not bridged: tick Bridge blocks to bridge it by the rule. Bridges by hand go on contours of model space.</source>
+        <translation>This line lies in a block that is not bridged: tick Bridge blocks to bridge it by the rule. Bridges by hand go on contours of model space.</translation>
+    </message>
+    <message>
+        <source>This line lies in a block, bridged by the rule once for all its inserts: bridges by hand go on contours of model space.</source>
+        <translation>This line lies in a block, bridged by the rule once for all its inserts: bridges by hand go on contours of model space.</translation>
+    </message>
+    <message>
+        <source>This line is of a kind not chosen: tick its kind under Kinds to bridge it.</source>
+        <translation>This line is of a kind not chosen: tick its kind under Kinds to bridge it.</translation>
+    </message>
+    <message>
+        <source>This line&apos;s layer is left out by Layers or Excluded layers: bridge the layer first.</source>
+        <translation>This line&apos;s layer is left out by Layers or Excluded layers: bridge the layer first.</translation>
+    </message>
+    <message>
+        <source>This contour is a hole that Holes skips: choose Bridge them under Holes first.</source>
+        <translation>This contour is a hole that Holes skips: choose Bridge them under Holes first.</translation>
+    </message>
+    <message>
+        <source>This is no cut geometry: it gets no bridge.</source>
+        <translation>This is no cut geometry: it gets no bridge.</translation>
     </message>
 </context>
 <context>

@@ -261,6 +261,12 @@
         <source>%1 inserted blocks hold cut geometry that is not bridged (the first, %2): tick Bridge blocks.</source>
         <translation>挿入された %1 個のブロックにブリッジしていない切断形状があります (最初は %2): 「ブロックにも入れる」にチェックを入れてください。</translation>
     </message>
+    <message numerus="yes">
+        <source>%n contour(s) with bridges placed by hand are bridged by the rule: bridges by hand apply to joined contours. Tick Join contours to use them; they stay in the plan.</source>
+        <translation>
+            <numerusform>手でブリッジを置いた輪郭 %n 個は規則でブリッジします: 手で置くブリッジはつないだ輪郭にだけ使えます。使うには「輪郭をつなぐ」にチェックを入れてください。ブリッジ計画には残ります。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>talvor::BridgeEditor</name>
@@ -331,6 +337,34 @@
     <message>
         <source>A gap comes nearer a corner than the corner clearance.</source>
         <translation>ギャップが角からの余裕より角に近づいています。</translation>
+    </message>
+    <message>
+        <source>No contour here to add a bridge to: click on a line of the drawing.</source>
+        <translation>ここにはブリッジを追加できる輪郭がありません: 図面の線をクリックしてください。</translation>
+    </message>
+    <message>
+        <source>This line lies in a block that is not bridged: tick Bridge blocks to bridge it by the rule. Bridges by hand go on contours of model space.</source>
+        <translation>この線はブリッジしないブロックの中にあります: 「ブロックにも入れる」にチェックを入れると規則でブリッジします。手で置くブリッジはモデル空間の輪郭にだけ置けます。</translation>
+    </message>
+    <message>
+        <source>This line lies in a block, bridged by the rule once for all its inserts: bridges by hand go on contours of model space.</source>
+        <translation>この線はブロックの中にあり、すべての挿入に共通して規則でブリッジします: 手で置くブリッジはモデル空間の輪郭にだけ置けます。</translation>
+    </message>
+    <message>
+        <source>This line is of a kind not chosen: tick its kind under Kinds to bridge it.</source>
+        <translation>この線は対象外の種類です: ブリッジするには「種類」でその種類にチェックを入れてください。</translation>
+    </message>
+    <message>
+        <source>This line&apos;s layer is left out by Layers or Excluded layers: bridge the layer first.</source>
+        <translation>この線のレイヤは「レイヤ」または「除くレイヤ」で外されています: 先にそのレイヤをブリッジの対象にしてください。</translation>
+    </message>
+    <message>
+        <source>This contour is a hole that Holes skips: choose Bridge them under Holes first.</source>
+        <translation>この輪郭は「穴」で省いている穴です: 先に「穴」で「ブリッジを入れる」を選んでください。</translation>
+    </message>
+    <message>
+        <source>This is no cut geometry: it gets no bridge.</source>
+        <translation>これは切断形状ではないため、ブリッジは入りません。</translation>
     </message>
 </context>
 <context>

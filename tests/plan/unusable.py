@@ -280,9 +280,25 @@ def changed_drawing(cli, work, part):
     check(got.returncode == 1 and out.read_text() == "old", f"--strict-plan: {got.returncode} {got.stderr}")
 
 
+def edits_without_contours(cli, work, part):
+    """A plan whose settings join no contours replays them as the rule cuts them;
+    the edits it holds are kept, named as unused."""
+    plan = work / "nocontours.json"
+    got = run(cli, "--contours", "--save-plan", plan, part, work / "c.dxf")
+    check(got.returncode == 0, f"--save-plan: {got.stderr}")
+    plan.write_text(plan.read_text().replace('"contours":true', '"contours":false'))
+    got = run(cli, "--plan", plan, part, work / "p.dxf")
+    rule = run(cli, part, work / "r.dxf")
+    check(got.returncode == 0 and (work / "p.dxf").read_bytes() == (work / "r.dxf").read_bytes(),
+          f"a plan without contours: {got.returncode} {got.stderr}")
+    check("hand edit of the plan is not used" in got.stderr or "hand edits of the plan are not used" in got.stderr,
+          f"unused edits are not told: {got.stderr}")
+
+
 def replay_real(cli, work, realworld):
     """A run's plan replays that run's DXF byte for byte, on drawings of other programs."""
-    options = [["--entities", "all", "--contours"],
+    options = [["--entities", "all", "--blocks"],  # a plan of settings alone
+               ["--entities", "all", "--contours"],
                ["--entities", "all", "--contours", "--kerf", "0.3", "--corner-clearance", "2", "--spacing", "30",
                 "--width", "1", "--thresholds", "5,10,20,40,80", "--edge", "3"],
                ["--entities", "all", "--contours", "--blocks", "--holes", "skip", "--units", "in", "--width", "0.1",
@@ -316,6 +332,7 @@ def main():
     narrow_gaps(cli, work, repro if repro and repro.exists() else None)
     plan_auto_without_plan(cli, work, part)
     changed_drawing(cli, work, part)
+    edits_without_contours(cli, work, part)
     realworld = pathlib.Path(__file__).resolve().parents[3] / "shared" / "realworld" / "files"
     if realworld.exists():
         replay_real(cli, work, realworld)
