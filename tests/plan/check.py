@@ -135,8 +135,13 @@ def main():
         refused = run(cli, "--plan", str(bad), str(part), str(out))
         check(refused.returncode == 1 and said in refused.stderr, f"{name}: {refused.returncode} {refused.stderr}")
         check(out.read_text() == "old", f"{name}: the old output was written over")
+    # Without joined contours a plan holds the settings alone, and replays them.
     alone = run(cli, "--save-plan", str(work / "x.json"), str(part), str(out))
-    check(alone.returncode == 2 and "need --contours" in alone.stderr, f"--save-plan without contours: {alone.stderr}")
+    check(alone.returncode == 0 and '"contours":[' in (work / "x.json").read_text(),
+          f"--save-plan without contours: {alone.returncode} {alone.stderr}")
+    again = run(cli, "--plan", str(work / "x.json"), str(part), str(work / "again.dxf"))
+    check(again.returncode == 0 and (work / "again.dxf").read_bytes() == out.read_bytes(),
+          f"a plan without contours replayed: {again.returncode} {again.stderr}")
 
     for failure in failures:
         print(failure)
