@@ -26,6 +26,8 @@ struct OptionTexts {
     std::string excludedLayers;
     bool blocks = false;
     std::optional<LengthUnit> unit;  // the unit the lengths are typed in; none: the drawing's own
+
+    bool operator==(const OptionTexts&) const = default;
 };
 
 // The texts a panel shows for settings (a preset's), numbers in their shortest form.

@@ -16,6 +16,8 @@ struct SettingsTexts {
     std::array<std::string, 5> thresholds{"100", "200", "400", "600", "800"};  // Text3(1..5)
     std::string edge = "40";                                     // Text4
     std::string kerf = "0";  // the beam's width, which every gap is widened by
+
+    bool operator==(const SettingsTexts&) const = default;
 };
 
 // The checks, in the order they are made.

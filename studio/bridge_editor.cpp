@@ -285,20 +285,26 @@ void BridgeEditor::contextMenu(QPointF at, QPoint global) {
     if (!scene_) return;
     const auto hit = scene_->contours.nearest(vec(at), reach());
     if (!hit) return;
-    const std::uint32_t contour = hit->contour;
-    QMenu menu;
-    QAction* rule = menu.addAction(tr("&Back to the rule"));
+    menuFor(hit->contour)->exec(global);
+}
+
+// "Bridges: N" is the count the contour has now, ticked in its list.
+std::unique_ptr<QMenu> BridgeEditor::menuFor(std::uint32_t contour) {
+    auto menu = std::make_unique<QMenu>();
+    QAction* rule = menu->addAction(tr("&Back to the rule"));
     rule->setEnabled(edits_->find(scene_->contours.identity(contour)) != nullptr);
     connect(rule, &QAction::triggered, this, [this, contour] {
         edits_->unlock(tr("Back to the rule"), {scene_->contours.identity(contour)});
     });
-    QMenu* counts = menu.addMenu(tr("Bridges: N"));
-    for (int n = 1; n <= kMostBridges; ++n) {
-        connect(counts->addAction(tr("Bridges: %1").arg(n)), &QAction::triggered, this, [this, contour, n] {
-            lockWithCount(contour, n);
-        });
+    const int now = static_cast<int>(bridgesOf(contour).size());
+    QMenu* counts = menu->addMenu(tr("Bridges: %1").arg(now));
+    for (int n = 1; n <= std::max(kMostBridges, now); ++n) {
+        QAction* count = counts->addAction(tr("Bridges: %1").arg(n));
+        count->setCheckable(true);
+        count->setChecked(n == now);
+        connect(count, &QAction::triggered, this, [this, contour, n] { lockWithCount(contour, n); });
     }
-    menu.exec(global);
+    return menu;
 }
 
 // The rules a hand edit breaks, for the status bar; it is placed all the same.

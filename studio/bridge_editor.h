@@ -11,6 +11,7 @@
 #include "plan_scene.h"
 
 class QAction;
+class QMenu;
 class QActionGroup;
 class QWidget;
 
@@ -35,6 +36,8 @@ public:
     QAction* backToRuleAction() const { return backToRule_; }
     // A contour's menu: "Bridges: N" locks it at N bridges spread as the rule spreads them.
     void lockWithCount(std::uint32_t contour, int count);
+    // A contour's menu: Back to the rule, and its count of bridges to change.
+    std::unique_ptr<QMenu> menuFor(std::uint32_t contour);
 
 signals:
     // What an edit breaks of the rules (the user is in charge: it is placed anyway).

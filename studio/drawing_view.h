@@ -32,6 +32,7 @@ public:
     void setHiddenLayers(std::set<std::string> hidden);
     // The drawing's units, as the scale bar names them.
     void setUnitText(const QString& unit);
+    const QString& unitText() const { return unit_; }  // the scale bar's
 
     // Drawing units a pixel covers, and the drawing's point at the view's middle.
     double unitsPerPixel() const { return unitsPerPixel_; }

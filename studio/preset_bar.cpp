@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -28,13 +29,19 @@ PresetBar::PresetBar(QSettings& store, std::function<OptionTexts()> current, QWi
         if (!name.isEmpty()) saveAs(name);
     });
     connect(menu->addAction(tr("&Rename preset…")), &QAction::triggered, this, [this] {
-        const QString name = QInputDialog::getText(this, tr("Rename preset"), tr("New name:"), QLineEdit::Normal, list_->currentText());
+        const QString name = QInputDialog::getText(this, tr("Rename preset"), tr("New name:"), QLineEdit::Normal, currentName());
         if (!name.isEmpty()) renameCurrent(name);
     });
-    connect(menu->addAction(tr("&Delete preset")), &QAction::triggered, this, [this] { deleteCurrent(); });
+    connect(menu->addAction(tr("&Delete preset")), &QAction::triggered, this, [this] {
+        const QString name = currentName();
+        if (name.isEmpty()) return;
+        const auto answer = QMessageBox::question(this, tr("Delete preset"), tr("Delete the preset %1?").arg(name),
+                                                  QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes) deleteCurrent();
+    });
     menu->addSeparator();
     connect(menu->addAction(tr("&Export preset…")), &QAction::triggered, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, tr("Export preset"), list_->currentText() + QStringLiteral(".json"),
+        const QString path = QFileDialog::getSaveFileName(this, tr("Export preset"), currentName() + QStringLiteral(".json"),
                                                           tr("Presets (*.json)"));
         if (!path.isEmpty()) exportCurrent(path);
     });
@@ -46,24 +53,46 @@ PresetBar::PresetBar(QSettings& store, std::function<OptionTexts()> current, QWi
     row->addWidget(list_, 1);
     row->addWidget(menu_);
     connect(list_, &QComboBox::activated, this, &PresetBar::pick);
-    refresh({});
+    chosen_ = store.value(QStringLiteral("presets/chosen")).toString();
+    refresh(chosen_);
 }
 
+// Each item holds its preset's name: the text of the chosen one may say it changed.
 void PresetBar::refresh(const QString& selected) {
     const QSignalBlocker quiet(list_);
     list_->clear();
-    for (const NamedPreset& preset : store_.all()) list_->addItem(preset.name);
-    const int at = list_->findText(selected);
-    list_->setCurrentIndex(at >= 0 ? at : -1);
+    for (const NamedPreset& preset : store_.all()) list_->addItem(preset.name, preset.name);
+    const int at = list_->findData(selected);
+    list_->setCurrentIndex(at);
+    if (at < 0) chosen_.clear();
+}
+
+QString PresetBar::currentName() const { return list_->currentData().toString(); }
+
+void PresetBar::choose(const QString& name) {
+    chosen_ = name;
+    store_.settings().setValue(QStringLiteral("presets/chosen"), name);
 }
 
 void PresetBar::show(const QString& name) {
     const QSignalBlocker quiet(list_);
-    list_->setCurrentIndex(list_->findText(name));
+    list_->setCurrentIndex(list_->findData(name));
+    choose(list_->currentIndex() >= 0 ? name : QString());
+}
+
+void PresetBar::compareWith(const OptionTexts& now) {
+    for (int k = 0; k < list_->count(); ++k) list_->setItemText(k, list_->itemData(k).toString());
+    const int at = list_->findData(chosen_);
+    if (at < 0) return;
+    const auto preset = store_.named(chosen_);
+    if (!preset || preset->texts != now) list_->setItemText(at, tr("%1 (changed)").arg(chosen_));
 }
 
 void PresetBar::pick(int index) {
-    if (const auto preset = store_.named(list_->itemText(index))) emit chosen(preset->name, preset->texts);
+    if (const auto preset = store_.named(list_->itemData(index).toString())) {
+        choose(preset->name);
+        emit chosen(preset->name, preset->texts);
+    }
 }
 
 bool PresetBar::saveAs(const QString& name) {
@@ -72,23 +101,25 @@ bool PresetBar::saveAs(const QString& name) {
         emit failed(why);
         return false;
     }
+    choose(name.trimmed());
     refresh(name.trimmed());
     return true;
 }
 
 bool PresetBar::renameCurrent(const QString& to) {
     QString why;
-    if (!store_.rename(list_->currentText(), to, why)) {
+    if (!store_.rename(currentName(), to, why)) {
         emit failed(why);
         return false;
     }
+    if (chosen_ == currentName()) choose(to.trimmed());
     refresh(to.trimmed());
     return true;
 }
 
 bool PresetBar::deleteCurrent() {
     QString why;
-    if (!store_.remove(list_->currentText(), why)) {
+    if (!store_.remove(currentName(), why)) {
         emit failed(why);
         return false;
     }
@@ -98,7 +129,7 @@ bool PresetBar::deleteCurrent() {
 
 bool PresetBar::exportCurrent(const QString& path) {
     QString why;
-    if (!store_.exportTo(list_->currentText(), path, why)) {
+    if (!store_.exportTo(currentName(), path, why)) {
         emit failed(why);
         return false;
     }

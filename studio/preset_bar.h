@@ -28,6 +28,10 @@ public:
     bool importFrom(const QString& path);
     // Shows `name` as chosen, without choosing it again.
     void show(const QString& name);
+    // The settings now: the chosen preset is shown "(changed)" where they are not its own.
+    void compareWith(const OptionTexts& now);
+    // The preset chosen last, kept across starts; empty where none is.
+    const QString& chosenName() const { return chosen_; }
 
 signals:
     void chosen(const QString& name, const talvor::OptionTexts& texts);
@@ -36,11 +40,14 @@ signals:
 private:
     void refresh(const QString& selected);
     void pick(int index);
+    void choose(const QString& name);
+    QString currentName() const;
 
     PresetStore store_;
     std::function<OptionTexts()> current_;
     QComboBox* list_ = nullptr;
     QToolButton* menu_ = nullptr;
+    QString chosen_;
 };
 
 }  // namespace talvor

@@ -37,6 +37,7 @@ public:
     // A preset to a file of its own, or one from such a file (its name).
     bool exportTo(const QString& name, const QString& path, QString& why) const;
     std::optional<QString> importFrom(const QString& path, QString& why);
+    QSettings& settings() const { return store_; }
 
 private:
     std::vector<NamedPreset> builtIns() const;

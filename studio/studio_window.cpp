@@ -90,6 +90,12 @@ private:
     std::function<void()> applied_;
 };
 
+std::string joinedLayers(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ",") + n;
+    return list;
+}
+
 bool isDxfFile(const QUrl& url) {
     return url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive);
 }
@@ -117,7 +123,7 @@ StudioWindow::StudioWindow(const QString& settingsFile, QWidget* parent)
     connect(&planner_, &JobRunner::finished, this, &StudioWindow::planFinished);
     connect(&writer_, &JobRunner::finished, this, &StudioWindow::writeFinished);
     connect(view_, &DrawingView::cursorMoved, this, [this](QPointF at) {
-        const QString unit = scene_ ? QStringLiteral(" ") + unitText(scene_->stats.units) : QString();
+        const QString unit = scene_ ? QStringLiteral(" ") + unitText(drawingUnitsShown()) : QString();
         cursor_->setText(QStringLiteral("X %1  Y %2%3").arg(coordinate(at.x()), coordinate(at.y()), unit));
     });
     connect(view_, &DrawingView::cursorLeft, cursor_, &QLabel::clear);
@@ -335,6 +341,7 @@ void StudioWindow::restoreRemembered() {
     const bool first = !store_->contains(QStringLiteral("settings/width"));
     panel_->setTexts(loadOptionTexts(*store_, sheetParts()));
     if (first) presets_->show(tr("Sheet parts"));
+    presets_->compareWith(panel_->texts());
     panel_->check();
     if (!restoreGeometry(store_->value(QStringLiteral("window/geometry")).toByteArray())) resize(1200, 800);
     restoreState(store_->value(QStringLiteral("window/state")).toByteArray());
@@ -363,11 +370,44 @@ void StudioWindow::setLayerBridged(const std::string& layer, bool bridged) {
     if (bridged == !listed) return;
     if (bridged) std::erase(names, layer);
     else names.push_back(layer);
-    texts.excludedLayers.clear();
-    for (const std::string& n : names) texts.excludedLayers += (texts.excludedLayers.empty() ? "" : ",") + n;
+    texts.excludedLayers = joinedLayers(names);
+    // Layers left out from this menu are this drawing's: another drawing has its own.
+    QStringList mine = store_->value(layersKey(input_)).toStringList();
+    mine.removeAll(QString::fromStdString(layer));
+    if (!bridged) mine.append(QString::fromStdString(layer));
+    store_->setValue(layersKey(input_), mine);
     const QString text = bridged ? tr("Bridge layer %1").arg(QString::fromStdString(layer))
                                  : tr("Do not bridge layer %1").arg(QString::fromStdString(layer));
     edits_->stack()->push(new SettingsCommand(text, panel_, panel_->texts(), texts, [this] { settingsApplied(); }));
+}
+
+QString StudioWindow::layersKey(const QString& drawing) {
+    return QStringLiteral("layersLeft/") + QFileInfo(drawing).absoluteFilePath();
+}
+
+// On opening another drawing, the layers the last one's Layers menu left out go
+// from the Excluded layers field, and this one's come back.
+void StudioWindow::takeDrawingsLayers(const QString& from, const QString& to) {
+    QStringList before = from.isEmpty() ? QStringList{} : store_->value(layersKey(from)).toStringList();
+    const QStringList after = store_->value(layersKey(to)).toStringList();
+    if (before.isEmpty() && after.isEmpty()) return;
+    OptionTexts texts = panel_->texts();
+    std::vector<std::string> names;
+    splitLayerList(texts.excludedLayers, names);
+    // Those the field no longer holds (typed away, or undone) are no longer the last drawing's.
+    before.erase(std::remove_if(before.begin(), before.end(), [&](const QString& n) {
+                     return std::find(names.begin(), names.end(), n.toStdString()) == names.end();
+                 }),
+                 before.end());
+    if (!from.isEmpty()) store_->setValue(layersKey(from), before);
+    std::erase_if(names, [&](const std::string& n) {
+        return n.empty() || (before.contains(QString::fromStdString(n)) && !after.contains(QString::fromStdString(n)));
+    });
+    for (const QString& name : after) {
+        if (std::find(names.begin(), names.end(), name.toStdString()) == names.end()) names.push_back(name.toStdString());
+    }
+    texts.excludedLayers = joinedLayers(names);
+    panel_->setTexts(texts);
 }
 
 std::optional<BridgeSettings> StudioWindow::jobSettings() {
@@ -510,6 +550,7 @@ void StudioWindow::chooseOpen() {
 void StudioWindow::openFile(const QString& path) {
     if (!settleUnsavedEdits()) return;
     if (loaded_) previous_ = Previous{input_, scene_, *edits_->edits(), savedEdits_, planUnusable_, planProblem_};
+    takeDrawingsLayers(input_, path);
     input_ = path;
     loaded_ = false;
     store_->setValue(QStringLiteral("files/lastFolder"), QFileInfo(path).absolutePath());
@@ -526,6 +567,7 @@ void StudioWindow::openFile(const QString& path) {
 }
 
 void StudioWindow::settingsEdited() {
+    presets_->compareWith(panel_->texts());
     const OptionCheck check = panel_->check();
     view_->setOutOfDate(!check.settings && scene_ != nullptr);
     if (check.settings && !input_.isEmpty()) {
@@ -537,6 +579,7 @@ void StudioWindow::settingsEdited() {
 }
 
 void StudioWindow::settingsApplied() {
+    presets_->compareWith(panel_->texts());
     replanTimer_.stop();
     const OptionCheck check = panel_->check();
     updateTotals();
@@ -581,8 +624,8 @@ void StudioWindow::planFinished(const JobResult& result) {
     scene_ = result.scene;
     showDrawingUnits();
     editor_->setScene(scene_, result.job.settings);
-    panel_->setUnitText(unitText(scene_->stats.units));
-    view_->setUnitText(unitText(scene_->stats.units));
+    panel_->setUnitText(unitText(drawingUnitsShown()));
+    view_->setUnitText(unitText(drawingUnitsShown()));
     layers_->setLayers(scene_->layers);
     layers_->setUnbridged({result.job.settings.layers.excluded().begin(), result.job.settings.layers.excluded().end()});
     view_->setScene(scene_, first);
@@ -630,6 +673,12 @@ void StudioWindow::backToPrevious() {
         edits_->reset(std::move(was.edits));
     }
     updateTitleAndActions();
+}
+
+// The units the drawing is taken in: its own, or those chosen for one that names none.
+int StudioWindow::drawingUnitsShown() const {
+    if (!scene_) return 0;
+    return millimetresPerDrawingUnit(scene_->stats.units) ? scene_->stats.units : scene_->settings.unitsIfNone;
 }
 
 // The drawing's own units where it names them; its chosen ones, to change, where not.

@@ -122,7 +122,10 @@ private:
     void tellHandOverlaps(const PlanScene& before, const PlanScene& now);
     bool settingsWritable();
     void showDrawingUnits();
+    int drawingUnitsShown() const;
     void setLayerBridged(const std::string& layer, bool bridged);
+    static QString layersKey(const QString& drawing);
+    void takeDrawingsLayers(const QString& from, const QString& to);
 
     std::unique_ptr<QSettings> store_;
     DrawingView* view_ = nullptr;

@@ -825,6 +825,30 @@ private slots:
         QCOMPARE(chosen.first().first().toPointF(), QPointF(1000, 500));
         QVERIFY(window.panel()->texts().contours);
         QVERIFY(window.totalsText().contains(QStringLiteral("4 bridged")));
+        QCOMPARE(window.view()->unitText(), QStringLiteral("mm"));  // as chosen for a drawing that names none
+    }
+
+    // The preset box says when the settings are no longer the preset's, and keeps
+    // its choice for the next start.
+    void saysWhenThePresetChanged() {
+        {
+            StudioWindow window(settingsFile());
+            QComboBox* list = window.presets()->list();
+            QCOMPARE(list->currentText(), QStringLiteral("Sheet parts"));
+            type(window.panel()->field(OptionField::Width), QStringLiteral("3"));
+            QCOMPARE(list->currentText(), QStringLiteral("Sheet parts (changed)"));
+            type(window.panel()->field(OptionField::Width), QStringLiteral("2"));
+            QCOMPARE(list->currentText(), QStringLiteral("Sheet parts"));
+            list->setCurrentIndex(list->findData(QStringLiteral("Design defaults")));
+            emit list->activated(list->currentIndex());
+            QCOMPARE(list->currentText(), QStringLiteral("Design defaults"));
+            type(window.panel()->field(OptionField::Kerf), QStringLiteral("0.2"));
+            QCOMPARE(list->currentText(), QStringLiteral("Design defaults (changed)"));
+            QVERIFY(window.close());
+        }
+        StudioWindow again(settingsFile());
+        QCOMPARE(again.presets()->list()->currentText(), QStringLiteral("Design defaults (changed)"));
+        QCOMPARE(again.presets()->chosenName(), QStringLiteral("Design defaults"));
     }
 
     // A drawing without units, said to be in inches, with an unusable plan beside
@@ -878,6 +902,8 @@ private slots:
             window.editor()->lockWithCount(0, 2);
             QVERIFY(shown.wait(60000));
         }
+        // Its menu tells the count it has now.
+        QCOMPARE(window.editor()->menuFor(0)->actions().at(1)->menu()->title(), QStringLiteral("Bridges: 2"));
         talvor::LockedContour locked = window.edits()->edits()->locked.front();
         const auto place = [&](std::vector<double> bridges) {
             locked.bridges = std::move(bridges);
@@ -1083,6 +1109,16 @@ private slots:
         window.edits()->stack()->undo();
         QVERIFY(window.panel()->texts().excludedLayers.empty());
         delete menu;
+        // Left out from this drawing's menu, the layer is this drawing's alone.
+        emit window.layers()->bridgedChanged(layer, false);
+        QCOMPARE(window.panel()->texts().excludedLayers, layer);
+        const QString other = dir_.filePath(QStringLiteral("other.dxf"));
+        QVERIFY(writeRectangle(other, 300, 200));
+        const QString first = window.input();
+        QVERIFY(load(window, other));
+        QVERIFY(window.panel()->texts().excludedLayers.empty());
+        QVERIFY(load(window, first));
+        QCOMPARE(window.panel()->texts().excludedLayers, layer);
     }
 
     void speaksTheLocalesLanguage() {

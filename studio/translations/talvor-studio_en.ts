@@ -500,6 +500,18 @@
         <source>Import preset</source>
         <translation>Import preset</translation>
     </message>
+    <message>
+        <source>Delete preset</source>
+        <translation>Delete preset</translation>
+    </message>
+    <message>
+        <source>Delete the preset %1?</source>
+        <translation>Delete the preset %1?</translation>
+    </message>
+    <message>
+        <source>%1 (changed)</source>
+        <translation>%1 (changed)</translation>
+    </message>
 </context>
 <context>
     <name>talvor::SettingsPanel</name>

@@ -499,6 +499,18 @@
         <source>Import preset</source>
         <translation>プリセットを読み込む</translation>
     </message>
+    <message>
+        <source>Delete preset</source>
+        <translation>プリセットの削除</translation>
+    </message>
+    <message>
+        <source>Delete the preset %1?</source>
+        <translation>プリセット %1 を削除しますか?</translation>
+    </message>
+    <message>
+        <source>%1 (changed)</source>
+        <translation>%1 (変更あり)</translation>
+    </message>
 </context>
 <context>
     <name>talvor::SettingsPanel</name>
