@@ -36,7 +36,9 @@ std::string unitsNote(const BridgeSettings& settings, const ConversionStats& sta
     const int units = unitsOfDrawing(settings, stats.units);
     if (*millimetresPerDrawingUnit(units) == millimetresIn(*settings.givenIn)) return {};
     const bool named = millimetresPerDrawingUnit(stats.units) && units == stats.units;
-    return std::string("; lengths in ") + std::string(unitName(*settings.givenIn)) + ", the drawing's in " +
+    // "lengths in in" reads as a slip: inches are said in words.
+    const std::string given = *settings.givenIn == LengthUnit::Inch ? "inches" : "mm";
+    return "; lengths in " + given + ", the drawing's in " +
            (named ? unitsText(stats.units) : unitWords(units) + (settings.drawingUnits ? " (as said)" : " (it names no units)"));
 }
 
@@ -50,8 +52,9 @@ std::string summaryLine(const CliOptions& options, const BridgeSettings& setting
     std::string text = head + counted(stats.lineEntities, "LINE entity", "LINE entities") + " read, " +
                        counted(stats.segmentsWritten, "segment", "segments") +
                        (options.dryRun ? " would be written, " : " written, ") +
-                       counted(stats.bridgesMade, "bridge", "bridges") + " made, " +
-                       counted(stats.entitiesCopied, "other entity", "other entities") + " copied";
+                       counted(stats.bridgesMade, "bridge", "bridges") + (options.dryRun ? " would be made, " : " made, ") +
+                       counted(stats.entitiesCopied, "other entity", "other entities") +
+                       (options.dryRun ? " would be copied" : " copied");
     if (stats.paperSpaceLines > 0) {
         text += ", " + counted(stats.paperSpaceLines, "paper-space LINE", "paper-space LINEs") + " kept";
     }

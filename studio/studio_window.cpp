@@ -1,6 +1,7 @@
 #include "studio_window.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include <QAction>
@@ -879,10 +880,11 @@ void StudioWindow::updateTotals() {
 QString StudioWindow::totalsText() const {
     if (!scene_) return input_.isEmpty() ? tr("Open a drawing: Ctrl+O, or drop it here.") : QString();
     const ConversionStats& s = scene_->stats;
-    return tr("%1 entities, %2 bridged · %3 bridges · %4 left out")
-        .arg(scene_->entities)
+    const auto plural = [](std::uint64_t n) { return static_cast<int>(std::min<std::uint64_t>(n, INT_MAX)); };
+    return tr("%1, %2 bridged · %3 · %4 left out")
+        .arg(tr("%n entity(ies)", "", plural(scene_->entities)))
         .arg(scene_->bridged)
-        .arg(s.bridgesMade)
+        .arg(tr("%n bridge(s)", "", plural(s.bridgesMade)))
         .arg(s.bridgesLeftOut);
 }
 

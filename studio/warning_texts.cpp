@@ -1,5 +1,8 @@
 #include "warning_texts.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace talvor {
 namespace {
 
@@ -7,7 +10,31 @@ QString number(double value) { return QString::number(value, 'g', 6); }
 
 QString byKind(const PerKind& counts) { return QString::fromStdString(perKind(counts)); }
 
+// A count for a plural form: tr's is an int, and a count past it is many all the same.
+int count(std::uint64_t n) { return static_cast<int>(std::min<std::uint64_t>(n, std::numeric_limits<int>::max())); }
+
 }  // namespace
+
+// Why the run could not measure an entity, in the window's language where the
+// reason is one of the run's own; a reason made of the entity's numbers as it is.
+QString WarningTexts::reasonText(const std::string& why) {
+    static const char* const kReasons[] = {
+        QT_TRANSLATE_NOOP("WarningTexts", "it has fewer than two vertices"),
+        QT_TRANSLATE_NOOP("WarningTexts", "it is given by fit points only, which make no curve to follow"),
+        QT_TRANSLATE_NOOP("WarningTexts", "it is too large to bridge"),
+        QT_TRANSLATE_NOOP("WarningTexts", "its axis ratio is not above 0 and at most 1"),
+        QT_TRANSLATE_NOOP("WarningTexts", "its extrusion has no direction"),
+        QT_TRANSLATE_NOOP("WarningTexts", "its length cannot be measured"),
+        QT_TRANSLATE_NOOP("WarningTexts", "its major axis has no length"),
+        QT_TRANSLATE_NOOP("WarningTexts", "its radius is not above 0"),
+        QT_TRANSLATE_NOOP("WarningTexts", "its vertices do not share one Z: it is no flat outline"),
+        QT_TRANSLATE_NOOP("WarningTexts", "its weights are too small to compute with"),
+    };
+    for (const char* reason : kReasons) {
+        if (why == reason) return tr(reason);
+    }
+    return QString::fromStdString(why);
+}
 
 QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const BridgeSettings& settings) {
     switch (kind) {
@@ -24,10 +51,12 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
             return tr("No entity reaches Threshold 1 (%1): the longest is %2 long. Lower the thresholds, or check the "
                       "drawing's units (%3).")
                 .arg(number(settings.thresholds[0]), number(longestInGivenUnits(stats, settings)),
-                     stats.units < 0 ? tr("none given") : QStringLiteral("$INSUNITS %1").arg(stats.units));
+                     stats.units == kUnitsUnreadable ? tr("$INSUNITS is no number")
+                     : stats.units < 0               ? tr("none given")
+                                                     : unitName(stats.units));
         case WarningKind::NotMeasured:
-            return tr("%1 not bridged: their numbers cannot be measured (the first at line %2).")
-                .arg(byKind(stats.refused))
+            return tr("%1 not bridged: %2 (the first at line %3).")
+                .arg(byKind(stats.refused), reasonText(stats.refusedWhy))
                 .arg(stats.refusedAt);
         case WarningKind::BlocksLeft:
             if (stats.blocksLeft == 1) {
@@ -65,11 +94,11 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
                       "bridged by the rule.")
                 .arg(stats.unmatchedEdits.size());
         case WarningKind::OnSharedCuts:
-            return tr("%1 bridges left out: on stretches another cut follows, where a gap would hold nothing.")
-                .arg(stats.bridgesOnSharedCuts);
+            return tr("%n bridge(s) left out: on stretches another cut follows, where a gap would hold nothing.", "",
+                      count(stats.bridgesOnSharedCuts));
         case WarningKind::AtCorners:
-            return tr("%1 bridges left out: no place on their stretch keeps the Corner clearance (%2).")
-                .arg(stats.bridgesLeftOut)
+            return tr("%n bridge(s) left out: no place on their stretch keeps the Corner clearance (%1).", "",
+                      count(stats.bridgesLeftOut))
                 .arg(number(settings.cornerClearance));
         case WarningKind::UnitsSaid:
             return tr("The drawing names %1, but its lengths are taken as %2, as its plan says.")
@@ -79,15 +108,15 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
                       "joined contours. Tick Join contours to use them; they stay in the plan.",
                       "", static_cast<int>(settings.handEdits->locked.size()));
         case WarningKind::PlanRepeats:
-            return tr("The plan lists %1 contours twice: the later record of each is taken.")
-                .arg(settings.handEdits ? settings.handEdits->notices.size() : 0);
+            return tr("The plan lists %n contour(s) twice: the later record of each is taken.", "",
+                      count(settings.handEdits ? settings.handEdits->notices.size() : 0));
         case WarningKind::HandMerged:
-            return tr("%1 bridges placed by hand overlap others: each is cut as one gap with them.")
-                .arg(stats.handBridgesMerged);
+            return tr("%n bridge(s) placed by hand overlap others: each is cut as one gap with them.", "",
+                      count(stats.handBridgesMerged));
         case WarningKind::AllGap:
-            return tr("%1 contours are left whole: their bridges placed by hand would cut all of them away. Remove "
-                      "some of their bridges.")
-                .arg(stats.allGapContours.size());
+            return tr("%n contour(s) are left whole: their bridges placed by hand would cut all of them away. Remove "
+                      "some of their bridges.",
+                      "", count(stats.allGapContours.size()));
     }
     return {};
 }
@@ -145,8 +174,8 @@ std::vector<WarningTexts::Line> WarningTexts::all(const std::vector<WarningKind>
         out.push_back(std::move(line));
     }
     if (!freeEnds.empty()) {
-        out.push_back({tr("%1 free ends of open contours, where a contour did not join: marked orange in the view.")
-                           .arg(freeEnds.size()),
+        out.push_back({tr("%n free end(s) of open contours, where a contour did not join: marked orange in the view.",
+                          "", count(freeEnds.size())),
                        QPointF(freeEnds.front().x, freeEnds.front().y)});
     }
     return out;

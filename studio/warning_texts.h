@@ -18,6 +18,7 @@ class WarningTexts {
     Q_DECLARE_TR_FUNCTIONS(WarningTexts)
 public:
     static QString text(WarningKind kind, const ConversionStats& stats, const BridgeSettings& settings);
+    static QString reasonText(const std::string& why);
     // A unit of the DXF table by its $INSUNITS code, in words.
     static QString unitName(int insunits);
     // Every warning of a plan, and the open contours' free ends, which only the

@@ -81,7 +81,7 @@ run "options" 0 "$circle" --width=2 --thresholds 10,20,30,40,50 --edge 3 full.dx
 [ "$(grep -ac '^LINE' "$work/opts.dxf")" -gt 18 ] || fail "options: settings not applied"
 # Lengths in inches on a drawing without units: taken as millimetres, and both named.
 run "units" 0 "its lengths were taken as millimetres" --units in full.dxf units.dxf
-grep -qF "lengths in in, the drawing's in millimetres (it names no units)" "$work/stdout" ||
+grep -qF "lengths in inches, the drawing's in millimetres (it names no units)" "$work/stdout" ||
     fail "units: the summary does not name both units: $(cat "$work/stdout")"
 
 # Conversion failures: exit 1, file:line: problem, old output untouched, nothing left over.
@@ -171,7 +171,7 @@ fi
 
 # A dry run alone says what would be written, and writes nothing.
 (cd "$work" && "$cli" --dry-run full.dxf x.dxf >"$work/dry.out" 2>"$work/dry.err") || fail "dry run alone: exit $?"
-grep -q "segments would be written" "$work/dry.out" || fail "dry run alone: no summary: $(cat "$work/dry.out")"
+grep -q "segments would be written, [0-9]* bridges would be made" "$work/dry.out" || fail "dry run alone: no summary: $(cat "$work/dry.out")"
 [ ! -e "$work/x.dxf" ] || fail "dry run alone wrote its OUTPUT"
 
 # Standard input and output: the drawing on stdout, the summary on stderr.

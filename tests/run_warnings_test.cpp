@@ -46,6 +46,24 @@ TEST(RunWarnings, SayWhatWasLeftAsItWas) {
     for (const auto& c : cases) EXPECT_EQ(runWarnings(c.stats, {}), c.warnings) << c.name;
 }
 
+// A length in the unit it was given in reads "12.7 mm long", the unit beside its number.
+TEST(RunWarnings, SayTheLongestInTheUnitGiven) {
+    ConversionStats inches = stats(3, 0);
+    inches.units = 1;
+    BridgeSettings settings;
+    settings.givenIn = LengthUnit::Millimetre;
+    EXPECT_EQ(runWarnings(inches, settings),
+              std::vector<std::string>{"no LINE reached threshold 1 (100): the longest, at line 1234, is 1079.5 mm long; "
+                                       "drawing units: inches ($INSUNITS 1)"});
+}
+
+// No bridge made because the rule's were left out is no drawing below threshold 1.
+TEST(RunWarnings, TellWhyNoBridgeWasMade) {
+    ConversionStats shared = stats(3, 0);
+    shared.bridgesOnSharedCuts = 1;
+    EXPECT_EQ(runWarnings(shared, {}), std::vector<std::string>{"1 bridge left out: on stretches cut twice"});
+}
+
 TEST(RunWarnings, NameEntitiesThatCannotBeMeasured) {
     ConversionStats one = stats(0, 0);
     one.refused[static_cast<std::size_t>(CurveKind::Spline)] = 1;

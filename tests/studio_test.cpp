@@ -690,6 +690,30 @@ private slots:
         }
     }
 
+    // One of a thing is one, in English; the drawing's units are words, in both languages.
+    void countsInTheRightNumber() {
+        talvor::installStudioTranslation(*QCoreApplication::instance(), QLocale(QLocale::English, QLocale::UnitedStates));
+        talvor::ConversionStats stats;
+        stats.bridgesLeftOut = 1;
+        stats.handBridgesMerged = 2;
+        stats.units = 1;
+        stats.longestCut = 3;
+        talvor::BridgeSettings settings;
+        settings.cornerClearance = 2;
+        using talvor::WarningKind;
+        using talvor::WarningTexts;
+        QCOMPARE(WarningTexts::text(WarningKind::AtCorners, stats, settings),
+                 QStringLiteral("1 bridge left out: no place on its stretch keeps the Corner clearance (2)."));
+        QCOMPARE(WarningTexts::text(WarningKind::HandMerged, stats, settings),
+                 QStringLiteral("2 bridges placed by hand overlap others: each is cut as one gap with them."));
+        QVERIFY2(WarningTexts::text(WarningKind::BelowThreshold, stats, settings).contains(QStringLiteral("(inches)")),
+                 qPrintable(WarningTexts::text(WarningKind::BelowThreshold, stats, settings)));
+        for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
+
     // Lengths in the chosen unit: a preset in mm on an inch drawing cuts gaps of its
     // width in mm; a drawing without units is taken as mm, with a notice. Presets
     // saved, picked, exported, imported; the built-in ones stay.

@@ -91,7 +91,9 @@ std::vector<WarningKind> warningKinds(const ConversionStats& stats, const Bridge
     when(settings.givenIn && !named, WarningKind::NoUnits);
     when(named && millimetresPerDrawingUnit(settings.drawingUnits) && settings.drawingUnits != stats.units,
          WarningKind::UnitsSaid);
-    when(stats.longestCutAt > 0 && stats.bridgesMade == 0, WarningKind::BelowThreshold);
+    // Where the rule wanted bridges that another rule left out, those warnings say why.
+    when(stats.longestCutAt > 0 && stats.bridgesMade == 0 && stats.bridgesLeftOut == 0 && stats.bridgesOnSharedCuts == 0,
+         WarningKind::BelowThreshold);
     when(refused, WarningKind::NotMeasured);
     when(stats.blocksLeft > 0, WarningKind::BlocksLeft);
     when(!settings.blocks && stats.blockCuts.unbridged() > 0, WarningKind::BlocksUnbridged);
@@ -134,8 +136,8 @@ std::string warningText(WarningKind kind, const ConversionStats& stats, const Br
             // Told in the unit the threshold was given in.
             return std::string(linesOnly ? "no LINE" : "no entity") + " reached threshold 1 (" +
                    shortNumber(settings.thresholds[0]) + "): the longest, at line " + std::to_string(stats.longestCutAt) +
-                   ", is " + shortNumber(longestInGivenUnits(stats, settings)) + " long" +
-                   (settings.givenIn ? " " + std::string(unitName(*settings.givenIn)) : std::string()) +
+                   ", is " + shortNumber(longestInGivenUnits(stats, settings)) +
+                   (settings.givenIn ? " " + std::string(unitName(*settings.givenIn)) : std::string()) + " long" +
                    "; drawing units: " + unitsText(stats.units);
         case WarningKind::NotMeasured: return refusedWarning(stats, perKind(stats.refused));
         case WarningKind::BlocksLeft:

@@ -162,10 +162,6 @@
         <translation>No entity reaches Threshold 1 (%1): the longest is %2 long. Lower the thresholds, or check the drawing&apos;s units (%3).</translation>
     </message>
     <message>
-        <source>%1 not bridged: their numbers cannot be measured (the first at line %2).</source>
-        <translation>%1 not bridged: their numbers cannot be measured (the first at line %2).</translation>
-    </message>
-    <message>
         <source>Block %1 not bridged: its inserts scale it differently, or unevenly.</source>
         <translation>Block %1 not bridged: its inserts scale it differently, or unevenly.</translation>
     </message>
@@ -189,33 +185,51 @@
         <source>%1 contours edited by hand match no contour of the drawing (it changed since): they are bridged by the rule.</source>
         <translation>%1 contours edited by hand match no contour of the drawing (it changed since): they are bridged by the rule.</translation>
     </message>
-    <message>
-        <source>%1 bridges left out: on stretches another cut follows, where a gap would hold nothing.</source>
-        <translation>%1 bridges left out: on stretches another cut follows, where a gap would hold nothing.</translation>
+    <message numerus="yes">
+        <source>%n bridge(s) left out: on stretches another cut follows, where a gap would hold nothing.</source>
+        <translation>
+            <numerusform>%n bridge left out: on a stretch another cut follows, where a gap would hold nothing.</numerusform>
+            <numerusform>%n bridges left out: on stretches another cut follows, where a gap would hold nothing.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 bridges left out: no place on their stretch keeps the Corner clearance (%2).</source>
-        <translation>%1 bridges left out: no place on their stretch keeps the Corner clearance (%2).</translation>
+    <message numerus="yes">
+        <source>%n bridge(s) left out: no place on their stretch keeps the Corner clearance (%1).</source>
+        <translation>
+            <numerusform>%n bridge left out: no place on its stretch keeps the Corner clearance (%1).</numerusform>
+            <numerusform>%n bridges left out: no place on their stretch keeps the Corner clearance (%1).</numerusform>
+        </translation>
     </message>
     <message>
         <source>The drawing names %1, but its lengths are taken as %2, as its plan says.</source>
         <translation>The drawing names %1, but its lengths are taken as %2, as its plan says.</translation>
     </message>
-    <message>
-        <source>The plan lists %1 contours twice: the later record of each is taken.</source>
-        <translation>The plan lists %1 contours twice: the later record of each is taken.</translation>
+    <message numerus="yes">
+        <source>The plan lists %n contour(s) twice: the later record of each is taken.</source>
+        <translation>
+            <numerusform>The plan lists %n contour twice: its later record is taken.</numerusform>
+            <numerusform>The plan lists %n contours twice: the later record of each is taken.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 bridges placed by hand overlap others: each is cut as one gap with them.</source>
-        <translation>%1 bridges placed by hand overlap others: each is cut as one gap with them.</translation>
+    <message numerus="yes">
+        <source>%n bridge(s) placed by hand overlap others: each is cut as one gap with them.</source>
+        <translation>
+            <numerusform>%n bridge placed by hand overlaps another: it is cut as one gap with it.</numerusform>
+            <numerusform>%n bridges placed by hand overlap others: each is cut as one gap with them.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 contours are left whole: their bridges placed by hand would cut all of them away. Remove some of their bridges.</source>
-        <translation>%1 contours are left whole: their bridges placed by hand would cut all of them away. Remove some of their bridges.</translation>
+    <message numerus="yes">
+        <source>%n contour(s) are left whole: their bridges placed by hand would cut all of them away. Remove some of their bridges.</source>
+        <translation>
+            <numerusform>%n contour is left whole: its bridges placed by hand would cut all of it away. Remove some of its bridges.</numerusform>
+            <numerusform>%n contours are left whole: their bridges placed by hand would cut all of them away. Remove some of their bridges.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 free ends of open contours, where a contour did not join: marked orange in the view.</source>
-        <translation>%1 free ends of open contours, where a contour did not join: marked orange in the view.</translation>
+    <message numerus="yes">
+        <source>%n free end(s) of open contours, where a contour did not join: marked orange in the view.</source>
+        <translation>
+            <numerusform>%n free end of an open contour, where a contour did not join: marked orange in the view.</numerusform>
+            <numerusform>%n free ends of open contours, where a contour did not join: marked orange in the view.</numerusform>
+        </translation>
     </message>
     <message>
         <source>none given</source>
@@ -268,6 +282,54 @@
             <numerusform>%n contours with bridges placed by hand are bridged by the rule: bridges by hand apply to joined contours. Tick Join contours to use them; they stay in the plan.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>$INSUNITS is no number</source>
+        <translation>$INSUNITS is no number</translation>
+    </message>
+    <message>
+        <source>%1 not bridged: %2 (the first at line %3).</source>
+        <translation>%1 not bridged: %2 (the first at line %3).</translation>
+    </message>
+    <message>
+        <source>it has fewer than two vertices</source>
+        <translation>it has fewer than two vertices</translation>
+    </message>
+    <message>
+        <source>it is given by fit points only, which make no curve to follow</source>
+        <translation>it is given by fit points only, which make no curve to follow</translation>
+    </message>
+    <message>
+        <source>it is too large to bridge</source>
+        <translation>it is too large to bridge</translation>
+    </message>
+    <message>
+        <source>its axis ratio is not above 0 and at most 1</source>
+        <translation>its axis ratio is not above 0 and at most 1</translation>
+    </message>
+    <message>
+        <source>its extrusion has no direction</source>
+        <translation>its extrusion has no direction</translation>
+    </message>
+    <message>
+        <source>its length cannot be measured</source>
+        <translation>its length cannot be measured</translation>
+    </message>
+    <message>
+        <source>its major axis has no length</source>
+        <translation>its major axis has no length</translation>
+    </message>
+    <message>
+        <source>its radius is not above 0</source>
+        <translation>its radius is not above 0</translation>
+    </message>
+    <message>
+        <source>its vertices do not share one Z: it is no flat outline</source>
+        <translation>its vertices do not share one Z: it is no flat outline</translation>
+    </message>
+    <message>
+        <source>its weights are too small to compute with</source>
+        <translation>its weights are too small to compute with</translation>
+    </message>
 </context>
 <context>
     <name>talvor::BridgeEditor</name>
@@ -318,10 +380,6 @@
     <message>
         <source>Bridges: %1</source>
         <translation>Bridges: %1</translation>
-    </message>
-    <message>
-        <source>Bridges: N</source>
-        <translation>Bridges: N</translation>
     </message>
     <message>
         <source>Two of its gaps overlap: they merge into one.</source>
@@ -1032,6 +1090,24 @@
     <message>
         <source>&amp;Legend</source>
         <translation>&amp;Legend</translation>
+    </message>
+    <message>
+        <source>%1, %2 bridged · %3 · %4 left out</source>
+        <translation>%1, %2 bridged · %3 · %4 left out</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entity(ies)</source>
+        <translation>
+            <numerusform>%n entity</numerusform>
+            <numerusform>%n entities</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bridge(s)</source>
+        <translation>
+            <numerusform>%n bridge</numerusform>
+            <numerusform>%n bridges</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -162,10 +162,6 @@
         <translation>「ブリッジ条件1」(%1) に届く図形がありません。最長は %2 です。ブリッジ条件を下げるか、図面の単位 (%3) を確かめてください。</translation>
     </message>
     <message>
-        <source>%1 not bridged: their numbers cannot be measured (the first at line %2).</source>
-        <translation>%1 にはブリッジが入りません。数値を測れません（最初は %2 行目）。</translation>
-    </message>
-    <message>
         <source>Block %1 not bridged: its inserts scale it differently, or unevenly.</source>
         <translation>ブロック %1 にはブリッジが入りません。挿入ごとに尺度が違うか、縦横で違います。</translation>
     </message>
@@ -189,33 +185,45 @@
         <source>%1 contours edited by hand match no contour of the drawing (it changed since): they are bridged by the rule.</source>
         <translation>手で編集した %1 個の輪郭が図面に見つかりません（図面が変わりました）。その輪郭には規則でブリッジを入れます。</translation>
     </message>
-    <message>
-        <source>%1 bridges left out: on stretches another cut follows, where a gap would hold nothing.</source>
-        <translation>%1 個のブリッジを入れませんでした。ほかの切断が重なる区間で、ギャップが役に立たないためです。</translation>
+    <message numerus="yes">
+        <source>%n bridge(s) left out: on stretches another cut follows, where a gap would hold nothing.</source>
+        <translation>
+            <numerusform>%n 個のブリッジを入れませんでした。ほかの切断が重なる区間で、ギャップが役に立たないためです。</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 bridges left out: no place on their stretch keeps the Corner clearance (%2).</source>
-        <translation>%1 個のブリッジを入れませんでした。「角からの余裕」(%2) を保てる場所がありません。</translation>
+    <message numerus="yes">
+        <source>%n bridge(s) left out: no place on their stretch keeps the Corner clearance (%1).</source>
+        <translation>
+            <numerusform>%n 個のブリッジを入れませんでした。「角からの余裕」(%1) を保てる場所がありません。</numerusform>
+        </translation>
     </message>
     <message>
         <source>The drawing names %1, but its lengths are taken as %2, as its plan says.</source>
         <translation>図面の単位は %1 ですが、プランのとおり %2 として扱います。</translation>
     </message>
-    <message>
-        <source>The plan lists %1 contours twice: the later record of each is taken.</source>
-        <translation>プランに同じ輪郭が %1 個、二度書かれています。それぞれ後の記録を使います。</translation>
+    <message numerus="yes">
+        <source>The plan lists %n contour(s) twice: the later record of each is taken.</source>
+        <translation>
+            <numerusform>プランに同じ輪郭が %n 個、二度書かれています。それぞれ後の記録を使います。</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 bridges placed by hand overlap others: each is cut as one gap with them.</source>
-        <translation>手で置いたブリッジ %1 個がほかのブリッジと重なっています。重なったものは一つのギャップとして切ります。</translation>
+    <message numerus="yes">
+        <source>%n bridge(s) placed by hand overlap others: each is cut as one gap with them.</source>
+        <translation>
+            <numerusform>手で置いたブリッジ %n 個がほかのブリッジと重なっています。重なったものは一つのギャップとして切ります。</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 contours are left whole: their bridges placed by hand would cut all of them away. Remove some of their bridges.</source>
-        <translation>%1 個の輪郭をそのまま残しました。手で置いたブリッジで輪郭がすべて切り取られてしまうためです。ブリッジをいくつか削除してください。</translation>
+    <message numerus="yes">
+        <source>%n contour(s) are left whole: their bridges placed by hand would cut all of them away. Remove some of their bridges.</source>
+        <translation>
+            <numerusform>%n 個の輪郭をそのまま残しました。手で置いたブリッジで輪郭がすべて切り取られてしまうためです。ブリッジをいくつか削除してください。</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 free ends of open contours, where a contour did not join: marked orange in the view.</source>
-        <translation>開いた輪郭の端が %1 個あります（輪郭がつながらなかった所）。図ではオレンジの印です。</translation>
+    <message numerus="yes">
+        <source>%n free end(s) of open contours, where a contour did not join: marked orange in the view.</source>
+        <translation>
+            <numerusform>開いた輪郭の端が %n 個あります（輪郭がつながらなかった所）。図ではオレンジの印です。</numerusform>
+        </translation>
     </message>
     <message>
         <source>none given</source>
@@ -267,6 +275,54 @@
             <numerusform>手でブリッジを置いた輪郭 %n 個は規則でブリッジします: 手で置くブリッジはつないだ輪郭にだけ使えます。使うには「輪郭をつなぐ」にチェックを入れてください。ブリッジ計画には残ります。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>$INSUNITS is no number</source>
+        <translation>$INSUNITS が数値ではありません</translation>
+    </message>
+    <message>
+        <source>%1 not bridged: %2 (the first at line %3).</source>
+        <translation>%1 にはブリッジが入りません: %2 (最初は %3 行目)。</translation>
+    </message>
+    <message>
+        <source>it has fewer than two vertices</source>
+        <translation>頂点が二つ未満です</translation>
+    </message>
+    <message>
+        <source>it is given by fit points only, which make no curve to follow</source>
+        <translation>フィット点だけで定義されていて、たどれる曲線になりません</translation>
+    </message>
+    <message>
+        <source>it is too large to bridge</source>
+        <translation>大きすぎてブリッジを入れられません</translation>
+    </message>
+    <message>
+        <source>its axis ratio is not above 0 and at most 1</source>
+        <translation>軸の比が 0 より大きく 1 以下ではありません</translation>
+    </message>
+    <message>
+        <source>its extrusion has no direction</source>
+        <translation>押し出し方向がありません</translation>
+    </message>
+    <message>
+        <source>its length cannot be measured</source>
+        <translation>長さを測れません</translation>
+    </message>
+    <message>
+        <source>its major axis has no length</source>
+        <translation>長軸の長さがありません</translation>
+    </message>
+    <message>
+        <source>its radius is not above 0</source>
+        <translation>半径が 0 より大きくありません</translation>
+    </message>
+    <message>
+        <source>its vertices do not share one Z: it is no flat outline</source>
+        <translation>頂点の Z がそろっていないため、平らな輪郭ではありません</translation>
+    </message>
+    <message>
+        <source>its weights are too small to compute with</source>
+        <translation>重みが小さすぎて計算できません</translation>
+    </message>
 </context>
 <context>
     <name>talvor::BridgeEditor</name>
@@ -317,10 +373,6 @@
     <message>
         <source>Bridges: %1</source>
         <translation>ブリッジ数: %1</translation>
-    </message>
-    <message>
-        <source>Bridges: N</source>
-        <translation>ブリッジ数: N</translation>
     </message>
     <message>
         <source>Two of its gaps overlap: they merge into one.</source>
@@ -1030,6 +1082,22 @@
     <message>
         <source>&amp;Legend</source>
         <translation>凡例(&amp;L)</translation>
+    </message>
+    <message>
+        <source>%1, %2 bridged · %3 · %4 left out</source>
+        <translation>%1、うちブリッジ入り %2 · %3 · 入れなかったブリッジ %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entity(ies)</source>
+        <translation>
+            <numerusform>図形 %n 個</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bridge(s)</source>
+        <translation>
+            <numerusform>ブリッジ %n</numerusform>
+        </translation>
     </message>
 </context>
 <context>
