@@ -265,7 +265,9 @@ private slots:
         Form1 form(&dialogs);
         form.show();
         QTest::mouseClick(form.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-        expectOneMessage(dialogs, "information", "成功", "ブリッジの入ったファイルが作成されました。");
+        // It says what it left whole: the window bridges LINEs only.
+        expectOneMessage(dialogs, "information", "成功",
+                         "ブリッジの入ったファイルが作成されました。\n\nLINE 以外の図形はブリッジを入れずにそのまま残しました: 1 CIRCLE");
         QVERIFY(!form.isVisible());
         // The same bytes as the command line gives with the same settings.
         QCOMPARE(readFile(output), readFile(fixture("full.expected.dxf")));

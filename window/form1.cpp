@@ -8,6 +8,7 @@
 #include "failure_text.h"
 #include "file_identity.h"
 #include "qt_dialogs.h"
+#include "run_warnings.h"
 #include "bridge_icon.h"
 
 namespace talvor {
@@ -158,13 +159,13 @@ std::optional<Form1::Files> Form1::chooseFiles() {
     }
 }
 
-bool Form1::convert(const BridgeSettings& settings, const Files& files) {
+std::optional<ConversionStats> Form1::convert(const BridgeSettings& settings, const Files& files) {
     ConversionRun run(settings, files.input.toStdString(), files.output.toStdString());
     if (const auto error = run.run()) {
         dialogs_->warn("変換エラー", q(conversionFailureText(*error)));
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return run.stats();
 }
 
 void Form1::runCommand() {
@@ -175,8 +176,15 @@ void Form1::runCommand() {
     }
     const auto files = chooseFiles();
     if (!files) return;
-    if (!convert(std::get<BridgeSettings>(checked), *files)) return;
-    dialogs_->inform("成功", "ブリッジの入ったファイルが作成されました。");
+    const auto stats = convert(std::get<BridgeSettings>(checked), *files);
+    if (!stats) return;
+    QString text = QStringLiteral("ブリッジの入ったファイルが作成されました。");
+    // The window bridges LINEs: other cut geometry is copied as it is, and said so.
+    const std::string others = perKind(stats->leftAlone);
+    if (!others.empty()) {
+        text += QStringLiteral("\n\nLINE 以外の図形はブリッジを入れずにそのまま残しました: ") + q(others);
+    }
+    dialogs_->inform("成功", text);
     close();
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "conversion_stats.h"
 #include "settings_texts.h"
 #include "user_dialogs.h"
 
@@ -44,7 +45,7 @@ private:
     void mirror(const std::array<QLineEdit*, 5>& from, const std::array<QLineEdit*, 5>& to);
     // The input and output names, or nothing when the run must not go on.
     std::optional<Files> chooseFiles();
-    bool convert(const BridgeSettings& settings, const Files& files);
+    std::optional<ConversionStats> convert(const BridgeSettings& settings, const Files& files);
 
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs* dialogs_;
