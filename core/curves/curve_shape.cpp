@@ -66,8 +66,9 @@ namespace {
 Vec2 flat(Vec3 p) { return {p.x, p.y}; }
 
 Vec2 onArc(const ArcShape& arc, double angle) {
-    return flat(objectToWorld({arc.centre.x + arc.radius * std::cos(angle), arc.centre.y + arc.radius * std::sin(angle), 0},
-                              arc.normal));
+    return flat(objectToWorld(
+        {arc.centre.x + arc.radius * std::cos(angle), arc.centre.y + arc.radius * std::sin(angle), arc.elevation},
+        arc.normal));
 }
 
 Vec2 onEllipse(const EllipseShape& e, double t) {
@@ -83,8 +84,8 @@ CurveEnds curveEnds(const CurveShape& shape) {
         CurveEnds operator()(const PathShape& p) const {
             const auto& v = p.path.vertices();
             const Vec2 last = p.path.closed() ? v.front().point : v.back().point;
-            return {flat(objectToWorld({v.front().point.x, v.front().point.y, 0}, p.normal)),
-                    flat(objectToWorld({last.x, last.y, 0}, p.normal))};
+            return {flat(objectToWorld({v.front().point.x, v.front().point.y, p.elevation}, p.normal)),
+                    flat(objectToWorld({last.x, last.y, p.elevation}, p.normal))};
         }
         CurveEnds operator()(const EllipseShape& e) const { return {onEllipse(e, e.arc.start()), onEllipse(e, e.arc.end())}; }
         CurveEnds operator()(const SplineShape& s) const {
@@ -156,7 +157,7 @@ struct Drawer {
     std::optional<Drawing> operator()(const PathShape& p) const {
         if (!flatNormal(p.normal)) return std::nullopt;
         const auto& v = p.path.vertices();
-        const auto world = [&](Vec2 q) { return flat(objectToWorld({q.x, q.y, 0}, p.normal)); };
+        const auto world = [&](Vec2 q) { return flat(objectToWorld({q.x, q.y, p.elevation}, p.normal)); };
         Drawing d{world(v.front().point), {}};
         const std::size_t count = p.path.closed() ? v.size() : v.size() - 1;
         for (std::size_t i = 0; i < count; ++i) {
@@ -199,7 +200,7 @@ Vec2 curvePointAt(const CurveShape& shape, double s) {
         Vec2 operator()(const ArcShape& a) const { return onArc(a, a.start + s / a.radius); }
         Vec2 operator()(const PathShape& p) const {
             const Vec2 v = p.path.pointAt(s);
-            return flat(objectToWorld({v.x, v.y, 0}, p.normal));
+            return flat(objectToWorld({v.x, v.y, p.elevation}, p.normal));
         }
         Vec2 operator()(const EllipseShape& e) const { return onEllipse(e, e.arc.parameterAt(s)); }
         Vec2 operator()(const SplineShape& sp) const {
@@ -227,7 +228,7 @@ std::vector<Vec2> outlineOf(const CurveShape& shape) {
         }
         std::vector<Vec2> operator()(const PathShape& p) const {
             std::vector<Vec2> out;
-            for (Vec2 v : p.path.outline(kPerTurn)) out.push_back(flat(objectToWorld({v.x, v.y, 0}, p.normal)));
+            for (Vec2 v : p.path.outline(kPerTurn)) out.push_back(flat(objectToWorld({v.x, v.y, p.elevation}, p.normal)));
             return out;
         }
         std::vector<Vec2> operator()(const EllipseShape& e) const {
@@ -334,6 +335,7 @@ bool CurveReader::takeArc(const GroupPair& pair) {
     switch (pair.group) {
         case 10: return takeNumber(x_, pair.value);
         case 20: return takeNumber(y_, pair.value);
+        case 30: return takeNumber(z_, pair.value);
         case 40: return takeNumber(radius_, pair.value);
         case 50: return takeNumber(start_, pair.value);
         case 51: return takeNumber(end_, pair.value);
@@ -361,6 +363,7 @@ bool CurveReader::takeLwPolyline(const GroupPair& pair) {
         flags_ = integerOf(pair.value);
         return true;
     }
+    if (pair.group == 38) return takeNumber(elevation_, pair.value);
     if (pair.group == 10) vertices_.emplace_back();
     return vertices_.empty() || takeVertex(vertices_.back(), pair);
 }
@@ -397,6 +400,7 @@ bool CurveReader::takePolyline(const GroupPair& pair) {
         if (pair.group == 70) flags_ = integerOf(pair.value);
         if (pair.group == 40) return takeNumber(defaultStartWidth_, pair.value);
         if (pair.group == 41) return takeNumber(defaultEndWidth_, pair.value);
+        if (pair.group == 30) return takeNumber(elevation_, pair.value);
         return true;
     }
     if (part_ != Part::Vertex) return true;
@@ -453,7 +457,23 @@ std::optional<CurveShape> CurveReader::polylineShape() const {
     }
     if (drawn.size() < 2) return std::nullopt;
     // A 3-D polyline's vertices are the world's own points.
-    return PathShape{BulgePath::copyOf(drawn, (flags_ & 1) != 0), threeD ? Vec3{0, 0, 1} : normal_};
+    return PathShape{BulgePath::copyOf(drawn, (flags_ & 1) != 0), threeD ? Vec3{0, 0, 1} : normal_,
+                     threeD ? 0.0 : elevation_};
+}
+
+std::vector<Vec2> CurveReader::refusedOutline() const {
+    std::vector<Vec2> out;
+    if (kind_ == CurveKind::Polyline && (flags_ & 8) && !(flags_ & (16 | 64))) {
+        vertexFlags_.resize(vertices_.size(), 0);
+        for (std::size_t i = 0; i < vertices_.size(); ++i) {
+            if (!(vertexFlags_[i] & kFrameVertex)) out.push_back(vertices_[i].point);
+        }
+        if ((flags_ & 1) && out.size() > 2) out.push_back(out.front());
+    } else if (kind_ == CurveKind::Spline && controlPoints_.empty()) {
+        for (const Vec3& p : fitPoints_) out.push_back({p.x, p.y});
+    }
+    if (out.size() == 1) out.push_back(out.front());
+    return out;
 }
 
 bool CurveReader::takeSpline(const GroupPair& pair) {
@@ -529,12 +549,12 @@ std::optional<CurveShape> CurveReader::makeShape() const {
     switch (kind_) {
         case CurveKind::Circle:
             if (!(radius_ > 0)) return refuse("its radius is not above 0");
-            return ArcShape{{x_, y_}, radius_, 0, kTwoPi, true, normal_};
+            return ArcShape{{x_, y_}, radius_, 0, kTwoPi, true, normal_, z_};
         case CurveKind::Arc: {
             if (!(radius_ > 0)) return refuse("its radius is not above 0");
             double sweep = std::fmod(end_ - start_, 360.0);
             if (sweep <= 0) sweep += 360;
-            return ArcShape{{x_, y_}, radius_, start_ * kDegree, sweep * kDegree, false, normal_};
+            return ArcShape{{x_, y_}, radius_, start_ * kDegree, sweep * kDegree, false, normal_, z_};
         }
         case CurveKind::Ellipse: {
             const double major = std::sqrt(majorX_ * majorX_ + majorY_ * majorY_ + majorZ_ * majorZ_);
@@ -546,7 +566,7 @@ std::optional<CurveShape> CurveReader::makeShape() const {
         }
         case CurveKind::LwPolyline:
             if (vertices_.size() < 2) return refuse("it has fewer than two vertices");
-            return PathShape{BulgePath::copyOf(vertices_, (flags_ & 1) != 0), normal_};
+            return PathShape{BulgePath::copyOf(vertices_, (flags_ & 1) != 0), normal_, elevation_};
         case CurveKind::Polyline: return polylineShape();
         case CurveKind::Spline: {
             if (controlPoints_.empty() && !fitPoints_.empty()) return fitPointShape();

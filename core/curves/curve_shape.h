@@ -25,11 +25,13 @@ struct ArcShape {
     double sweep = 0;
     bool circle = false;
     Vec3 normal{0, 0, 1};  // the extrusion that gives its object coordinates
+    double elevation = 0;  // its centre's Z in those coordinates
 };
 
 struct PathShape {
     BulgePath path;
     Vec3 normal{0, 0, 1};
+    double elevation = 0;  // the Z of its plane in object coordinates (a 2-D polyline's)
 };
 
 struct EllipseShape {
@@ -104,6 +106,10 @@ public:
     // its numbers are out of scale, or do not make a curve. Empty when it is
     // simply not cut as a curve (a 3-D or mesh POLYLINE, a fitted one).
     std::string_view refusal() const { return refusal_; }
+    // What a reader draws of a curve refused for its numbers, seen from above: a
+    // 3-D POLYLINE through its vertices, a SPLINE through its fit points. Empty
+    // where there is nothing to follow.
+    std::vector<Vec2> refusedOutline() const;
 
 private:
     enum class Part { Header, Vertex, SequenceEnd };
@@ -132,6 +138,7 @@ private:
     double x_ = 0, y_ = 0, radius_ = 0, start_ = 0, end_ = 360;
     double majorX_ = 1, majorY_ = 0, majorZ_ = 0, ratio_ = 1, paramStart_ = 0, paramEnd_ = 6.283185307179586;
     double z_ = 0;
+    double elevation_ = 0;  // an LWPOLYLINE's (38), a 2-D POLYLINE's (its header's 30)
     Vec3 normal_{0, 0, 1};
     double defaultStartWidth_ = 0, defaultEndWidth_ = 0;
     std::vector<PathVertex> vertices_;

@@ -19,6 +19,12 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
     const std::optional<CurveShape> shape = curve_.shape();
     if (!shape) {
         if (!curve_.refusal().empty()) noteRefused(startLine, curve_.refusal());
+        // Drawn where a reader draws it, left whole.
+        if (observer_ && out_ && observer_->drawsEntities() && !curve_.refusal().empty()) {
+            if (std::vector<Vec2> outline = curve_.refusedOutline(); !outline.empty()) {
+                tellWithout(EntityFate::NoBridge, curve_.kind(), std::move(outline));
+            }
+        }
         copyRecord();
         return true;
     }

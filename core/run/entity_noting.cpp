@@ -46,7 +46,7 @@ void SectionPasses::noteStraights(const CurveShape* shape) {
     const auto* path = std::get_if<PathShape>(shape);
     if (!path || path->normal.x != 0 || path->normal.y != 0) return;
     const auto world = [&](Vec2 p) {
-        const Vec3 w = objectToWorld({p.x, p.y, 0}, path->normal);
+        const Vec3 w = objectToWorld({p.x, p.y, path->elevation}, path->normal);
         return Vec2{w.x, w.y};
     };
     const BulgePath& b = path->path;
