@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
         window.panel()->setTexts(texts);
     }
     window.view()->setBackgroundFrom(std::numeric_limits<std::size_t>::max());  // drawn before the picture is taken
+    // The hand edits made for a picture are not the user's to keep.
+    window.setUnsavedQuestion([] { return talvor::StudioWindow::UnsavedChoice::Discard; });
     window.resize(1280, 800);
     window.show();
     int status = 1, shots = 0;
