@@ -92,7 +92,9 @@ std::vector<double> BridgeEditor::bridgesOf(std::uint32_t contour) const {
     for (const SceneMark& m : scene_->bridges) {
         if (m.contour == contour) out.push_back(m.at);
     }
+    // A block's contour shows its bridges once at each insert.
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
@@ -108,13 +110,11 @@ void BridgeEditor::tellMissed(QPointF at) {
     if (!fate) return emit said(tr("No contour here to add a bridge to: click on a line of the drawing."));
     switch (*fate) {
         case EntityFate::BlockNotBridged:
-            return emit said(tr("This line lies in a block that is not bridged: tick Bridge blocks to bridge it by "
-                                "the rule. Bridges by hand go on contours of model space."));
-        // Model space's cut geometry is all in contours: one drawn without is a block's.
+            return emit said(tr("This line lies in a block that is not bridged: bridges cannot be placed on it. Tick "
+                                "Bridge blocks: its contours then take bridges, by the rule and by hand."));
         case EntityFate::Bridged:
         case EntityFate::NoBridge:
-            return emit said(tr("This line lies in a block, bridged by the rule once for all its inserts: bridges by "
-                                "hand go on contours of model space."));
+            return emit said(tr("This line cannot take a bridge: the Warnings panel says why."));
         case EntityFate::NotChosen:
             return emit said(tr("This line is of a kind not chosen: tick its kind under Kinds to bridge it."));
         case EntityFate::LayerExcluded:

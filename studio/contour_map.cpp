@@ -21,17 +21,46 @@ double ContourMap::alongContour(const EntityReport& report, double at) {
 
 void ContourMap::add(const EntityReport& report) {
     if (!report.contour || report.outline.empty() || !std::isfinite(report.length)) return;
-    const std::uint32_t c = *report.contour;
+    addPiece({report.contourOffset, report.length, report.reversed, 0, 0, std::string(report.handle),
+              std::string(report.layer), report.kind, report.outline.front(), report.outline.back()},
+             *report.contour, report.contourClosed, report.outline, false);
+}
+
+std::optional<ContourMap::BlockPiece> ContourMap::blockPiece(const EntityReport& report) {
+    if (!report.contour || report.outline.empty() || !std::isfinite(report.length)) return std::nullopt;
+    // The layer as the plan qualifies a block's, so that the contour's identity finds it.
+    return BlockPiece{*report.contour,
+                      report.contourOffset,
+                      report.length,
+                      report.reversed,
+                      report.contourClosed,
+                      std::string(report.handle),
+                      "\x01" + std::string(report.block) + "\x01" + std::string(report.layer),
+                      report.kind,
+                      report.outline.front(),
+                      report.outline.back()};
+}
+
+void ContourMap::addPlaced(const BlockPiece& p, const std::vector<Vec2>& placed, bool firstCopy) {
+    if (placed.empty()) return;
+    addPiece({p.offset, p.length, p.reversed, 0, 0, p.handle, p.layer, p.kind, p.start, p.end}, p.contour, p.closed,
+             placed, !firstCopy);
+}
+
+void ContourMap::addPiece(Piece piece, std::uint32_t c, bool closed, const std::vector<Vec2>& drawn, bool copy) {
     if (contours_.size() <= c) contours_.resize(c + 1);
     Contour& contour = contours_[c];
-    Piece piece{report.contourOffset, report.length, report.reversed,
-                static_cast<std::uint32_t>(points_.size()), static_cast<std::uint32_t>(report.outline.size()),
-                std::string(report.handle), std::string(report.layer), report.kind};
-    points_.insert(points_.end(), report.outline.begin(), report.outline.end());
+    piece.first = static_cast<std::uint32_t>(points_.size());
+    piece.count = static_cast<std::uint32_t>(drawn.size());
+    points_.insert(points_.end(), drawn.begin(), drawn.end());
+    if (copy) {
+        contour.copies.push_back(std::move(piece));
+        return;
+    }
     if (!contour.pieces.empty() && contour.pieces.back().offset > piece.offset) contour.sorted = false;
+    contour.length += piece.length;
     contour.pieces.push_back(std::move(piece));
-    contour.length += report.length;
-    contour.closed = report.contourClosed;
+    contour.closed = closed;
 }
 
 const ContourMap::Contour& ContourMap::contour(std::uint32_t c) const {
@@ -60,12 +89,14 @@ std::optional<ContourMap::Hit> ContourMap::nearest(Vec2 p, double within, std::o
     std::optional<Hit> best;
     for (std::uint32_t c = 0; c < contours_.size(); ++c) {
         if (only && c != *only) continue;
-        for (const Piece& piece : contours_[c].pieces) {
-            for (std::uint32_t k = 0; k + 1 < piece.count; ++k) {
-                const Vec2 a = points_[piece.first + k], b = points_[piece.first + k + 1];
-                const double t = projection(a, b, p);
-                const double d = distance({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}, p);
-                if (d <= within && (!best || d < best->distance)) best = Hit{c, alongPiece(piece, k, t), d};
+        for (const std::vector<Piece>* pieces : {&contours_[c].pieces, &contours_[c].copies}) {
+            for (const Piece& piece : *pieces) {
+                for (std::uint32_t k = 0; k + 1 < piece.count; ++k) {
+                    const Vec2 a = points_[piece.first + k], b = points_[piece.first + k + 1];
+                    const double t = projection(a, b, p);
+                    const double d = distance({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}, p);
+                    if (d <= within && (!best || d < best->distance)) best = Hit{c, alongPiece(piece, k, t), d};
+                }
             }
         }
     }
@@ -133,7 +164,7 @@ ContourIdentity ContourMap::identity(std::uint32_t c) const {
     id.forward = !first.reversed;
     id.layer = first.layer;
     id.kind = first.kind;
-    id.start = first.reversed ? points_[first.first + first.count - 1] : points_[first.first];
+    id.start = first.reversed ? first.end : first.start;
     id.length = 0;
     for (const Piece& piece : found.pieces) {
         id.length += piece.length;

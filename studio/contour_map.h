@@ -17,6 +17,19 @@ class ContourMap {
 public:
     // A model-space entity of a joined contour, as the plan tells it.
     void add(const EntityReport& report);
+    // An entity of a joined contour of a block, kept to be placed by its inserts.
+    struct BlockPiece {
+        std::uint32_t contour = 0;
+        double offset = 0, length = 0;
+        bool reversed = false, closed = false;
+        std::string handle, layer;  // the layer as a plan qualifies a block's
+        CurveKind kind = CurveKind::Line;
+        Vec2 start, end;  // in the block's own coordinates
+    };
+    static std::optional<BlockPiece> blockPiece(const EntityReport& report);
+    // The same where one insert places it, `placed` its outline there. The first
+    // insert's copy stands for the contour; a click finds any copy.
+    void addPlaced(const BlockPiece& piece, const std::vector<Vec2>& placed, bool firstCopy);
 
     struct Hit {
         std::uint32_t contour = 0;
@@ -45,15 +58,18 @@ private:
         bool reversed = false;
         std::uint32_t first = 0, count = 0;  // into points_
         std::string handle;
-        std::string layer;
+        std::string layer;  // as a plan names it: a block's qualified by the block
         CurveKind kind = CurveKind::Line;
+        Vec2 start, end;    // of the entity in the plan's coordinates (a block's own)
     };
     struct Contour {
         double length = 0;
         bool closed = false;
         std::vector<Piece> pieces;  // in order along it once sorted
+        std::vector<Piece> copies;  // a block's contour where its other inserts place it
         bool sorted = true;
     };
+    void addPiece(Piece piece, std::uint32_t c, bool closed, const std::vector<Vec2>& drawn, bool copy);
     // The place along `piece`'s entity of its outline's point k plus `t` of the next step.
     double alongPiece(const Piece& piece, std::uint32_t k, double t) const;
     const Contour& contour(std::uint32_t c) const;

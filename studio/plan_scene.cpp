@@ -102,7 +102,20 @@ void SceneBuilder::entity(const EntityReport& report) {
         // Kept in the block's coordinates until an insert places it.
         Block& block = blocks_[std::string(report.block)];
         for (std::vector<Vec2>& piece : writtenPieces(report)) block.pieces.push_back({layer, report.fate, std::move(piece)});
-        for (const BridgePlace& bridge : report.bridges) block.marks.push_back({bridge.point, layer});
+        for (const BridgePlace& bridge : report.bridges) {
+            SceneMark mark{bridge.point, layer};
+            if (report.contour) {
+                mark.contour = *report.contour;
+                mark.at = ContourMap::alongContour(report, bridge.at);
+            }
+            mark.byHand = bridge.byHand;
+            block.marks.push_back(mark);
+        }
+        // A bridged block's contours take bridges by hand where any insert shows them.
+        if (auto piece = ContourMap::blockPiece(report)) {
+            block.contourPieces.push_back(std::move(*piece));
+            block.contourOutlines.push_back(report.outline);
+        }
         for (const Vec2& at : report.leftOut) block.leftOut.push_back({at, layer});
         return;
     }
@@ -160,7 +173,15 @@ void SceneBuilder::place(const std::string& name, const Placement& at, int depth
     constexpr std::size_t kMostPoints = 20000000;  // what a view keeps of inserts at most
     const auto found = blocks_.find(name);
     if (found == blocks_.end() || depth > kDeepest) return;
-    const Block& block = found->second;
+    Block& block = found->second;
+    for (std::size_t k = 0; k < block.contourPieces.size(); ++k) {
+        if ((placedPoints_ += block.contourOutlines[k].size()) > kMostPoints) return;
+        std::vector<Vec2> placed;
+        placed.reserve(block.contourOutlines[k].size());
+        for (Vec2 p : block.contourOutlines[k]) placed.push_back(at.apply(p));
+        scene_.contours.addPlaced(block.contourPieces[k], placed, !block.placed);
+    }
+    block.placed = true;
     for (const BlockPiece& piece : block.pieces) {
         if ((placedPoints_ += piece.outline.size()) > kMostPoints) return;
         std::vector<Vec2> placed;
@@ -168,7 +189,10 @@ void SceneBuilder::place(const std::string& name, const Placement& at, int depth
         for (Vec2 p : piece.outline) placed.push_back(at.apply(p));
         addPath(piece.layer, piece.fate, false, kNoContour, placed);
     }
-    for (const SceneMark& mark : block.marks) scene_.bridges.push_back({at.apply(mark.point), mark.layer});
+    for (SceneMark mark : block.marks) {
+        mark.point = at.apply(mark.point);
+        scene_.bridges.push_back(mark);
+    }
     for (const SceneMark& mark : block.leftOut) scene_.leftOut.push_back({at.apply(mark.point), mark.layer});
     for (const InsertReport& i : block.inserts) placeInsert(i, at, depth + 1);
 }

@@ -89,6 +89,9 @@ private:
         std::vector<BlockPiece> pieces;
         std::vector<SceneMark> marks;
         std::vector<SceneMark> leftOut;
+        std::vector<ContourMap::BlockPiece> contourPieces;  // with their outlines, by index
+        std::vector<std::vector<Vec2>> contourOutlines;
+        bool placed = false;  // an insert has placed it: later ones place copies
         std::vector<InsertReport> inserts;
     };
     // Affine: x' = a x + b y + c, y' = d x + e y + f.

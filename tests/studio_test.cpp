@@ -1115,6 +1115,52 @@ private slots:
         QVERIFY2(nearest < 0.5, qPrintable(QString::number(nearest)));
     }
 
+    // With Bridge blocks, a bridge added on any insert of a block goes on the
+    // block's definition: every insert shows it, and the plan replays it.
+    void placesHandBridgesOnABlocksDefinition() {
+        const QString drawing = dir_.filePath(QStringLiteral("block-part.dxf"));
+        {
+            QFile file(drawing);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray text = "  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n  0\r\nBLOCK\r\n  5\r\n10\r\n  2\r\nP\r\n 10\r\n0\r\n"
+                              " 20\r\n0\r\n";
+            const int corners[5][2] = {{0, 0}, {300, 0}, {300, 200}, {0, 200}, {0, 0}};
+            for (int k = 0; k < 4; ++k) {
+                text += "  0\r\nLINE\r\n  5\r\n" + QByteArray::number(0x20 + k, 16).toUpper() + "\r\n  8\r\nCUT\r\n 10\r\n" +
+                        QByteArray::number(corners[k][0]) + "\r\n 20\r\n" + QByteArray::number(corners[k][1]) +
+                        "\r\n 11\r\n" + QByteArray::number(corners[k + 1][0]) + "\r\n 21\r\n" +
+                        QByteArray::number(corners[k + 1][1]) + "\r\n";
+            }
+            text += "  0\r\nENDBLK\r\n  5\r\n30\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+                    "  0\r\nINSERT\r\n  5\r\n40\r\n  2\r\nP\r\n 10\r\n1000\r\n 20\r\n0\r\n"
+                    "  0\r\nINSERT\r\n  5\r\n41\r\n  2\r\nP\r\n 10\r\n0\r\n 20\r\n1000\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+            QVERIFY(file.write(text) > 0);
+        }
+        StudioWindow window(settingsFile());  // Sheet parts: contours joined, blocks bridged
+        QVERIFY(load(window, drawing));
+        const std::uint64_t before = window.view()->scene()->stats.bridgesMade;
+        window.editor()->tools()->actions().at(1)->setChecked(true);
+        {
+            QSignalSpy shown(&window, &StudioWindow::planShown);
+            emit window.view()->clicked(QPointF(150, 1000), Qt::NoModifier);  // the second insert's bottom edge
+            QVERIFY(shown.wait(60000));
+        }
+        QCOMPARE(window.edits()->edits()->locked.size(), std::size_t{1});
+        QCOMPARE(window.edits()->edits()->locked.front().identity.layer, std::string("\x01P\x01") + "CUT");
+        QCOMPARE(window.view()->scene()->stats.bridgesMade, before + 2);  // one more at each insert
+        const QString saved = dir_.filePath(QStringLiteral("block-part-bridged.dxf"));
+        QSignalSpy written(&window, &StudioWindow::fileWritten);
+        QVERIFY(window.saveTo(saved));
+        QVERIFY(written.wait(60000));
+        const QString replayed = dir_.filePath(QStringLiteral("block-part-cli.dxf"));
+        QProcess cli;
+        cli.start(QStringLiteral(TALVOR_CLI), {QStringLiteral("--quiet"), QStringLiteral("--plan"), QStringLiteral("auto"),
+                                               drawing, replayed});
+        QVERIFY(cli.waitForFinished(20000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(bytesOf(replayed), bytesOf(saved));
+    }
+
     // A layer's menu leaves it unbridged: the Excluded layers field follows, and
     // undo takes it back.
     void leavesALayerUnbridgedFromItsMenu() {

@@ -33,7 +33,8 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
     report.placed = shown_.placed;
     report.length = length;
     report.closed = closed;
-    if (settings_->contours && fate != EntityFate::LayerExcluded) {
+    // What was not measured is on no contour (the contour told last is another's).
+    if (settings_->contours && fate != EntityFate::LayerExcluded && std::isfinite(length)) {
         report.contour = lastContour_;
         if (contourPlan_ && lastContour_) {
             report.contourOffset = contourPlan_->offsetOf(contourEntity_ - 1);

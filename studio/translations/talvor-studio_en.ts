@@ -402,14 +402,6 @@
         <translation>No contour here to add a bridge to: click on a line of the drawing.</translation>
     </message>
     <message>
-        <source>This line lies in a block that is not bridged: tick Bridge blocks to bridge it by the rule. Bridges by hand go on contours of model space.</source>
-        <translation>This line lies in a block that is not bridged: tick Bridge blocks to bridge it by the rule. Bridges by hand go on contours of model space.</translation>
-    </message>
-    <message>
-        <source>This line lies in a block, bridged by the rule once for all its inserts: bridges by hand go on contours of model space.</source>
-        <translation>This line lies in a block, bridged by the rule once for all its inserts: bridges by hand go on contours of model space.</translation>
-    </message>
-    <message>
         <source>This line is of a kind not chosen: tick its kind under Kinds to bridge it.</source>
         <translation>This line is of a kind not chosen: tick its kind under Kinds to bridge it.</translation>
     </message>
@@ -424,6 +416,14 @@
     <message>
         <source>This is no cut geometry: it gets no bridge.</source>
         <translation>This is no cut geometry: it gets no bridge.</translation>
+    </message>
+    <message>
+        <source>This line lies in a block that is not bridged: bridges cannot be placed on it. Tick Bridge blocks: its contours then take bridges, by the rule and by hand.</source>
+        <translation>This line lies in a block that is not bridged: bridges cannot be placed on it. Tick Bridge blocks: its contours then take bridges, by the rule and by hand.</translation>
+    </message>
+    <message>
+        <source>This line cannot take a bridge: the Warnings panel says why.</source>
+        <translation>This line cannot take a bridge: the Warnings panel says why.</translation>
     </message>
 </context>
 <context>

@@ -395,14 +395,6 @@
         <translation>ここにはブリッジを追加できる輪郭がありません: 図面の線をクリックしてください。</translation>
     </message>
     <message>
-        <source>This line lies in a block that is not bridged: tick Bridge blocks to bridge it by the rule. Bridges by hand go on contours of model space.</source>
-        <translation>この線はブリッジしないブロックの中にあります: 「ブロックにも入れる」にチェックを入れると規則でブリッジします。手で置くブリッジはモデル空間の輪郭にだけ置けます。</translation>
-    </message>
-    <message>
-        <source>This line lies in a block, bridged by the rule once for all its inserts: bridges by hand go on contours of model space.</source>
-        <translation>この線はブロックの中にあり、すべての挿入に共通して規則でブリッジします: 手で置くブリッジはモデル空間の輪郭にだけ置けます。</translation>
-    </message>
-    <message>
         <source>This line is of a kind not chosen: tick its kind under Kinds to bridge it.</source>
         <translation>この線は対象外の種類です: ブリッジするには「種類」でその種類にチェックを入れてください。</translation>
     </message>
@@ -417,6 +409,14 @@
     <message>
         <source>This is no cut geometry: it gets no bridge.</source>
         <translation>これは切断形状ではないため、ブリッジは入りません。</translation>
+    </message>
+    <message>
+        <source>This line lies in a block that is not bridged: bridges cannot be placed on it. Tick Bridge blocks: its contours then take bridges, by the rule and by hand.</source>
+        <translation>この線はブリッジしないブロックの中にあるため、ブリッジを置けません。「ブロックにも入れる」にチェックを入れると、その輪郭に規則でも手でもブリッジを置けます。</translation>
+    </message>
+    <message>
+        <source>This line cannot take a bridge: the Warnings panel says why.</source>
+        <translation>この線にはブリッジを置けません: 理由は「警告」パネルにあります。</translation>
     </message>
 </context>
 <context>
