@@ -278,6 +278,33 @@ TEST(SharedCuts, FindsStretchesCutTwice) {
     }
 }
 
+// Many copies of one line, and many short lines along a long one: every stretch
+// cut twice is found, in pairs that grow with the lines, not with their square;
+// lines far from the drawing's middle keep their bins within an integer's range.
+TEST(SharedCuts, ManyOnOneLineStayLinear) {
+    SharedCuts copies;
+    constexpr std::uint32_t kCopies = 2000;
+    for (std::uint32_t k = 0; k < kCopies; ++k) copies.add({0, 0}, {100, 0}, k, 0, 0);
+    copies.add({50, 0}, {300, 0}, kCopies, 0, 0);  // over half of them
+    const std::vector<SharedStretch> found = copies.find(1e-6);
+    EXPECT_LT(found.size(), std::size_t{4} * kCopies);
+    std::vector<bool> shared(kCopies + 1, false);
+    for (const SharedStretch& s : found) shared[s.entity] = true;
+    EXPECT_EQ(std::count(shared.begin(), shared.end(), true), kCopies + 1);
+
+    SharedCuts along;
+    along.add({0, 0}, {2 * 50000.0, 0}, 0, 0, 0);
+    for (std::uint32_t k = 1; k <= 50000; ++k) along.add({2.0 * k - 1, 0}, {2.0 * k, 0}, k, 0, 0);
+    EXPECT_EQ(along.find(1e-6).size(), std::size_t{2} * 50000);
+
+    SharedCuts far;
+    far.add({0, 0}, {100, 0}, 0, 0, 0);
+    far.add({0, 1e16}, {100, 1e16}, 1, 0, 0);
+    far.add({0, 1e16}, {100, 1e16}, 2, 0, 0);
+    const std::vector<SharedStretch> apart = far.find(1e-6);
+    EXPECT_TRUE(std::none_of(apart.begin(), apart.end(), [](const SharedStretch& s) { return s.entity == 0; }));
+}
+
 // Each LWPOLYLINE's ends in the output, rounded, in order.
 std::vector<std::array<std::pair<double, double>, 2>> polylineEnds(const std::string& output) {
     std::vector<std::vector<std::pair<double, double>>> points;

@@ -30,8 +30,46 @@ struct Bin {
 
 struct Placed {
     std::uint64_t key;
-    double from;  // the segment's lower end projected on its bin's direction
+    double from, to;  // the segment's ends projected on its bin's direction, in order
     std::uint32_t segment;
+};
+
+// The placed segments, in order of key and start, with the farthest end of each
+// run of them: a segment's overlaps are found without walking every segment that
+// starts before it (many short ones along a long one would take all pairs).
+class ReachTree {
+public:
+    explicit ReachTree(const std::vector<Placed>& placed) : placed_(placed) {
+        while (size_ < placed.size()) size_ *= 2;
+        reach_.assign(2 * size_, -HUGE_VAL);
+        for (std::size_t k = 0; k < placed.size(); ++k) reach_[size_ + k] = placed[k].to;
+        for (std::size_t k = size_; k-- > 1;) reach_[k] = std::max(reach_[2 * k], reach_[2 * k + 1]);
+    }
+    // Each of placed[lo, hi) that reaches `atLeast`, in order.
+    template <typename Take>
+    void each(std::size_t lo, std::size_t hi, double atLeast, Take take) const {
+        struct Node {
+            std::size_t index, from, to;
+        };
+        std::vector<Node> waiting{{1, 0, size_}};
+        while (!waiting.empty()) {
+            const Node n = waiting.back();
+            waiting.pop_back();
+            if (n.to <= lo || n.from >= hi || !(reach_[n.index] >= atLeast)) continue;
+            if (n.to - n.from == 1) {
+                take(placed_[n.from]);
+                continue;
+            }
+            const std::size_t middle = (n.from + n.to) / 2;
+            waiting.push_back({2 * n.index + 1, middle, n.to});
+            waiting.push_back({2 * n.index, n.from, middle});
+        }
+    }
+
+private:
+    const std::vector<Placed>& placed_;
+    std::size_t size_ = 1;
+    std::vector<double> reach_;
 };
 
 }  // namespace
@@ -51,8 +89,12 @@ std::vector<SharedStretch> SharedCuts::find(double tolerance) const {
     }
     const Vec2 origin{minX + (maxX - minX) / 2, minY + (maxY - minY) / 2};
     const double offsetBin = 2 * tolerance;
+    // A bin far past the key's range stays far within an integer's: its
+    // neighbours are reached by adding one, and it shares the key's last bin.
     const auto binAt = [&](std::uint32_t space, std::int64_t angle, double offset) {
-        return Bin{space, angle, static_cast<std::int64_t>(std::floor(offset / offsetBin))};
+        constexpr double kFarthest = 0x1p40;
+        const double bin = std::floor(offset / offsetBin);
+        return Bin{space, angle, static_cast<std::int64_t>(bin >= -kFarthest ? std::min(bin, kFarthest) : -kFarthest)};
     };
     const auto direction = [](std::int64_t angle) {
         const double theta = (static_cast<double>(angle) + 0.5) * kAngleBin;
@@ -74,22 +116,25 @@ std::vector<SharedStretch> SharedCuts::find(double tolerance) const {
         const Vec2 n{-std::sin(theta), std::cos(theta)};
         return Line{angle, n.x * (s.a.x - origin.x) + n.y * (s.a.y - origin.y), theta};
     };
+    // Many copies of one segment would meet each other in pairs without end: past
+    // two, each copy meets the first of them alone, which meets them all, and is
+    // found by any other cut as the copies' stand-in.
+    const std::vector<std::uint32_t> firstCopy = firstCopies();
     std::vector<Placed> placed;
     placed.reserve(segments_.size());
-    double longest = 0;
     for (std::uint32_t k = 0; k < segments_.size(); ++k) {
         const Segment& s = segments_[k];
         const auto line = lineOf(s);
-        if (!line) continue;
+        if (!line || firstCopy[k] != k) continue;
         const Vec2 u = direction(line->angle);
         const double ta = u.x * (s.a.x - origin.x) + u.y * (s.a.y - origin.y);
         const double tb = u.x * (s.b.x - origin.x) + u.y * (s.b.y - origin.y);
-        placed.push_back({binAt(s.space, line->angle, line->offset).key(), std::min(ta, tb), k});
-        longest = std::max(longest, std::abs(tb - ta));
+        placed.push_back({binAt(s.space, line->angle, line->offset).key(), std::min(ta, tb), std::max(ta, tb), k});
     }
     std::sort(placed.begin(), placed.end(), [](const Placed& p, const Placed& q) {
-        return std::tie(p.key, p.from) < std::tie(q.key, q.from);
+        return std::tie(p.key, p.from, p.segment) < std::tie(q.key, q.from, q.segment);
     });
+    const ReachTree reach(placed);
     for (std::uint32_t k = 0; k < segments_.size(); ++k) {
         const Segment& q = segments_[k];
         const auto line = lineOf(q);
@@ -117,33 +162,84 @@ std::vector<SharedStretch> SharedCuts::find(double tolerance) const {
                 // Across either end of [0, pi) the offset turned round, and its side with it.
                 bin.offset += offset == line->offset ? dd : -dd;
                 const std::uint64_t key = bin.key();
-                const auto first = std::lower_bound(placed.begin(), placed.end(), std::pair(key, std::min(ta, tb) - longest),
-                                                    [](const Placed& p, const std::pair<std::uint64_t, double>& at) {
-                                                        return std::tie(p.key, p.from) < std::tie(at.first, at.second);
-                                                    });
-                for (auto c = first; c != placed.end() && c->key == key && c->from <= std::max(ta, tb); ++c) {
-                    const Segment& o = segments_[c->segment];
-                    if (c->segment == k || o.space != q.space) continue;
+                const auto first = std::lower_bound(placed.begin(), placed.end(), key,
+                                                    [](const Placed& p, std::uint64_t at) { return p.key < at; });
+                const auto last = std::upper_bound(first, placed.end(), std::pair(key, std::max(ta, tb)),
+                                                   [](const std::pair<std::uint64_t, double>& at, const Placed& p) {
+                                                       return std::tie(at.first, at.second) < std::tie(p.key, p.from);
+                                                   });
+                // Those that reach back to this one's start, within the tolerance the
+                // bins' directions may differ by along it.
+                const double reachBack = std::min(ta, tb) - tolerance - 1e-6 * (length + tolerance);
+                reach.each(static_cast<std::size_t>(first - placed.begin()), static_cast<std::size_t>(last - placed.begin()),
+                           reachBack, [&](const Placed& c) {
+                    const Segment& o = segments_[c.segment];
+                    if (c.segment == k || o.space != q.space) return;
                     // The other segment along this one, and beside it.
                     const double t1 = u.x * (o.a.x - q.a.x) + u.y * (o.a.y - q.a.y);
                     const double t2 = u.x * (o.b.x - q.a.x) + u.y * (o.b.y - q.a.y);
                     const double e1 = n.x * (o.a.x - q.a.x) + n.y * (o.a.y - q.a.y);
                     const double e2 = n.x * (o.b.x - q.a.x) + n.y * (o.b.y - q.a.y);
                     const double low = std::max(0.0, std::min(t1, t2)), high = std::min(length, std::max(t1, t2));
-                    if (!(high - low > tolerance)) continue;
+                    if (!(high - low > tolerance)) return;
                     const auto side = [&](double t) { return e1 + (t - t1) / (t2 - t1) * (e2 - e1); };
-                    if (!(std::abs(side(low)) <= tolerance && std::abs(side(high)) <= tolerance)) continue;
+                    if (!(std::abs(side(low)) <= tolerance && std::abs(side(high)) <= tolerance)) return;
                     const bool sameWay = t2 > t1;
                     out.push_back({q.entity, o.entity, {q.offset + low, q.offset + high},
                                    o.offset + std::abs(low - t1), sameWay});
-                }
+                });
             }
         }
+    }
+    // The first of many copies meets each of the others, which it finds no more.
+    for (std::uint32_t k = 0; k < segments_.size(); ++k) {
+        const std::uint32_t f = firstCopy[k];
+        if (f == k || !lineOf(segments_[k])) continue;
+        const Segment& first = segments_[f];
+        const Segment& copy = segments_[k];
+        const double length = distance(first.a, first.b);
+        const bool sameWay = copy.a.x == first.a.x && copy.a.y == first.a.y;
+        out.push_back({first.entity, copy.entity, {first.offset, first.offset + length},
+                       copy.offset + (sameWay ? 0 : length), sameWay});
     }
     std::sort(out.begin(), out.end(), [](const SharedStretch& a, const SharedStretch& b) {
         return std::tie(a.entity, a.span.from) < std::tie(b.entity, b.span.from);
     });
     return out;
+}
+
+bool SharedCuts::sameSegment(const Segment& s, const Segment& t) {
+    const auto same = [](Vec2 p, Vec2 q) { return p.x == q.x && p.y == q.y; };
+    return s.space == t.space && ((same(s.a, t.a) && same(s.b, t.b)) || (same(s.a, t.b) && same(s.b, t.a)));
+}
+
+// For each segment, the first of the segments it is an exact copy of (either
+// way, in its space), itself where there are fewer than three: two copies meet
+// each other as any two cuts do.
+std::vector<std::uint32_t> SharedCuts::firstCopies() const {
+    std::vector<std::uint32_t> first(segments_.size());
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t k = 0; k < segments_.size(); ++k) {
+        const Segment& s = segments_[k];
+        first[k] = k;
+        if (std::isfinite(s.a.x) && std::isfinite(s.a.y) && std::isfinite(s.b.x) && std::isfinite(s.b.y)) order.push_back(k);
+    }
+    const auto ends = [&](std::uint32_t k) {
+        const Segment& s = segments_[k];
+        const bool forward = std::tie(s.a.x, s.a.y) <= std::tie(s.b.x, s.b.y);
+        const Vec2 low = forward ? s.a : s.b, high = forward ? s.b : s.a;
+        return std::tuple(s.space, low.x, low.y, high.x, high.y);
+    };
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::pair(ends(a), a) < std::pair(ends(b), b);
+    });
+    for (std::size_t from = 0; from < order.size();) {
+        std::size_t to = from + 1;
+        while (to < order.size() && sameSegment(segments_[order[from]], segments_[order[to]])) ++to;
+        for (std::size_t k = from; k < to; ++k) first[order[k]] = to - from > 2 ? order[from] : order[k];
+        from = to;
+    }
+    return first;
 }
 
 }  // namespace talvor
