@@ -88,6 +88,17 @@ std::vector<std::vector<Vec2>> SceneBuilder::writtenPieces(const EntityReport& r
     return pieces;
 }
 
+// A bridge's mark, with its place along its contour where it has one, to edit it by.
+SceneMark SceneBuilder::markOf(const EntityReport& report, const BridgePlace& bridge, std::uint32_t layer) {
+    SceneMark mark{bridge.point, layer};
+    if (report.contour) {
+        mark.contour = *report.contour;
+        mark.at = ContourMap::alongContour(report, bridge.at);
+    }
+    mark.byHand = bridge.byHand;
+    return mark;
+}
+
 void SceneBuilder::entity(const EntityReport& report) {
     if (report.outline.empty()) return;
     // A block's entities count once a placed part, as the run counts their bridges.
@@ -102,15 +113,7 @@ void SceneBuilder::entity(const EntityReport& report) {
         // Kept in the block's coordinates until an insert places it.
         Block& block = blocks_[std::string(report.block)];
         for (std::vector<Vec2>& piece : writtenPieces(report)) block.pieces.push_back({layer, report.fate, std::move(piece)});
-        for (const BridgePlace& bridge : report.bridges) {
-            SceneMark mark{bridge.point, layer};
-            if (report.contour) {
-                mark.contour = *report.contour;
-                mark.at = ContourMap::alongContour(report, bridge.at);
-            }
-            mark.byHand = bridge.byHand;
-            block.marks.push_back(mark);
-        }
+        for (const BridgePlace& bridge : report.bridges) block.marks.push_back(markOf(report, bridge, layer));
         // A bridged block's contours take bridges by hand where any insert shows them.
         if (auto piece = ContourMap::blockPiece(report)) {
             block.contourPieces.push_back(std::move(*piece));
@@ -121,15 +124,7 @@ void SceneBuilder::entity(const EntityReport& report) {
     }
     const std::uint32_t contour = report.contour.value_or(kNoContour);
     for (const std::vector<Vec2>& piece : writtenPieces(report)) addPath(layer, report.fate, report.locked, contour, piece);
-    for (const BridgePlace& bridge : report.bridges) {
-        SceneMark mark{bridge.point, layer};
-        if (report.contour) {
-            mark.contour = *report.contour;
-            mark.at = ContourMap::alongContour(report, bridge.at);
-        }
-        mark.byHand = bridge.byHand;
-        scene_.bridges.push_back(mark);
-    }
+    for (const BridgePlace& bridge : report.bridges) scene_.bridges.push_back(markOf(report, bridge, layer));
     for (const Vec2& at : report.leftOut) scene_.leftOut.push_back({at, layer});
     if (report.contour) scene_.contours.add(report);
 }

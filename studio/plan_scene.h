@@ -76,6 +76,7 @@ public:
 private:
     std::uint32_t layerIndex(std::string_view name);
     static std::vector<std::vector<Vec2>> writtenPieces(const EntityReport& report);
+    static SceneMark markOf(const EntityReport& report, const BridgePlace& bridge, std::uint32_t layer);
     void addPath(std::uint32_t layer, EntityFate fate, bool locked, std::uint32_t contour, const std::vector<Vec2>& outline);
     // A block definition as its inserts draw it: its pieces and marks in its own
     // coordinates, and the blocks it inserts.

@@ -86,6 +86,13 @@ private:
         window.openFile(path);
         return shown.wait(60000);
     }
+    // talvor-cli --plan auto on `drawing` into `output`: its exit status.
+    static int replayByCli(const QString& drawing, const QString& output) {
+        QProcess cli;
+        cli.start(QStringLiteral(TALVOR_CLI),
+                  {QStringLiteral("--quiet"), QStringLiteral("--plan"), QStringLiteral("auto"), drawing, output});
+        return cli.waitForFinished(20000) ? cli.exitCode() : -1;
+    }
     static void type(QLineEdit* field, const QString& text) {
         field->selectAll();
         QTest::keyClicks(field, text);
@@ -393,11 +400,7 @@ private slots:
         }
         QVERIFY2(centred, "no gap of 5 centred where the click fell on the bottom edge");
         const QString replayed = dir_.filePath(QStringLiteral("cli-plate.dxf"));
-        QProcess cli;
-        cli.start(QStringLiteral(TALVOR_CLI), {QStringLiteral("--quiet"), QStringLiteral("--plan"), QStringLiteral("auto"),
-                                               drawing, replayed});
-        QVERIFY(cli.waitForFinished(20000));
-        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(replayByCli(drawing, replayed), 0);
         QCOMPARE(bytesOf(replayed), bytesOf(saved));
 
         // Opened again, the plan beside it gives the same bridges.
@@ -906,11 +909,7 @@ private slots:
         QCOMPARE(bytesOf(plan + QStringLiteral(".unusable")), QByteArray("{\"format\": 1}"));
         QVERIFY(bytesOf(plan).contains("\"drawingUnits\":\"in\""));
         const QString replayed = dir_.filePath(QStringLiteral("unitless-cli.dxf"));
-        QProcess cli;
-        cli.start(QStringLiteral(TALVOR_CLI), {QStringLiteral("--quiet"), QStringLiteral("--plan"), QStringLiteral("auto"),
-                                               drawing, replayed});
-        QVERIFY(cli.waitForFinished(20000));
-        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(replayByCli(drawing, replayed), 0);
         QCOMPARE(bytesOf(replayed), bytesOf(saved));
     }
 
@@ -1153,11 +1152,7 @@ private slots:
         QVERIFY(window.saveTo(saved));
         QVERIFY(written.wait(60000));
         const QString replayed = dir_.filePath(QStringLiteral("block-part-cli.dxf"));
-        QProcess cli;
-        cli.start(QStringLiteral(TALVOR_CLI), {QStringLiteral("--quiet"), QStringLiteral("--plan"), QStringLiteral("auto"),
-                                               drawing, replayed});
-        QVERIFY(cli.waitForFinished(20000));
-        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(replayByCli(drawing, replayed), 0);
         QCOMPARE(bytesOf(replayed), bytesOf(saved));
     }
 
