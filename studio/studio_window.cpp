@@ -661,6 +661,7 @@ void StudioWindow::backToPrevious() {
     }
     Previous was = std::move(*previous_);
     previous_.reset();
+    takeDrawingsLayers(input_, was.input);
     input_ = was.input;
     scene_ = was.scene;
     loaded_ = true;

@@ -45,32 +45,66 @@ public:
         for (std::size_t k = 0; k < placed.size(); ++k) reach_[size_ + k] = placed[k].to;
         for (std::size_t k = size_; k-- > 1;) reach_[k] = std::max(reach_[2 * k], reach_[2 * k + 1]);
     }
-    // Each of placed[lo, hi) that reaches `atLeast`, in order.
+    // Each of placed[lo, hi) that reaches `atLeast`, in order. A short run is
+    // walked; a long one is searched.
     template <typename Take>
     void each(std::size_t lo, std::size_t hi, double atLeast, Take take) const {
-        struct Node {
-            std::size_t index, from, to;
-        };
-        std::vector<Node> waiting{{1, 0, size_}};
-        while (!waiting.empty()) {
-            const Node n = waiting.back();
-            waiting.pop_back();
+        constexpr std::size_t kWalked = 64;
+        if (hi - lo <= kWalked) {
+            for (std::size_t k = lo; k < hi; ++k) {
+                if (placed_[k].to >= atLeast) take(placed_[k]);
+            }
+            return;
+        }
+        waiting_.clear();
+        waiting_.push_back({1, 0, size_});
+        while (!waiting_.empty()) {
+            const Node n = waiting_.back();
+            waiting_.pop_back();
             if (n.to <= lo || n.from >= hi || !(reach_[n.index] >= atLeast)) continue;
             if (n.to - n.from == 1) {
                 take(placed_[n.from]);
                 continue;
             }
             const std::size_t middle = (n.from + n.to) / 2;
-            waiting.push_back({2 * n.index + 1, middle, n.to});
-            waiting.push_back({2 * n.index, n.from, middle});
+            waiting_.push_back({2 * n.index + 1, middle, n.to});
+            waiting_.push_back({2 * n.index, n.from, middle});
         }
     }
 
 private:
+    struct Node {
+        std::size_t index, from, to;
+    };
     const std::vector<Placed>& placed_;
     std::size_t size_ = 1;
     std::vector<double> reach_;
+    mutable std::vector<Node> waiting_;  // the search's own, kept from query to query
 };
+
+// Many copies of one segment would meet each other in pairs without end: past
+// two, each copy meets the first of them alone, which meets them all, and is
+// found by any other cut as the copies' stand-in. Copies lie next to each other
+// in `placed`, their bin and ends the same; each segment gets the first of its
+// copies, or itself where there are fewer than three.
+template <typename Same>
+std::vector<std::uint32_t> standIns(const std::vector<Placed>& placed, std::size_t segments, Same same) {
+    std::vector<std::uint32_t> first(segments);
+    for (std::uint32_t k = 0; k < first.size(); ++k) first[k] = k;
+    for (std::size_t from = 0; from < placed.size();) {
+        const Placed& lead = placed[from];
+        std::size_t to = from + 1;
+        while (to < placed.size() && placed[to].key == lead.key && placed[to].from == lead.from &&
+               placed[to].to == lead.to && same(placed[to].segment, lead.segment)) {
+            ++to;
+        }
+        if (to - from > 2) {
+            for (std::size_t k = from; k < to; ++k) first[placed[k].segment] = lead.segment;
+        }
+        from = to;
+    }
+    return first;
+}
 
 }  // namespace
 
@@ -116,24 +150,24 @@ std::vector<SharedStretch> SharedCuts::find(double tolerance) const {
         const Vec2 n{-std::sin(theta), std::cos(theta)};
         return Line{angle, n.x * (s.a.x - origin.x) + n.y * (s.a.y - origin.y), theta};
     };
-    // Many copies of one segment would meet each other in pairs without end: past
-    // two, each copy meets the first of them alone, which meets them all, and is
-    // found by any other cut as the copies' stand-in.
-    const std::vector<std::uint32_t> firstCopy = firstCopies();
     std::vector<Placed> placed;
     placed.reserve(segments_.size());
     for (std::uint32_t k = 0; k < segments_.size(); ++k) {
         const Segment& s = segments_[k];
         const auto line = lineOf(s);
-        if (!line || firstCopy[k] != k) continue;
+        if (!line) continue;
         const Vec2 u = direction(line->angle);
         const double ta = u.x * (s.a.x - origin.x) + u.y * (s.a.y - origin.y);
         const double tb = u.x * (s.b.x - origin.x) + u.y * (s.b.y - origin.y);
         placed.push_back({binAt(s.space, line->angle, line->offset).key(), std::min(ta, tb), std::max(ta, tb), k});
     }
     std::sort(placed.begin(), placed.end(), [](const Placed& p, const Placed& q) {
-        return std::tie(p.key, p.from, p.segment) < std::tie(q.key, q.from, q.segment);
+        return std::tie(p.key, p.from, p.to, p.segment) < std::tie(q.key, q.from, q.to, q.segment);
     });
+    const std::vector<std::uint32_t> firstCopy = standIns(placed, segments_.size(), [&](std::uint32_t a, std::uint32_t b) {
+        return sameSegment(segments_[a], segments_[b]);
+    });
+    std::erase_if(placed, [&](const Placed& p) { return firstCopy[p.segment] != p.segment; });
     const ReachTree reach(placed);
     for (std::uint32_t k = 0; k < segments_.size(); ++k) {
         const Segment& q = segments_[k];
@@ -211,35 +245,6 @@ std::vector<SharedStretch> SharedCuts::find(double tolerance) const {
 bool SharedCuts::sameSegment(const Segment& s, const Segment& t) {
     const auto same = [](Vec2 p, Vec2 q) { return p.x == q.x && p.y == q.y; };
     return s.space == t.space && ((same(s.a, t.a) && same(s.b, t.b)) || (same(s.a, t.b) && same(s.b, t.a)));
-}
-
-// For each segment, the first of the segments it is an exact copy of (either
-// way, in its space), itself where there are fewer than three: two copies meet
-// each other as any two cuts do.
-std::vector<std::uint32_t> SharedCuts::firstCopies() const {
-    std::vector<std::uint32_t> first(segments_.size());
-    std::vector<std::uint32_t> order;
-    for (std::uint32_t k = 0; k < segments_.size(); ++k) {
-        const Segment& s = segments_[k];
-        first[k] = k;
-        if (std::isfinite(s.a.x) && std::isfinite(s.a.y) && std::isfinite(s.b.x) && std::isfinite(s.b.y)) order.push_back(k);
-    }
-    const auto ends = [&](std::uint32_t k) {
-        const Segment& s = segments_[k];
-        const bool forward = std::tie(s.a.x, s.a.y) <= std::tie(s.b.x, s.b.y);
-        const Vec2 low = forward ? s.a : s.b, high = forward ? s.b : s.a;
-        return std::tuple(s.space, low.x, low.y, high.x, high.y);
-    };
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return std::pair(ends(a), a) < std::pair(ends(b), b);
-    });
-    for (std::size_t from = 0; from < order.size();) {
-        std::size_t to = from + 1;
-        while (to < order.size() && sameSegment(segments_[order[from]], segments_[order[to]])) ++to;
-        for (std::size_t k = from; k < to; ++k) first[order[k]] = to - from > 2 ? order[from] : order[k];
-        from = to;
-    }
-    return first;
 }
 
 }  // namespace talvor

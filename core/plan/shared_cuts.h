@@ -41,7 +41,6 @@ private:
     };
     std::deque<Segment> segments_;  // in blocks: no array that doubles as it grows
     static bool sameSegment(const Segment& s, const Segment& t);
-    std::vector<std::uint32_t> firstCopies() const;
 };
 
 }  // namespace talvor
