@@ -385,6 +385,11 @@ TEST(ConversionPolylines, FlatThreeDAndFittedPolylinesAreBridged) {
     EXPECT_EQ(steep.stats.bridgesMade, 0u);
     EXPECT_EQ(runWarnings(steep.stats, polylines),
               std::vector<std::string>{"1 POLYLINE at line 5 not bridged: its vertices do not share one Z: it is no flat outline"});
+    // A spline-fitted 3-D one that is not flat is said so too, not left without a word.
+    const auto fittedSteep = convert(drawingWith(polylineOf(8 | 4, {{0, 0, 0, 8}, {300, 0, 7, 8}, {300, 200, 0, 8}})), polylines);
+    ASSERT_FALSE(fittedSteep.error);
+    EXPECT_EQ(runWarnings(fittedSteep.stats, polylines),
+              std::vector<std::string>{"1 POLYLINE at line 5 not bridged: its vertices do not share one Z: it is no flat outline"});
     // Spline-fitted: the frame (16) is left out, the spline's vertices (8) joined by straight steps.
     const std::string fitted = polylineOf(4, {{0, 0, 0, 16}, {150, 300, 0, 16}, {300, 0, 0, 16}, {0, 0, 0, 8},
                                               {100, 100, 0, 8}, {200, 100, 0, 8}, {300, 0, 0, 8}});

@@ -438,8 +438,9 @@ constexpr int kCurveFitVertex = 1, kSplineVertex = 8, kFrameVertex = 16;
 std::optional<CurveShape> CurveReader::polylineShape() const {
     if (part_ != Part::SequenceEnd || (flags_ & (16 | 64))) return std::nullopt;
     const bool threeD = (flags_ & 8) != 0, curveFit = (flags_ & 2) != 0, splineFit = (flags_ & 4) != 0;
-    if (threeD && (curveFit || splineFit)) return std::nullopt;
+    // One that is not flat is said so, fitted or not.
     if (threeD && zDiffers_) return refuse("its vertices do not share one Z: it is no flat outline");
+    if (threeD && (curveFit || splineFit)) return std::nullopt;
     vertexFlags_.resize(vertices_.size(), 0);
     thread_local std::vector<PathVertex> drawn;
     drawn.clear();
