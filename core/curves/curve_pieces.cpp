@@ -393,6 +393,13 @@ void writeSpline(RecordCopy& copy, const EntityRecord& record, const PairList& p
     copyRecord(copy, record, pairs, handle, [&](std::size_t, const GroupPair& pair) {
         switch (pair.group) {
             case 70: writeOpenFlags(copy, pair, 1 | 2); return true;
+            case 71: {
+                // A spline of fit points is cubic whatever degree it names: its pieces say so.
+                int degree = 0;
+                if (parseSmallInteger(pair.value, degree) && degree == data.degree) return false;
+                copy.out().integerPair(71, data.degree);
+                return true;
+            }
             case 72: copy.out().integerPair(72, static_cast<long long>(data.knots.size())); return true;
             case 73: copy.out().integerPair(73, static_cast<long long>(data.points.size())); return true;
             case 74: copy.out().pair(74, "0"); return true;

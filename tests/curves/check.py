@@ -306,9 +306,13 @@ GEOMETRY = {"handle", "start", "end", "start_angle", "end_angle", "start_param",
             "n_knots", "n_control_points", "n_fit_points", "start_tangent", "end_tangent", "fit_tolerance"}
 
 
-def attributes(entity):
-    # R12 has no owners: ezdxf makes up new ones at each load.
+def attributes(entity, source=None):
+    # R12 has no owners: ezdxf makes up new ones at each load. A spline of fit
+    # points alone is cubic whatever degree it names, and its pieces say 3.
     ignored = GEOMETRY | ({"owner"} if entity.doc.dxfversion <= "AC1009" else set())
+    source = source or entity
+    if source.dxftype() == "SPLINE" and not len(source.control_points):
+        ignored = ignored | {"degree"}
     return {k: v for k, v in entity.dxfattribs().items() if k not in ignored}
 
 
@@ -326,8 +330,8 @@ def check_piece(source, curve, piece, stretch, extent, where):
             fail(f"{where}: the point at {f} of the piece is {p}, {p.distance(q)} off the source's {q}")
             return
     expected = attributes(source)
-    if attributes(piece) != expected:
-        fail(f"{where}: groups {attributes(piece)}, expected {expected}")
+    if attributes(piece, source) != expected:
+        fail(f"{where}: groups {attributes(piece, source)}, expected {expected}")
 
 
 # Drawings that ezdxf 0.18 reads otherwise than the DXF reference, which the converter follows.
@@ -379,7 +383,7 @@ def main():
             fail(f"{where}: its first piece is not where it was, with its handle")
             continue
         if plan is None:
-            if attributes(pieces[0]) != attributes(source):
+            if attributes(pieces[0], source) != attributes(source):
                 fail(f"{where}: changed, though it gets no bridge")
             continue
         for k, (piece, stretch) in enumerate(zip(pieces, plan)):

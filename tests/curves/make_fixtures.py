@@ -103,6 +103,7 @@ def fit_splines(msp):
     two.dxf.start_tangent = (1, 0, 0)
     two.dxf.end_tangent = (0, 1, 0)
     msp.add_spline([(900, 600), (1300, 600), (1300, 1000), (900, 1000), (900, 600)])  # ends at its start
+    msp.add_spline([(1500, 0), (1600, 200), (1700, 0), (1800, 200)], degree=2)  # cubic all the same
 
 
 def main():
