@@ -1104,8 +1104,8 @@ private slots:
         StudioWindow window(settingsFile());
         QVERIFY(load(window, fixture("fit-splines.dxf")));
         const talvor::PlanScene* scene = window.view()->scene();
-        QCOMPARE(scene->entities, std::uint64_t{4});
-        QCOMPARE(scene->bridged, std::uint64_t{4});
+        QCOMPARE(scene->entities, std::uint64_t{5});
+        QCOMPARE(scene->bridged, std::uint64_t{5});
         // The first passes through its fit point (150, 300), drawn within a hair of it.
         double nearest = 1e9;
         for (const talvor::ScenePoint& p : scene->points) {
