@@ -106,10 +106,19 @@ def fit_splines(msp):
     msp.add_spline([(1500, 0), (1600, 200), (1700, 0), (1800, 200)], degree=2)  # cubic all the same
 
 
+def tilted(msp):
+    """Curves in a tilted plane, at an elevation in it: their world coordinates
+    (the report's, the studio's) move with the elevation."""
+    plane = {"extrusion": (0.3, 0.2, 0.93)}
+    msp.add_circle((100, 50, 7), 60, dxfattribs=plane)
+    msp.add_arc((600, 50, -4), 150, 20, 300, dxfattribs=plane)
+    msp.add_lwpolyline([(0, 400), (500, 400), (500, 700)], dxfattribs={**plane, "elevation": 12})
+
+
 def main():
     HERE.mkdir(exist_ok=True)
     for name, make in [("arcs", arcs), ("polylines", polylines), ("ellipses", ellipses), ("splines", splines),
-                       ("fit-splines", fit_splines), ("contours", contours)]:
+                       ("fit-splines", fit_splines), ("tilted", tilted), ("contours", contours)]:
         doc = ezdxf.new("R2010")
         doc.layers.add("CUT")
         make(doc.modelspace())
