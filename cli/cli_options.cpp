@@ -149,6 +149,11 @@ void addOutput(CLI::App& app, CliOptions& o) {
         ->type_name("FILE.svg")
         ->group(kOutput);
     app.add_flag("--preview-all", o.previewAll, "draw what is no cut geometry too, as faint dots")->group(kOutput);
+    app.add_flag("--fail-on-fall", o.failOnFall,
+                 "fail (exit 1, nothing written) where a part would fall\n"
+                 "free: a closed contour that keeps no gap (a skipped\n"
+                 "hole's slug falls as meant)")
+        ->group(kOutput);
     app.add_flag("--dry-run", o.dryRun, "plan and write only the report and/or preview, no\nDXF; OUTPUT may be left out")
         ->group(kOutput);
     app.add_flag("-v,--verbose", o.verbose, "print the settings the run used before its summary")->group(kOutput);

@@ -29,6 +29,7 @@ struct CliOptions {
     int drawingUnits = 0;  // the drawing's units as said ($INSUNITS code); 0: as it names them
     bool avoidSharedCuts = true;
     bool blocks = false;
+    bool failOnFall = false;  // a part that would fall free fails the run
     bool verbose = false;
     std::string plan;      // a bridge plan to replay; "auto": the one beside INPUT; empty: none
     std::string savePlan;  // where to write the run's own plan; empty: nowhere

@@ -117,6 +117,7 @@ std::variant<BridgeSettings, std::string, ConversionError> readSettings(const Cl
     settings.givenIn = options.units;
     settings.drawingUnits = options.drawingUnits;
     settings.blocks = options.blocks;
+    settings.failOnFall = options.failOnFall;
     if (const auto fault = checkPlacement(settings)) return placementMessage(*fault, settings);
     return settings;
 }

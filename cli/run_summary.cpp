@@ -75,6 +75,7 @@ std::string jsonLine(const std::string& input, const std::string& output, const 
         line["entities_bridged"] = bridged;
         line["bridges"] = stats.bridgesMade;
         line["bridges_left_out"] = stats.bridgesLeftOut;
+        line["falls"] = stats.falls.total();
         line["warnings"] = warnings;
         const auto gaps = bridgedAlready(stats);
         line["bridged_already"] = gaps ? nlohmann::ordered_json{{"gaps", gaps->count}, {"width", gaps->width}}

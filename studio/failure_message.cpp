@@ -33,6 +33,7 @@ QString reason(ErrorKind kind) {
         case ErrorKind::UnusableFile: return FailureMessage::tr("The file cannot be used.");
         case ErrorKind::GapTooNarrow:
             return FailureMessage::tr("The bridges are narrower than the drawing's coordinates resolve: widen Bridge width, or check the drawing's units.");
+        case ErrorKind::PartsFall: return FailureMessage::tr("A part would fall free of the sheet.");
         case ErrorKind::Cancelled: return FailureMessage::tr("The conversion was cancelled.");
     }
     return FailureMessage::tr("The conversion failed.");

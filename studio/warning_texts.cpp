@@ -96,6 +96,16 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
         case WarningKind::OnSharedCuts:
             return tr("%n bridge(s) left out: on stretches another cut follows, where a gap would hold nothing.", "",
                       count(stats.bridgesOnSharedCuts));
+        case WarningKind::PartsFall: {
+            const PartFalls& f = stats.falls;
+            QStringList reasons;
+            if (f.tooShort > 0) reasons << tr("%1 too short for a bridge (Threshold 1)").arg(f.tooShort);
+            if (f.atCorners > 0) reasons << tr("%1 whose bridges the Corner clearance left out").arg(f.atCorners);
+            if (f.onShared > 0) reasons << tr("%1 whose bridges were left out on stretches cut twice").arg(f.onShared);
+            if (f.byHand > 0) reasons << tr("%1 left without a gap by bridges placed by hand").arg(f.byHand);
+            return tr("%n part(s) would fall free, no gap holding them to the sheet: %1.", "", count(f.total()))
+                .arg(reasons.join(tr(", ")));
+        }
         case WarningKind::AtCorners:
             return tr("%n bridge(s) left out: no place on their stretch keeps the Corner clearance (%1).", "",
                       count(stats.bridgesLeftOut))
@@ -163,6 +173,9 @@ std::vector<WarningTexts::Line> WarningTexts::all(const std::vector<WarningKind>
         Line line{text(kind, stats, settings), std::nullopt};
         if (kind == WarningKind::BelowThreshold && stats.longestCutStart) {
             line.at = QPointF(stats.longestCutStart->x, stats.longestCutStart->y);
+        }
+        if (kind == WarningKind::PartsFall && stats.falls.firstAt) {
+            line.at = QPointF(stats.falls.firstAt->x, stats.falls.firstAt->y);
         }
         if ((kind == WarningKind::AtCorners || kind == WarningKind::OnSharedCuts) && leftOut) {
             line.at = QPointF(leftOut->x, leftOut->y);

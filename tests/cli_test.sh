@@ -80,6 +80,13 @@ cmp -s "$work/none.dxf" "$work/no-entities.dxf" || fail "no entities: output dif
 run "options" 0 "$circle" --width=2 --thresholds 10,20,30,40,50 --edge 3 full.dxf opts.dxf
 [ "$(grep -ac '^LINE' "$work/opts.dxf")" -gt 18 ] || fail "options: settings not applied"
 # Lengths in inches on a drawing without units: taken as millimetres, and both named.
+# A part that would fall free is named; with --fail-on-fall the run fails and the old OUTPUT stays.
+run "falls" 0 "1 part would fall free: too short for a bridge (threshold 1)" --entities all \
+    --thresholds 900,950,960,970,980 full.dxf falls.dxf
+echo old >"$work/fall.dxf"
+run "fail on fall" 1 "nothing was written (--fail-on-fall): 1 part would fall free" --entities all \
+    --thresholds 900,950,960,970,980 --fail-on-fall full.dxf fall.dxf
+[ "$(cat "$work/fall.dxf")" = "old" ] || fail "fail on fall: the output was written over"
 run "units" 0 "its lengths were taken as millimetres" --units in full.dxf units.dxf
 grep -qF "lengths in inches, the drawing's in millimetres (it names no units)" "$work/stdout" ||
     fail "units: the summary does not name both units: $(cat "$work/stdout")"

@@ -326,6 +326,48 @@ TEST(ConversionWarnings, InsertedBlocksThatCutAreCounted) {
     }
 }
 
+// A closed contour, or a closed curve alone, that keeps no gap is a part that
+// falls, told with its reason and where the first is; an open one, a bridged one
+// and a hole's slug that --holes skip leaves are not.
+TEST(ConversionWarnings, PartsThatWouldFallAreCounted) {
+    const auto rectangle = [](double x, double y, double w, double h) {
+        return Dxf().line(x, y, x + w, y).line(x + w, y, x + w, y + h).line(x + w, y + h, x, y + h).line(x, y + h, x, y).text();
+    };
+    const std::string circle = Dxf().pair(0, "CIRCLE").pair(8, "CUT").pair(10, "20").pair(20, "30").pair(40, "10").text();
+    BridgeSettings contours;
+    contours.kinds = CurveKinds::all();
+    contours.contours = true;
+    BridgeSettings alone;
+    alone.kinds = CurveKinds::all();
+    BridgeSettings corners = contours;
+    corners.cornerClearance = 150;
+    BridgeSettings holes = contours;
+    holes.skipHoles = true;
+    const struct {
+        const char* name;
+        std::string entities;
+        BridgeSettings settings;
+        std::string falls;  // empty: none
+    } cases[] = {
+        {"a small part", rectangle(0, 0, 20, 10), contours,
+         "1 part would fall free: too short for a bridge (threshold 1); it is at (0, 0) on layer CUT"},
+        {"a circle alone", circle, alone, "1 part would fall free: too short for a bridge (threshold 1); it is at (30, 30) on layer CUT"},
+        {"two, and one held", rectangle(0, 0, 20, 10) + rectangle(100, 0, 300, 200) + circle, contours,
+         "2 parts would fall free: 2 too short for a bridge (threshold 1); the first at (0, 0) on layer CUT"},
+        {"bridges all at corners", rectangle(0, 0, 300, 200), corners,
+         "1 part would fall free: whose bridges were left out by the corner clearance; it is at (0, 0) on layer CUT"},
+        {"an open line", Dxf().line(0, 0, 20, 0).text(), contours, ""},
+        {"a hole skipped", rectangle(0, 0, 300, 200) + rectangle(100, 50, 20, 10), holes, ""},
+    };
+    for (const auto& c : cases) {
+        const auto result = convert(drawingWith(c.entities), c.settings);
+        ASSERT_FALSE(result.error) << c.name << ": " << result.error->text();
+        const std::vector<std::string> warnings = runWarnings(result.stats, c.settings);
+        const auto told = std::find_if(warnings.begin(), warnings.end(), [](const std::string& w) { return w.find("fall free") != std::string::npos; });
+        EXPECT_EQ(told == warnings.end() ? "" : *told, c.falls) << c.name;
+    }
+}
+
 // A POLYLINE of `points` (x, y, z, vertex flags) with the header's flags.
 std::string polylineOf(int flags, const std::vector<std::array<double, 4>>& points) {
     Dxf d;

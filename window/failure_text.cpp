@@ -25,6 +25,7 @@ std::string_view reason(ErrorKind kind) {
         case ErrorKind::BadPlan: return "ブリッジ計画が図面に合いません。";
         case ErrorKind::UnusableFile: return "ファイルを使えません。";
         case ErrorKind::GapTooNarrow: return "ブリッジ幅が図面の座標の精度より小さく、ギャップになりません。";
+        case ErrorKind::PartsFall: return "シートから落ちる部品があります。";
         case ErrorKind::Cancelled: return "変換を取り消しました。";
     }
     return "変換に失敗しました。";

@@ -197,6 +197,7 @@ bool ConversionRun::finishParts(const PartedConversion& parts, OutputFile& outpu
 std::optional<ConversionError> ConversionRun::putInPlace(OutputFile* output, const std::string& outputName,
                                                          const std::string& inputName,
                                                          const std::vector<SideOutput>& sides) const {
+    if (settings_.failOnFall && stats_.falls.total() > 0) return error(ErrorKind::PartsFall, inputName, fallsText(stats_.falls));
     if (output && !output->prepare()) return error(ErrorKind::CannotWriteOutput, outputName, output->errorText());
     for (const SideOutput& side : sides) {
         if (!side.finish() || !side.file->prepare()) {
@@ -218,7 +219,8 @@ bool ConversionRun::writesInOnePass() const {
     if (dryRun_ || !report_.empty() || !preview_.empty() || !savePlan_.empty() || !observers_.empty() || output_ == "-") {
         return false;
     }
-    if (settings_.blocks || settings_.plansContours()) return false;
+    // Whether a part falls is known only once the whole drawing is read.
+    if (settings_.blocks || settings_.plansContours() || settings_.failOnFall) return false;
     struct stat st {};
     return ::stat(output_.c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
 }

@@ -56,6 +56,7 @@ void addStats(ConversionStats& into, const ConversionStats& part) {
     into.noEntitiesSection = into.noEntitiesSection || part.noEntitiesSection;
     into.gapWidths.merge(part.gapWidths);
     into.blockCuts.merge(part.blockCuts);
+    into.falls.add(part.falls);
     into.linesRead = std::max(into.linesRead, part.linesRead);
 }
 

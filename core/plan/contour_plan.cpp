@@ -516,6 +516,15 @@ void ContourPlan::countGaps(std::uint32_t contour, std::int64_t sign) {
     count(bridges_, gaps.bridges);
     count(leftOut_, gaps.leftOut);
     count(leftOutShared_, gaps.leftOutShared);
+    // A closed contour that keeps no gap is a part that falls, or a hole's slug.
+    if (!closed_[contour] || gaps.bridges > 0) return;
+    count(isLocked(contour)       ? falls_.byHand
+          : gaps.leftOut > 0       ? falls_.atCorners
+          : gaps.leftOutShared > 0 ? falls_.onShared
+                                   : falls_.tooShort,
+          1);
+    if (falling_.size() < lengths_.size()) falling_.resize(lengths_.size(), false);
+    falling_[contour] = sign > 0;
 }
 
 void ContourPlan::add(const ContourCollector& collector, const std::vector<Joined>& contour, bool closed) {

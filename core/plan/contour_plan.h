@@ -12,6 +12,7 @@
 #include "bridge_gaps.h"
 #include "bridge_settings.h"
 #include "hole_finder.h"
+#include "part_falls.h"
 #include "shared_cuts.h"
 #include "vec.h"
 
@@ -125,6 +126,9 @@ public:
     std::uint64_t bridges() const { return bridges_; }
     std::uint64_t leftOut() const { return leftOut_; }
     std::uint64_t leftOutShared() const { return leftOutShared_; }
+    // The closed contours that keep no gap, holes skipped aside; whether one does.
+    const PartFalls& falls() const { return falls_; }
+    bool falls(std::uint32_t contour) const { return contour < falling_.size() && falling_[contour]; }
     // Contours at least threshold 1 long, and how many of them hold a bridge.
     std::size_t longContours() const { return longContours_; }
     std::size_t bytes() const;
@@ -227,6 +231,8 @@ private:
     std::uint64_t bridges_ = 0;
     std::uint64_t leftOut_ = 0;
     std::uint64_t leftOutShared_ = 0;
+    PartFalls falls_;
+    std::vector<bool> falling_;  // by contour
     // Where another cut follows a contour: from spanStart_[contour], in order along it.
     std::vector<Stretch> spans_;
     std::vector<std::uint32_t> spanStart_;

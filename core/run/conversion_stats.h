@@ -12,6 +12,7 @@
 #include "block_cuts.h"
 #include "gap_widths.h"
 #include "hand_plan.h"
+#include "part_falls.h"
 #include "vec.h"
 
 namespace talvor {
@@ -36,7 +37,8 @@ struct ConversionStats {
     // scale), and the first of them: its name and why.
     std::uint64_t blocksLeft = 0;
     std::pair<std::string, std::string> blockLeft;
-    BlockCuts blockCuts;  // where blocks are left as they are: those inserted that hold cut geometry
+    BlockCuts blockCuts;
+    PartFalls falls;  // closed contours and curves that keep no gap (holes skipped aside)  // where blocks are left as they are: those inserted that hold cut geometry
     std::uint64_t handlesAdded = 0;  // given to the segments and pieces after an entity's first
     std::uint64_t entitiesCopied = 0;  // other entities of the ENTITIES section
     PerKind bridged{};     // entities that got at least one bridge, by kind

@@ -67,6 +67,11 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         if (curveClosed(*shape)) planClosedCurve(length, *settings_, corners, plan);
         else planOpenCurve(length, *settings_, corners, plan);
         addTimes(stats_.bridgesLeftOut, static_cast<std::uint64_t>(plan.leftOut), shown_.placed);
+        // A closed curve alone that keeps no gap is a part that falls.
+        if (curveClosed(*shape) && plan.pieces.empty()) {
+            addTimes(plan.leftOut > 0 ? stats_.falls.atCorners : stats_.falls.tooShort, 1, shown_.placed);
+            if (!stats_.falls.firstAt) noteFall(curveEnds(*shape).start);
+        }
         if (observer_ && out_) {
             leftOutAt_ = plan.leftOutAt;
             tellCurve(plan.pieces.empty() ? EntityFate::NoBridge : EntityFate::Bridged, *shape, length,

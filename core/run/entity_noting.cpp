@@ -55,11 +55,28 @@ void SectionPasses::noteStraights(const CurveShape* shape) {
     }
 }
 
+void SectionPasses::noteFall(Vec2 at) {
+    stats_.falls.firstAt = at;
+    // A run that keeps no layers finds this one's in its record.
+    std::string_view layer = layerSeen_ ? std::string_view(layer_) : "0";
+    for (std::size_t i = 0; !layerSeen_ && i < record_.size(); ++i) {
+        if (record_[i].group == 8) {
+            layer = record_[i].value;
+            break;
+        }
+    }
+    const std::string_view block = block_.empty() ? definingBlock_ : block_;
+    stats_.falls.firstLayer = block.empty() ? std::string(layer) : std::string(layer) + " in block " + std::string(block);
+}
+
 // Every bridgeable entity has its number, the same in every pass.
 std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool closed, CurveDirections directions,
                                       const std::vector<double>& corners) {
     const std::size_t entity = contourEntity_++;
-    if (contourPlan_ && !holes_) lastContour_ = contourPlan_->contourOf(entity);
+    if (contourPlan_ && !holes_) {
+        lastContour_ = contourPlan_->contourOf(entity);
+        if (!stats_.falls.firstAt && out_ && contourPlan_->falls(*lastContour_)) noteFall(start);
+    }
     if (collector_) {
         // A block's entities join only each other: their layer is qualified by the block.
         const std::string_view layer = layerSeen_ ? std::string_view(layer_) : "0";

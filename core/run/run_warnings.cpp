@@ -107,6 +107,7 @@ std::vector<WarningKind> warningKinds(const ConversionStats& stats, const Bridge
     when(!stats.allGapContours.empty(), WarningKind::AllGap);
     when(stats.bridgesOnSharedCuts > 0, WarningKind::OnSharedCuts);
     when(stats.bridgesLeftOut > 0, WarningKind::AtCorners);
+    when(stats.falls.total() > 0, WarningKind::PartsFall);
     return kinds;
 }
 
@@ -198,12 +199,32 @@ std::string warningText(WarningKind kind, const ConversionStats& stats, const Br
                    stats.allGapContours.front() + ")";
         case WarningKind::OnSharedCuts:
             return counted(stats.bridgesOnSharedCuts, "bridge", "bridges") + " left out: on stretches cut twice";
+        case WarningKind::PartsFall: return fallsText(stats.falls);
         case WarningKind::AtCorners:
             return counted(stats.bridgesLeftOut, "bridge", "bridges") +
                    " left out: no place on its stretch of contour keeps the corner clearance (" +
                    shortNumber(settings.cornerClearance) + ") from every corner";
     }
     return {};
+}
+
+std::string fallsText(const PartFalls& falls) {
+    const std::uint64_t total = falls.total();
+    std::string reasons;
+    const auto reason = [&](std::uint64_t n, std::string_view why) {
+        if (n == 0) return;
+        reasons += (reasons.empty() ? "" : ", ") + (total == 1 ? std::string(why) : std::to_string(n) + " " + std::string(why));
+    };
+    reason(falls.tooShort, "too short for a bridge (threshold 1)");
+    reason(falls.atCorners, "whose bridges were left out by the corner clearance");
+    reason(falls.onShared, "whose bridges were left out on stretches cut twice");
+    reason(falls.byHand, "left without a gap by the bridges placed by hand");
+    std::string text = counted(total, "part would fall free", "parts would fall free") + ": " + reasons;
+    if (falls.firstAt) {
+        text += std::string(total == 1 ? "; it is at (" : "; the first at (") + shortNumber(falls.firstAt->x) + ", " +
+                shortNumber(falls.firstAt->y) + ") on layer " + falls.firstLayer;
+    }
+    return text;
 }
 
 std::vector<std::string> runWarnings(const ConversionStats& stats, const BridgeSettings& settings) {

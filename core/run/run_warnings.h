@@ -35,6 +35,7 @@ enum class WarningKind {
     AllGap,             // contours that hand bridges would cut away, left whole
     OnSharedCuts,       // bridges left out on stretches cut twice
     AtCorners,          // bridges left out at corners
+    PartsFall,          // closed contours that keep no gap: parts that would fall free
 };
 std::vector<WarningKind> warningKinds(const ConversionStats& stats, const BridgeSettings& settings);
 std::string warningText(WarningKind kind, const ConversionStats& stats, const BridgeSettings& settings);
@@ -52,6 +53,10 @@ std::string perKind(const PerKind& counts);
 std::string unitsText(int units);
 // The same without the code: "millimetres".
 std::string unitWords(int units);
+
+// "3 parts would fall free: 2 too short for a bridge (threshold 1), 1 whose bridges
+// were left out by the corner clearance; the first at (120.5, 40) on layer CUT".
+std::string fallsText(const PartFalls& falls);
 
 // "1 bridge", "2 bridges".
 std::string counted(std::uint64_t count, std::string_view one, std::string_view many);

@@ -212,6 +212,11 @@ bool SectionPasses::run() {
             stats_.bridgesMade = contourPlan_->bridges();
             stats_.bridgesLeftOut = contourPlan_->leftOut();
             stats_.bridgesOnSharedCuts = contourPlan_->leftOutShared();
+            // The counts are the plan's; where the first one is, the pass that wrote it saw.
+            PartFalls falls = contourPlan_->falls();
+            falls.firstAt = stats_.falls.firstAt;
+            falls.firstLayer = std::move(stats_.falls.firstLayer);
+            stats_.falls = std::move(falls);
         }
         stats_.holesSkipped = contourPlan_->holes();
         stats_.unmatchedEdits = contourPlan_->unmatchedEdits();

@@ -148,6 +148,8 @@ private:
     bool drawsInserts() const;
     // A run that leaves blocks as they are tells which inserted ones cut.
     bool notesBlockCuts() const { return !base_.blocks; }
+    // The first part that falls: where it starts and on which layer (a block's named).
+    void noteFall(Vec2 at);
     bool noteBlockCuts(bool& pending);
     void noteInsertPair();
     void finishInsert(bool paperSpace);

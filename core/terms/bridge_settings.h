@@ -36,6 +36,7 @@ struct BridgeSettings {
     // where a gap would hold nothing.
     bool avoidSharedCuts = true;
     bool blocks = false;     // also bridge the block definitions model space inserts, once each
+    bool failOnFall = false;  // a part that would fall free fails the run, nothing written
     // With contours: the ones edited by hand, placed as they say; and whether the
     // run should tell every bridged contour as such an edit (to save a plan from the rule).
     std::shared_ptr<const HandEdits> handEdits;

@@ -24,6 +24,7 @@ std::string_view describe(ErrorKind kind) {
         case ErrorKind::BadPlan: return "the bridge plan does not fit the drawing";
         case ErrorKind::UnusableFile: return "cannot use the file";
         case ErrorKind::GapTooNarrow: return "the bridges are narrower than the drawing's coordinates resolve";
+        case ErrorKind::PartsFall: return "nothing was written (--fail-on-fall)";
         case ErrorKind::Cancelled: return "the conversion was cancelled";
     }
     return "conversion failed";

@@ -26,6 +26,7 @@ enum class ErrorKind {
     BadPlan,    // a bridge plan's edits do not fit the drawing
     UnusableFile,  // a plan or preset that is no JSON of its format and version
     GapTooNarrow,  // a gap the drawing's coordinates cannot hold apart
+    PartsFall,     // a part would fall free, and the run was told to fail then
     Cancelled,  // its user stopped it
 };
 

@@ -103,6 +103,10 @@
         <source>The bridges are narrower than the drawing&apos;s coordinates resolve: widen Bridge width, or check the drawing&apos;s units.</source>
         <translation>The bridges are narrower than the drawing&apos;s coordinates resolve: widen Bridge width, or check the drawing&apos;s units.</translation>
     </message>
+    <message>
+        <source>A part would fall free of the sheet.</source>
+        <translation>A part would fall free of the sheet.</translation>
+    </message>
 </context>
 <context>
     <name>PresetStore</name>
@@ -329,6 +333,33 @@
     <message>
         <source>its weights are too small to compute with</source>
         <translation>its weights are too small to compute with</translation>
+    </message>
+    <message>
+        <source>%1 too short for a bridge (Threshold 1)</source>
+        <translation>%1 too short for a bridge (Threshold 1)</translation>
+    </message>
+    <message>
+        <source>%1 whose bridges the Corner clearance left out</source>
+        <translation>%1 whose bridges the Corner clearance left out</translation>
+    </message>
+    <message>
+        <source>%1 whose bridges were left out on stretches cut twice</source>
+        <translation>%1 whose bridges were left out on stretches cut twice</translation>
+    </message>
+    <message>
+        <source>%1 left without a gap by bridges placed by hand</source>
+        <translation>%1 left without a gap by bridges placed by hand</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n part(s) would fall free, no gap holding them to the sheet: %1.</source>
+        <translation>
+            <numerusform>%n part would fall free, no gap holding it to the sheet: %1.</numerusform>
+            <numerusform>%n parts would fall free, no gap holding them to the sheet: %1.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

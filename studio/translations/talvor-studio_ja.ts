@@ -103,6 +103,10 @@
         <source>The bridges are narrower than the drawing&apos;s coordinates resolve: widen Bridge width, or check the drawing&apos;s units.</source>
         <translation>ブリッジが図面の座標の精度より狭く、ギャップになりません。「ブリッジ幅」を広げるか、図面の単位を確かめてください。</translation>
     </message>
+    <message>
+        <source>A part would fall free of the sheet.</source>
+        <translation>シートから落ちる部品があります。</translation>
+    </message>
 </context>
 <context>
     <name>PresetStore</name>
@@ -322,6 +326,32 @@
     <message>
         <source>its weights are too small to compute with</source>
         <translation>重みが小さすぎて計算できません</translation>
+    </message>
+    <message>
+        <source>%1 too short for a bridge (Threshold 1)</source>
+        <translation>%1 個はブリッジには短すぎます (ブリッジ条件1)</translation>
+    </message>
+    <message>
+        <source>%1 whose bridges the Corner clearance left out</source>
+        <translation>%1 個は「角からの余裕」でブリッジが省かれました</translation>
+    </message>
+    <message>
+        <source>%1 whose bridges were left out on stretches cut twice</source>
+        <translation>%1 個は二度切る区間でブリッジが省かれました</translation>
+    </message>
+    <message>
+        <source>%1 left without a gap by bridges placed by hand</source>
+        <translation>%1 個は手で置いたブリッジでギャップがなくなりました</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n part(s) would fall free, no gap holding them to the sheet: %1.</source>
+        <translation>
+            <numerusform>シートにつなぐギャップがないため、%n 個の部品が落ちます: %1。</numerusform>
+        </translation>
     </message>
 </context>
 <context>

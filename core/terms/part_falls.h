@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "saturating_count.h"
+#include "vec.h"
+
+namespace talvor {
+
+// The parts a run's gaps would leave without a hold on the sheet: closed
+// contours (and closed curves alone) that kept no gap, counted on the sheet (a
+// block's as often as it is placed), by why.
+struct PartFalls {
+    std::uint64_t tooShort = 0;   // shorter than threshold 1 (or the minimum length)
+    std::uint64_t atCorners = 0;  // the rule's bridges all left out by the corner clearance
+    std::uint64_t onShared = 0;   // the rule's bridges all left out on stretches cut twice
+    std::uint64_t byHand = 0;     // left without a gap by the bridges placed by hand
+    // The first of them as the drawing holds them: where it starts, on which layer.
+    std::optional<Vec2> firstAt;
+    std::string firstLayer;
+
+    std::uint64_t total() const { return saturatingSum(saturatingSum(tooShort, atCorners), saturatingSum(onShared, byHand)); }
+    void add(const PartFalls& other) {
+        tooShort = saturatingSum(tooShort, other.tooShort);
+        atCorners = saturatingSum(atCorners, other.atCorners);
+        onShared = saturatingSum(onShared, other.onShared);
+        byHand = saturatingSum(byHand, other.byHand);
+        if (!firstAt && other.firstAt) {
+            firstAt = other.firstAt;
+            firstLayer = other.firstLayer;
+        }
+    }
+};
+
+}  // namespace talvor
