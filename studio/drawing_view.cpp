@@ -379,6 +379,7 @@ std::vector<DrawingView::LegendRow> DrawingView::legendRows() const {
         {LegendRow::Sample::Line, penFor(EntityFate::Hole), tr("left out by a rule")},
         {LegendRow::Sample::Line, penFor(EntityFate::NotChosen), tr("kind not chosen")},
         {LegendRow::Sample::Line, penFor(EntityFate::BlockNotBridged), tr("in a block not bridged")},
+        {LegendRow::Sample::Line, fallPen(), tr("part that would fall free")},
         {LegendRow::Sample::Bridge, QPen(QColor(0xe0, 0, 0), 2), tr("bridge")},
         {LegendRow::Sample::HandBridge, QPen(kHandColour, 2.5), tr("bridge placed by hand (its contour locked)")},
         {LegendRow::Sample::LeftOut, leftOutPen(), tr("bridge left out by a rule")},

@@ -112,7 +112,9 @@ void SceneBuilder::entity(const EntityReport& report) {
     if (!report.block.empty()) {
         // Kept in the block's coordinates until an insert places it.
         Block& block = blocks_[std::string(report.block)];
-        for (std::vector<Vec2>& piece : writtenPieces(report)) block.pieces.push_back({layer, report.fate, std::move(piece)});
+        for (std::vector<Vec2>& piece : writtenPieces(report)) {
+            block.pieces.push_back({layer, report.fate, std::move(piece), report.falls});
+        }
         for (const BridgePlace& bridge : report.bridges) block.marks.push_back(markOf(report, bridge, layer));
         // A bridged block's contours take bridges by hand where any insert shows them.
         if (auto piece = ContourMap::blockPiece(report)) {
@@ -123,7 +125,10 @@ void SceneBuilder::entity(const EntityReport& report) {
         return;
     }
     const std::uint32_t contour = report.contour.value_or(kNoContour);
-    for (const std::vector<Vec2>& piece : writtenPieces(report)) addPath(layer, report.fate, report.locked, contour, piece);
+    for (const std::vector<Vec2>& piece : writtenPieces(report)) {
+        addPath(layer, report.fate, report.locked, contour, piece);
+        if (!scene_.paths.empty()) scene_.paths.back().falls = report.falls;
+    }
     for (const BridgePlace& bridge : report.bridges) scene_.bridges.push_back(markOf(report, bridge, layer));
     for (const Vec2& at : report.leftOut) scene_.leftOut.push_back({at, layer});
     if (report.contour) scene_.contours.add(report);
@@ -183,6 +188,7 @@ void SceneBuilder::place(const std::string& name, const Placement& at, int depth
         placed.reserve(piece.outline.size());
         for (Vec2 p : piece.outline) placed.push_back(at.apply(p));
         addPath(piece.layer, piece.fate, false, kNoContour, placed);
+        if (!scene_.paths.empty()) scene_.paths.back().falls = piece.falls;
     }
     for (SceneMark mark : block.marks) {
         mark.point = at.apply(mark.point);

@@ -23,6 +23,7 @@ struct ScenePath {
     std::uint32_t layer = 0;
     EntityFate fate = EntityFate::NoBridge;
     bool locked = false;  // its contour's bridges are placed by hand
+    bool falls = false;   // it bounds a part that would fall free
     std::uint32_t first = 0, count = 0;  // into PlanScene::points
     float minX = 0, minY = 0, maxX = 0, maxY = 0;  // relative to the origin
 };
@@ -84,6 +85,7 @@ private:
         std::uint32_t layer;
         EntityFate fate;
         std::vector<Vec2> outline;
+        bool falls = false;
     };
     struct Block {
         Vec2 base;

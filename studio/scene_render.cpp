@@ -69,16 +69,18 @@ void drawPaths(QPainter& painter, const PlanScene& scene, const SceneFrame& fram
     // Contours locked by hand last, in their own colour, over the rest.
     QPen lockedPen(kHandColour, 0);
     lockedPen.setCosmetic(true);
-    // Every fate once, the least important first; the last pass draws the locked ones.
+    // Every fate once, the least important first; then the locked ones, then the
+    // parts that would fall free, over everything.
     constexpr std::array kPasses{EntityFate::NonCut, EntityFate::NotChosen, EntityFate::BlockNotBridged,
                                  EntityFate::LayerExcluded, EntityFate::Hole, EntityFate::NoBridge,
-                                 EntityFate::Bridged, EntityFate::Bridged};
+                                 EntityFate::Bridged, EntityFate::Bridged, EntityFate::Bridged};
     for (std::size_t pass = 0; pass < kPasses.size(); ++pass) {
         const EntityFate fate = kPasses[pass];
-        const bool locked = pass + 1 == kPasses.size();
-        painter.setPen(locked ? lockedPen : penFor(fate));
+        const bool falls = pass + 1 == kPasses.size(), locked = pass + 2 == kPasses.size();
+        painter.setPen(falls ? fallPen() : locked ? lockedPen : penFor(fate));
         for (const ScenePath& path : scene.paths) {
-            if (path.locked != locked || (!locked && path.fate != fate) || !layerShown(frame, path.layer)) continue;
+            const bool drawn = falls ? path.falls : path.locked == locked && (locked || path.fate == fate);
+            if (!drawn || !layerShown(frame, path.layer)) continue;
             if (path.maxX < low.x() || path.minX > high.x() || path.maxY < low.y() || path.minY > high.y()) continue;
             const ScenePoint* p = scene.points.data() + path.first;
             if (path.count == 1 || std::max(path.maxX - path.minX, path.maxY - path.minY) < upp) {
@@ -156,6 +158,11 @@ void drawLostEdits(QPainter& painter, const PlanScene& scene, const SceneFrame& 
 }  // namespace
 
 QPen lostEditPen() { return QPen(kHandColour, 2, Qt::DashLine); }
+QPen fallPen() {
+    QPen pen(QColor(0xd0, 0x00, 0x6f), 2.5);
+    pen.setCosmetic(true);
+    return pen;
+}
 QPen leftOutPen() { return QPen(QColor(0x70, 0x70, 0x70), 1.5, Qt::DotLine); }
 QPen freeEndPen() { return QPen(QColor(0xff, 0x8c, 0), 1.5); }
 

@@ -47,5 +47,7 @@ QPen lostEditPen();
 // Where the rule wanted a bridge that a rule then left out: a hollow grey circle.
 QPen leftOutPen();
 QPen freeEndPen();
+// A part that would fall free: a thick crimson outline over its own.
+QPen fallPen();
 
 }  // namespace talvor

@@ -1156,6 +1156,33 @@ private slots:
         QCOMPARE(bytesOf(replayed), bytesOf(saved));
     }
 
+    // A part too small for a bridge is drawn in the colour of parts that would
+    // fall free, and its warning shows where it is.
+    void showsPartsThatWouldFall() {
+        const QString drawing = dir_.filePath(QStringLiteral("small-part.dxf"));
+        QVERIFY(writeRectangle(drawing, 5, 3));  // 16 around: below Sheet parts' threshold 1 (20)
+        StudioWindow window(settingsFile());
+        QVERIFY(load(window, drawing));
+        const talvor::PlanScene* scene = window.view()->scene();
+        QCOMPARE(scene->stats.falls.total(), std::uint64_t{1});
+        QVERIFY(std::all_of(scene->paths.begin(), scene->paths.end(), [](const talvor::ScenePath& p) { return p.falls; }));
+        talvor::WarningsPanel* panel = window.warningsPanel();
+        bool placed = false;
+        for (int k = 0; k < panel->count(); ++k) {
+            if (panel->item(k)->text().contains(QStringLiteral("would fall free"))) {
+                placed = panel->item(k)->data(Qt::UserRole).toPointF() == QPointF(0, 0);
+            }
+        }
+        QVERIFY2(placed, qPrintable(panel->warnings().join(QLatin1Char('\n'))));
+        window.resize(800, 600);
+        const QImage picture = window.view()->grab().toImage();
+        bool crimson = false;
+        for (int y = 0; y < picture.height() && !crimson; ++y) {
+            for (int x = 0; x < picture.width() && !crimson; ++x) crimson = picture.pixelColor(x, y) == QColor(0xd0, 0x00, 0x6f);
+        }
+        QVERIFY(crimson);
+    }
+
     // A layer's menu leaves it unbridged: the Excluded layers field follows, and
     // undo takes it back.
     void leavesALayerUnbridgedFromItsMenu() {

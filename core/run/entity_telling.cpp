@@ -45,6 +45,8 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
         }
     }
     report.fate = fate;
+    report.falls = report.contour ? contourPlan_ && contourPlan_->falls(*report.contour)
+                                  : closed && fate == EntityFate::NoBridge;
     report.outline = std::move(outline);
     report.drawing = std::move(drawing_);
     if (pieces) {

@@ -69,6 +69,7 @@ struct EntityReport {
     bool contourClosed = false;
     bool locked = false;
     bool contourHeld = false;  // its contour holds a bridge, wherever on it
+    bool falls = false;        // it bounds a part that keeps no gap: the part would fall free
     EntityFate fate = EntityFate::NoBridge;
     std::vector<GapPlace> gaps;
     // The bridges whose middles lie on it: a gap over a joint of a contour is told

@@ -507,6 +507,10 @@
         <source>free end of an open contour</source>
         <translation>free end of an open contour</translation>
     </message>
+    <message>
+        <source>part that would fall free</source>
+        <translation>part that would fall free</translation>
+    </message>
 </context>
 <context>
     <name>talvor::LayersPanel</name>

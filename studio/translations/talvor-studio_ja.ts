@@ -499,6 +499,10 @@
         <source>free end of an open contour</source>
         <translation>開いた輪郭の端</translation>
     </message>
+    <message>
+        <source>part that would fall free</source>
+        <translation>シートから落ちる部品</translation>
+    </message>
 </context>
 <context>
     <name>talvor::LayersPanel</name>
