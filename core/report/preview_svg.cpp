@@ -130,7 +130,9 @@ void PreviewWriter::entity(const EntityReport& report) {
     // An entity of a contour held elsewhere is drawn as bridged: what matters at
     // the machine is whether the part is held, as the studio draws it.
     const EntityFate shown = report.contourHeld && report.fate == EntityFate::NoBridge ? EntityFate::Bridged : report.fate;
-    const char style = static_cast<char>(report.drawing ? styleOf(shown) - 'a' + 'A' : styleOf(shown));
+    // A part that would fall free is drawn in a colour of its own, whatever else it is.
+    const char base = report.falls ? 'f' : styleOf(shown);
+    const char style = static_cast<char>(report.drawing ? base - 'a' + 'A' : base);
     // Bridges placed by hand are told by the top bit of their count.
     const bool byHand = !report.bridges.empty() && report.bridges.front().byHand;
     const std::uint32_t counts[2] = {static_cast<std::uint32_t>(report.drawing ? 0 : report.outline.size()),
@@ -174,7 +176,8 @@ std::vector<std::string> legendLines(std::string_view input, const BridgeSetting
                      counted(stats.holesSkipped, "hole", "holes") + " left free; " +
                      counted(stats.bridgesLeftOut, "bridge", "bridges") + " left out at corners");
     legend.push_back("black: bridged; blue: no bridge; grey dashed: left out by a rule; light grey: a kind not chosen; "
-                     "red circle: a bridge" + std::string(byHand ? "; violet square: a bridge placed by hand" : ""));
+                     "red circle: a bridge" + std::string(byHand ? "; violet square: a bridge placed by hand" : "") +
+                     std::string(stats.falls.total() > 0 ? "; crimson: a part that would fall free" : ""));
     for (const std::string& w : warnings) legend.push_back("warning: " + w);
     return legend;
 }
@@ -182,7 +185,7 @@ std::vector<std::string> legendLines(std::string_view input, const BridgeSetting
 constexpr std::string_view kStyle =
     "<style>.b{stroke:#000}.s{stroke:#1f6fd1}.h{stroke:#999;stroke-dasharray:6 4}.n{stroke:#aaa}"
     ".o{stroke:#ccc;stroke-width:3;stroke-linecap:round}.m{fill:none;stroke:#e00000;stroke-width:2}"
-    ".k{fill:none;stroke:#8a2be2;stroke-width:2.5}"
+    ".k{fill:none;stroke:#8a2be2;stroke-width:2.5}.f{stroke:#d0006f;stroke-width:2.5}"
     "path{fill:none;stroke-width:1.2}text{font-family:sans-serif;font-size:13px}</style>\n";
 
 }  // namespace
