@@ -87,6 +87,9 @@ echo old >"$work/fall.dxf"
 run "fail on fall" 1 "nothing was written (--fail-on-fall): 1 part would fall free" --entities all \
     --thresholds 900,950,960,970,980 --fail-on-fall full.dxf fall.dxf
 [ "$(cat "$work/fall.dxf")" = "old" ] || fail "fail on fall: the output was written over"
+run "falls drawn" 0 "would fall free" --entities all --thresholds 900,950,960,970,980 --dry-run --preview falls.svg full.dxf
+grep -q 'class="f"' "$work/falls.svg" && grep -q "crimson: a part that would fall free" "$work/falls.svg" ||
+    fail "falls drawn: the preview does not draw the part that would fall free"
 run "units" 0 "its lengths were taken as millimetres" --units in full.dxf units.dxf
 grep -qF "lengths in inches, the drawing's in millimetres (it names no units)" "$work/stdout" ||
     fail "units: the summary does not name both units: $(cat "$work/stdout")"
