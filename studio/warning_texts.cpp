@@ -67,14 +67,14 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
                 .arg(stats.blocksLeft)
                 .arg(QString::fromStdString(stats.blockLeft.first));
         case WarningKind::BlocksUnbridged: {
-            const std::uint64_t count = stats.blockCuts.unbridged();
-            if (count == 1) {
-                return tr("Inserted block %1 holds cut geometry that is not bridged: tick Bridge blocks.")
-                    .arg(QString::fromStdString(stats.blockCuts.firstUnbridged()));
+            const BlockCuts::Unbridged blocks = stats.blockCuts.unbridged();
+            const QString first = QString::fromStdString(blocks.first);
+            if (blocks.count == 1) {
+                return tr("Inserted block %1 holds cut geometry that is not bridged: tick Bridge blocks.").arg(first);
             }
             return tr("%1 inserted blocks hold cut geometry that is not bridged (the first, %2): tick Bridge blocks.")
-                .arg(count)
-                .arg(QString::fromStdString(stats.blockCuts.firstUnbridged()));
+                .arg(blocks.count)
+                .arg(first);
         }
         case WarningKind::NothingBridged:
             if (stats.layersSkipped > 0) {

@@ -47,19 +47,14 @@ std::set<std::string, BlockNameLess> BlockCuts::holdingCut() const {
     return holding;
 }
 
-std::uint64_t BlockCuts::unbridged() const {
+BlockCuts::Unbridged BlockCuts::unbridged() const {
     const auto holding = holdingCut();
-    std::uint64_t count = 0;
-    for (const std::string& name : modelSpace_) count += holding.count(name);
-    return count;
-}
-
-std::string BlockCuts::firstUnbridged() const {
-    const auto holding = holdingCut();
+    Unbridged out;
     for (const std::string& name : modelSpace_) {
-        if (holding.count(name) > 0) return name;
+        if (holding.count(name) == 0) continue;
+        if (out.count++ == 0) out.first = name;
     }
-    return {};
+    return out;
 }
 
 }  // namespace talvor

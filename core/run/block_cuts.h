@@ -24,9 +24,12 @@ public:
     // What another pass over part of the same drawing noted.
     void merge(const BlockCuts& other);
 
-    // The blocks model space inserts that hold cut geometry, and the first of them by name.
-    std::uint64_t unbridged() const;
-    std::string firstUnbridged() const;
+    // The blocks model space inserts that hold cut geometry: how many, and the first by name.
+    struct Unbridged {
+        std::uint64_t count = 0;
+        std::string first;
+    };
+    Unbridged unbridged() const;
 
 private:
     std::set<std::string, BlockNameLess> holdingCut() const;

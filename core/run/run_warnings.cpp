@@ -96,7 +96,7 @@ std::vector<WarningKind> warningKinds(const ConversionStats& stats, const Bridge
          WarningKind::BelowThreshold);
     when(refused, WarningKind::NotMeasured);
     when(stats.blocksLeft > 0, WarningKind::BlocksLeft);
-    when(!settings.blocks && stats.blockCuts.unbridged() > 0, WarningKind::BlocksUnbridged);
+    when(!settings.blocks && stats.blockCuts.unbridged().count > 0, WarningKind::BlocksUnbridged);
     when(stats.longestCutAt == 0 && !leftAlone && !refused, WarningKind::NothingBridged);
     // A drawing converted again would get its bridges twice.
     when(bridgedAlready(stats).has_value(), WarningKind::BridgedAlready);
@@ -146,13 +146,12 @@ std::string warningText(WarningKind kind, const ConversionStats& stats, const Br
             return std::to_string(stats.blocksLeft) + " blocks not bridged (the first, " + stats.blockLeft.first + ": " +
                    stats.blockLeft.second + ")";
         case WarningKind::BlocksUnbridged: {
-            const std::uint64_t count = stats.blockCuts.unbridged();
-            if (count == 1) {
-                return "inserted block " + stats.blockCuts.firstUnbridged() +
-                       " holds cut geometry that is not bridged: see --blocks";
+            const BlockCuts::Unbridged blocks = stats.blockCuts.unbridged();
+            if (blocks.count == 1) {
+                return "inserted block " + blocks.first + " holds cut geometry that is not bridged: see --blocks";
             }
-            return std::to_string(count) + " inserted blocks hold cut geometry that is not bridged (the first, " +
-                   stats.blockCuts.firstUnbridged() + "): see --blocks";
+            return std::to_string(blocks.count) + " inserted blocks hold cut geometry that is not bridged (the first, " +
+                   blocks.first + "): see --blocks";
         }
         case WarningKind::NothingBridged: {
             std::string text = linesOnly ? "nothing was bridged: the drawing has no LINE in model space"
