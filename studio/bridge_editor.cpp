@@ -134,10 +134,7 @@ std::optional<EntityFate> BridgeEditor::fateNear(Vec2 p) const {
         const ScenePoint* q = scene_->points.data() + path.first;
         for (std::uint32_t k = 0; k + 1 < path.count; ++k) {
             const Vec2 a{o.x + q[k].x, o.y + q[k].y}, b{o.x + q[k + 1].x, o.y + q[k + 1].y};
-            const Vec2 d = b - a;
-            const double along = d.x * d.x + d.y * d.y;
-            const double t = along > 0 ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / along, 0.0, 1.0) : 0.0;
-            const double miss = distance(p, a + t * d);
+            const double miss = distance(p, a + nearestAlong(a, b, p) * (b - a));
             if (miss <= best) {
                 best = miss;
                 found = path.fate;

@@ -4,17 +4,6 @@
 #include <cmath>
 
 namespace talvor {
-namespace {
-
-// The nearest point of segment ab to p, as the share of the way from a.
-double projection(Vec2 a, Vec2 b, Vec2 p) {
-    const double dx = b.x - a.x, dy = b.y - a.y, squared = dx * dx + dy * dy;
-    if (!(squared > 0)) return 0;
-    return std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / squared, 0.0, 1.0);
-}
-
-}  // namespace
-
 double ContourMap::alongContour(const EntityReport& report, double at) {
     return report.contourOffset + (report.reversed ? report.length - at : at);
 }
@@ -93,7 +82,7 @@ std::optional<ContourMap::Hit> ContourMap::nearest(Vec2 p, double within, std::o
             for (const Piece& piece : *pieces) {
                 for (std::uint32_t k = 0; k + 1 < piece.count; ++k) {
                     const Vec2 a = points_[piece.first + k], b = points_[piece.first + k + 1];
-                    const double t = projection(a, b, p);
+                    const double t = nearestAlong(a, b, p);
                     const double d = distance({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}, p);
                     if (d <= within && (!best || d < best->distance)) best = Hit{c, alongPiece(piece, k, t), d};
                 }

@@ -23,6 +23,13 @@ inline double hypotenuse(double x, double y) {
     return std::isfinite(squares) ? std::sqrt(squares) : std::hypot(x, y);
 }
 inline double distance(Vec2 a, Vec2 b) { return hypotenuse(b.x - a.x, b.y - a.y); }
+// How far along segment ab (0 at a, 1 at b) its point nearest p lies; 0 on one of no length.
+inline double nearestAlong(Vec2 a, Vec2 b, Vec2 p) {
+    const double dx = b.x - a.x, dy = b.y - a.y, squared = dx * dx + dy * dy;
+    if (!(squared > 0)) return 0;
+    const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / squared;
+    return t < 0 ? 0 : t > 1 ? 1 : t;
+}
 
 struct Vec3 {
     double x = 0, y = 0, z = 0;
