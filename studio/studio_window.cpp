@@ -1,7 +1,6 @@
 #include "studio_window.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 
 #include <QAction>
@@ -881,11 +880,10 @@ void StudioWindow::updateTotals() {
 QString StudioWindow::totalsText() const {
     if (!scene_) return input_.isEmpty() ? tr("Open a drawing: Ctrl+O, or drop it here.") : QString();
     const ConversionStats& s = scene_->stats;
-    const auto plural = [](std::uint64_t n) { return static_cast<int>(std::min<std::uint64_t>(n, INT_MAX)); };
     return tr("%1, %2 bridged · %3 · %4 left out")
-        .arg(tr("%n entity(ies)", "", plural(scene_->entities)))
+        .arg(tr("%n entity(ies)", "", WarningTexts::pluralCount(scene_->entities)))
         .arg(scene_->bridged)
-        .arg(tr("%n bridge(s)", "", plural(s.bridgesMade)))
+        .arg(tr("%n bridge(s)", "", WarningTexts::pluralCount(s.bridgesMade)))
         .arg(s.bridgesLeftOut);
 }
 

@@ -10,13 +10,15 @@ QString number(double value) { return QString::number(value, 'g', 6); }
 
 QString byKind(const PerKind& counts) { return QString::fromStdString(perKind(counts)); }
 
-// A count for a plural form: tr's is an int, and a count past it is many all the same.
-int count(std::uint64_t n) { return static_cast<int>(std::min<std::uint64_t>(n, std::numeric_limits<int>::max())); }
 
 }  // namespace
 
 // Why the run could not measure an entity, in the window's language where the
 // reason is one of the run's own; a reason made of the entity's numbers as it is.
+int WarningTexts::pluralCount(std::uint64_t n) {
+    return static_cast<int>(std::min<std::uint64_t>(n, std::numeric_limits<int>::max()));
+}
+
 QString WarningTexts::reasonText(const std::string& why) {
     static const char* const kReasons[] = {
         QT_TRANSLATE_NOOP("WarningTexts", "it has fewer than two vertices"),
@@ -95,7 +97,7 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
                 .arg(stats.unmatchedEdits.size());
         case WarningKind::OnSharedCuts:
             return tr("%n bridge(s) left out: on stretches another cut follows, where a gap would hold nothing.", "",
-                      count(stats.bridgesOnSharedCuts));
+                      pluralCount(stats.bridgesOnSharedCuts));
         case WarningKind::PartsFall: {
             const PartFalls& f = stats.falls;
             QStringList reasons;
@@ -103,12 +105,12 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
             if (f.atCorners > 0) reasons << tr("%1 whose bridges the Corner clearance left out").arg(f.atCorners);
             if (f.onShared > 0) reasons << tr("%1 whose bridges were left out on stretches cut twice").arg(f.onShared);
             if (f.byHand > 0) reasons << tr("%1 left without a gap by bridges placed by hand").arg(f.byHand);
-            return tr("%n part(s) would fall free, no gap holding them to the sheet: %1.", "", count(f.total()))
+            return tr("%n part(s) would fall free, no gap holding them to the sheet: %1.", "", pluralCount(f.total()))
                 .arg(reasons.join(tr(", ")));
         }
         case WarningKind::AtCorners:
             return tr("%n bridge(s) left out: no place on their stretch keeps the Corner clearance (%1).", "",
-                      count(stats.bridgesLeftOut))
+                      pluralCount(stats.bridgesLeftOut))
                 .arg(number(settings.cornerClearance));
         case WarningKind::UnitsSaid:
             return tr("The drawing names %1, but its lengths are taken as %2, as its plan says.")
@@ -119,14 +121,14 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
                       "", static_cast<int>(settings.handEdits->locked.size()));
         case WarningKind::PlanRepeats:
             return tr("The plan lists %n contour(s) twice: the later record of each is taken.", "",
-                      count(settings.handEdits ? settings.handEdits->notices.size() : 0));
+                      pluralCount(settings.handEdits ? settings.handEdits->notices.size() : 0));
         case WarningKind::HandMerged:
             return tr("%n bridge(s) placed by hand overlap others: each is cut as one gap with them.", "",
-                      count(stats.handBridgesMerged));
+                      pluralCount(stats.handBridgesMerged));
         case WarningKind::AllGap:
             return tr("%n contour(s) are left whole: their bridges placed by hand would cut all of them away. Remove "
                       "some of their bridges.",
-                      "", count(stats.allGapContours.size()));
+                      "", pluralCount(stats.allGapContours.size()));
     }
     return {};
 }
@@ -188,7 +190,7 @@ std::vector<WarningTexts::Line> WarningTexts::all(const std::vector<WarningKind>
     }
     if (!freeEnds.empty()) {
         out.push_back({tr("%n free end(s) of open contours, where a contour did not join: marked orange in the view.",
-                          "", count(freeEnds.size())),
+                          "", pluralCount(freeEnds.size())),
                        QPointF(freeEnds.front().x, freeEnds.front().y)});
     }
     return out;

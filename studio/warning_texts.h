@@ -19,6 +19,8 @@ class WarningTexts {
 public:
     static QString text(WarningKind kind, const ConversionStats& stats, const BridgeSettings& settings);
     static QString reasonText(const std::string& why);
+    // A count for tr()'s plural forms, which take an int: past its range, many all the same.
+    static int pluralCount(std::uint64_t n);
     // A unit of the DXF table by its $INSUNITS code, in words.
     static QString unitName(int insunits);
     // Every warning of a plan, and the open contours' free ends, which only the

@@ -534,7 +534,11 @@ std::optional<CurveShape> CurveReader::shape() const {
 std::optional<CurveShape> CurveReader::fitPointShape() const {
     std::optional<NurbsData> data = splineThroughFitPoints(fitPoints_, startTangent_, endTangent_);
     if (!data) return refuse("it is given by fit points only, which make no curve to follow");
-    auto curve = std::make_shared<NurbsCurve>(std::move(*data));
+    return splineShape(std::make_shared<NurbsCurve>(std::move(*data)));
+}
+
+// Closed by its flag and by its ends: a gap may then run over the seam.
+SplineShape CurveReader::splineShape(std::shared_ptr<NurbsCurve> curve) const {
     const Vec3 a = curve->pointAt(curve->data().first()), b = curve->pointAt(curve->data().last());
     const bool closed = (flags_ & 1) != 0 && norm(b - a) <= 1e-9 * std::max(1.0, curve->length());
     return SplineShape{std::move(curve), closed};
@@ -590,11 +594,7 @@ std::optional<CurveShape> CurveReader::makeShape() const {
                 if (!data.valid()) return refuse(data.fault());
                 spline_ = std::make_shared<NurbsCurve>(std::move(data));
             }
-            const NurbsCurve& curve = *spline_;
-            // Closed by its flag and by its ends: a gap may then run over the seam.
-            const Vec3 a = curve.pointAt(curve.data().first()), b = curve.pointAt(curve.data().last());
-            const bool closed = (flags_ & 1) != 0 && norm(b - a) <= 1e-9 * std::max(1.0, curve.length());
-            return SplineShape{spline_, closed};
+            return splineShape(spline_);
         }
         case CurveKind::Line: return std::nullopt;
     }

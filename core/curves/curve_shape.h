@@ -126,6 +126,7 @@ private:
     bool takeSpline(const GroupPair& pair);
     std::optional<CurveShape> makeShape() const;
     std::optional<CurveShape> fitPointShape() const;
+    SplineShape splineShape(std::shared_ptr<NurbsCurve> curve) const;
     std::optional<CurveShape> polylineShape() const;
     // No shape, and why: its data make no curve of its kind.
     std::nullopt_t refuse(std::string why) const;
