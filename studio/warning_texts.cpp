@@ -105,6 +105,7 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
             if (f.atCorners > 0) reasons << tr("%1 whose bridges the Corner clearance left out").arg(f.atCorners);
             if (f.onShared > 0) reasons << tr("%1 whose bridges were left out on stretches cut twice").arg(f.onShared);
             if (f.byHand > 0) reasons << tr("%1 left without a gap by bridges placed by hand").arg(f.byHand);
+            if (f.throughFalling > 0) reasons << tr("%1 held only by parts that fall themselves").arg(f.throughFalling);
             return tr("%n part(s) would fall free, no gap holding them to the sheet: %1.", "", pluralCount(f.total()))
                 .arg(reasons.join(tr(", ")));
         }

@@ -265,6 +265,25 @@ std::vector<Vec2> curveOutline(const CurveShape& shape) {
     return out;
 }
 
+double curveChordArea(const CurveShape& shape) {
+    if (const auto* a = std::get_if<ArcShape>(&shape); a && flatNormal(a->normal)) {
+        // A circle's segment: r²/2 (θ - sin θ), mirrored where the extrusion points down.
+        const double sweep = a->circle ? 2 * kHalfTurn : a->sweep;
+        const double area = a->radius * a->radius / 2 * (sweep - std::sin(sweep));
+        return a->normal.z < 0 ? -area : area;
+    }
+    const std::vector<Vec2> points = outlineOf(shape);
+    if (points.size() < 3) return 0;
+    // About the first point, so that far coordinates cancel nothing.
+    const Vec2 o = points.front();
+    double twice = 0;
+    for (std::size_t k = 1; k + 1 < points.size(); ++k) {
+        const Vec2 p{points[k].x - o.x, points[k].y - o.y}, q{points[k + 1].x - o.x, points[k + 1].y - o.y};
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return twice / 2;
+}
+
 void CurveReader::start(CurveKind kind) {
     // Every field back to its default, but the lists keep their storage from
     // entity to entity.

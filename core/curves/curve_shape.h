@@ -71,6 +71,11 @@ CurveDirections curveDirections(const CurveShape& shape);
 // inside it (a 256th of a turn, 32 points a knot span); a closed curve ends where it began.
 std::vector<Vec2> curveOutline(const CurveShape& shape);
 
+// The area between the curve and its chord in the world's XY plane, positive where
+// the curve runs counter-clockwise round it (its end back to its start by the
+// chord): what tells, with the chords, which way a ring of curves turns.
+double curveChordArea(const CurveShape& shape);
+
 // An ARC, CIRCLE, polyline or ELLIPSE whose extrusion is the Z axis either way,
 // as lines and arcs in the world's XY plane; nullopt for splines and tilted curves.
 std::optional<Drawing> curveDrawing(const CurveShape& shape);

@@ -127,7 +127,8 @@ std::vector<Met> meetNearEnds(const Members& members, double tolerance) {
     std::vector<End> ends;
     ends.reserve(2 * members.size());
     for (std::uint32_t i = 0; i < members.size(); ++i) {
-        if (members[i].closed) continue;
+        // A piece of no length (a zero-length LINE at a junction) joins nothing.
+        if (members[i].closed || !(members[i].length > tolerance)) continue;
         for (std::uint32_t id : {2 * i, 2 * i + 1}) {
             const Vec2 p = endPoint(members, id);
             ends.push_back({members[i].layer, grid.x(p.x), grid.y(p.y), id});
@@ -153,17 +154,23 @@ std::vector<Met> meetNearEnds(const Members& members, double tolerance) {
     return met;
 }
 
-// For each end, the one other end it meets when exactly two meet there; kNone at
-// a free end or a branch point. Two ends meet alone exactly where each meets
-// only the other.
-std::vector<std::uint32_t> partners(const Members& members, double tolerance) {
+// For each end, the one other end it meets when exactly two meet there (kNone at
+// a free end or a branch point), and whether it meets any. Two ends meet alone
+// exactly where each meets only the other.
+struct Joins {
+    std::vector<std::uint32_t> partner;
+    std::vector<bool> meets;
+};
+
+Joins joins(const Members& members, double tolerance) {
     const std::vector<Met> met = meetNearEnds(members, tolerance);
-    std::vector<std::uint32_t> partner(met.size(), kNone);
+    Joins out{std::vector<std::uint32_t>(met.size(), kNone), std::vector<bool>(met.size(), false)};
     for (std::uint32_t id = 0; id < met.size(); ++id) {
         const Met& m = met[id];
-        if (m.count == 1 && met[m.other].count == 1) partner[id] = m.other;
+        out.meets[id] = m.count > 0;
+        if (m.count == 1 && met[m.other].count == 1) out.partner[id] = m.other;
     }
-    return partner;
+    return out;
 }
 
 }  // namespace
@@ -181,8 +188,10 @@ ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings
     }
     const auto& members = collector.members();
     // Without joining (holes are wanted, contours not) every entity is its own contour.
-    const std::vector<std::uint32_t> partner =
-        settings.contours ? partners(members, tolerance) : std::vector<std::uint32_t>(2 * members.size(), kNone);
+    Joins joined = settings.contours ? joins(members, tolerance) : Joins{std::vector<std::uint32_t>(2 * members.size(), kNone), {}};
+    const std::vector<std::uint32_t>& partner = joined.partner;
+    // Contours that meet others at both ends are the edges of the graph of faces.
+    if (collector.directions().size() == members.size()) meets_ = std::move(joined.meets);
     std::vector<bool> used(members.size(), false);
     std::vector<Joined> chain, before;
     for (std::uint32_t i = 0; i < members.size(); ++i) {
@@ -216,8 +225,10 @@ ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings
         const std::uint32_t finish = tail.reversed ? 2 * tail.entity : 2 * tail.entity + 1;
         add(collector, before, partner[start] == finish);
     }
+    meets_ = {};
     if (settings.contours && settings.avoidSharedCuts) addShared(collector, tolerance);
     if (settings.handEdits && !settings.handEdits->locked.empty()) applyEdits(*settings.handEdits, collector, 1e-9 * collector.extent());
+    planFaces(tolerance);
     for (std::uint32_t contour = 0; contour < lengths_.size(); ++contour) countGaps(contour, 1);
 }
 
@@ -550,6 +561,42 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
         corners_.insert(corners_.end(), corners.begin(), corners.end());
     }
     if (!(length < settingsOf(id).thresholds[0])) ++longContours_;
+    const Joined& head = contour.front();
+    const Joined& tail = contour.back();
+    if (!closed && !meets_.empty() && meets_[head.reversed ? 2 * head.entity + 1 : 2 * head.entity] &&
+        meets_[tail.reversed ? 2 * tail.entity : 2 * tail.entity + 1]) {
+        addEdge(collector, contour, id);
+    }
+}
+
+// An open contour as an edge of the graph of faces: its ends, its directions
+// there, and the area between it and its chord, about its start so that far
+// coordinates cancel nothing.
+void ContourPlan::addEdge(const ContourCollector& collector, const std::vector<Joined>& contour, std::uint32_t id) {
+    constexpr double kHalfTurn = 3.14159265358979323846;
+    const Members& members = collector.members();
+    const auto& directions = collector.directions();
+    const auto from = [&](const Joined& j) { return j.reversed ? members[j.entity].end : members[j.entity].start; };
+    const auto to = [&](const Joined& j) { return j.reversed ? members[j.entity].start : members[j.entity].end; };
+    const Vec2 start = from(contour.front());
+    double area = 0;
+    for (const Joined& j : contour) {
+        const Vec2 a = from(j) - start, b = to(j) - start;
+        const double own = directions[j.entity].chordArea;
+        area += (a.x * b.y - b.x * a.y) / 2 + (j.reversed ? -own : own);
+    }
+    const MemberDirections& first = directions[contour.front().entity];
+    const MemberDirections& last = directions[contour.back().entity];
+    GraphEdge edge;
+    edge.start = start;
+    edge.end = to(contour.back());
+    edge.leaves = contour.front().reversed ? first.end + kHalfTurn : first.start;
+    edge.arrives = contour.back().reversed ? last.start + kHalfTurn : last.end;
+    edge.length = lengths_[id];
+    edge.chordArea = area;
+    edge.layer = layers_[id];
+    graphEdges_.push_back(edge);
+    edgeContour_.push_back(id);
 }
 
 void ContourPlan::addSeams(const Members& members, const std::vector<Joined>& contour, std::uint32_t id) {
@@ -600,6 +647,13 @@ std::vector<double> ContourPlan::cornersOf(const ContourCollector& collector, co
 }
 
 GapPlan ContourPlan::gapsOf(std::uint32_t contour) const {
+    GapPlan own = ownGapsOf(contour);
+    if (faceGaps_.empty()) return own;
+    const auto added = faceGaps_.find(contour);
+    return added == faceGaps_.end() ? own : withFaceGaps(std::move(own), added->second, lengths_[contour]);
+}
+
+GapPlan ContourPlan::ownGapsOf(std::uint32_t contour) const {
     const double length = lengths_[contour];
     if (isLocked(contour)) {
         const Locked& locked = *locked_[contour];

@@ -11,6 +11,7 @@
 
 #include "bridge_gaps.h"
 #include "bridge_settings.h"
+#include "face_graph.h"
 #include "hole_finder.h"
 #include "part_falls.h"
 #include "shared_cuts.h"
@@ -29,10 +30,12 @@ struct ContourMember {
 };
 
 // The directions an entity leaves its start and reaches its end in (radians):
-// where two entities meet at an angle, their contour has a corner. Kept only
-// when corners matter.
+// where two entities meet at an angle, their contour has a corner. With the area
+// between it and its chord (see curveChordArea), what tells which way a ring of
+// contours turns where several meet at a point.
 struct MemberDirections {
     float start = 0, end = 0;
+    float chordArea = 0;
 };
 
 // A corner inside an entity (a polyline's vertex), as a length along it.
@@ -96,6 +99,8 @@ private:
     std::unordered_map<std::string, std::uint32_t> spaces_;
     std::uint32_t space_ = 0;
 };
+
+class RingSets;  // which faces gaps join to each other and to the sheet
 
 // A contour named by what a person sees in the drawing: "the LINE contour on layer
 // CUT at (0, 5), 40 long (handles 2A, 2B)".
@@ -202,12 +207,25 @@ private:
                                const ContourCollector& collector, const std::vector<std::string>& layers) const;
     void applyEdits(const HandEdits& edits, const ContourCollector& collector, double tolerance);
 
+    void addEdge(const ContourCollector& collector, const std::vector<Joined>& contour, std::uint32_t id);
+    // What one face's ring was given: its bridges and those left out.
+    struct RingPlan {
+        int bridges = 0, leftOut = 0, leftOutShared = 0;
+        bool byHand = false;  // an edge of it is edited by hand
+    };
+    void planFaces(double tolerance);
+    RingPlan planRing(const FaceGraph& graph, const FaceGraph::Ring& ring);
+    static void keepOffJoints(Stretch& gap, const std::vector<double>& offsets, double total);
+    void spreadGap(Stretch gap, std::span<const RingStep> steps, const std::vector<double>& offsets);
+    void countFaceFalls(const FaceGraph& graph, const std::vector<RingPlan>& plans, RingSets& sets);
+    static GapPlan withFaceGaps(GapPlan own, const std::vector<Stretch>& gaps, double length);
     void findCopies(const std::vector<Met>& met, double tolerance);
     GapPlan copiedGaps(std::uint32_t contour) const;
     std::span<const Stretch> sharedOf(std::uint32_t contour) const;
     void countGaps(std::uint32_t contour, std::int64_t sign);
     std::vector<double> cornersOf(const ContourCollector& collector, const std::vector<Joined>& contour, bool closed) const;
     GapPlan gapsOf(std::uint32_t contour) const;
+    GapPlan ownGapsOf(std::uint32_t contour) const;
     const BridgeSettings& settingsOf(std::uint32_t contour) const { return settings_[settingsAt_[layers_[contour]]]; }
     std::uint64_t placed(std::uint32_t contour) const { return placed_[layers_[contour]]; }
 
@@ -249,6 +267,13 @@ private:
     std::uint64_t mergedHand_ = 0;
     std::vector<std::string> allGap_;
     std::vector<LockedContour> byRule_;
+    // While joining: per end, whether another meets it; the contours that meet
+    // others at both ends, as edges of the graph of faces.
+    std::vector<bool> meets_;
+    std::vector<GraphEdge> graphEdges_;
+    std::vector<std::uint32_t> edgeContour_;  // by edge
+    // The gaps faces added to the contours of their rings, in order, by contour.
+    std::unordered_map<std::uint32_t, std::vector<Stretch>> faceGaps_;
 };
 
 }  // namespace talvor

@@ -40,9 +40,12 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
     if (settings_->contours) {
         const CurveEnds ends = curveEnds(*shape);
         const bool corners = settings_->cornerClearance > 0 && collector_;
+        // A closed curve is a ring alone: only open ones meet others in the graph.
+        const bool meets = collector_ && !curveClosed(*shape);
         auto pieces = contourPieces(ends.start, ends.end, length, curveClosed(*shape),
-                                    corners ? curveDirections(*shape) : CurveDirections{},
-                                    corners ? curveCorners(*shape, settings_->cornerAngle) : std::vector<double>{});
+                                    collector_ ? curveDirections(*shape) : CurveDirections{},
+                                    corners ? curveCorners(*shape, settings_->cornerAngle) : std::vector<double>{},
+                                    meets ? curveChordArea(*shape) : 0);
         noteStraights(&*shape);
         if (observer_ && out_) tellCurve(contourFate(pieces.has_value()), *shape, length, pieces ? &*pieces : nullptr);
         if (!pieces) {

@@ -29,8 +29,9 @@ bool SectionPasses::layerAdmitted(CurveKind kind) {
 
 std::optional<std::vector<Stretch>> SectionPasses::contourPieces(Vec2 start, Vec2 end, double length, bool closed,
                                                                   CurveDirections directions,
-                                                                  const std::vector<double>& corners) {
-    const std::size_t entity = noteEntity(start, end, length, closed, directions, corners);
+                                                                  const std::vector<double>& corners,
+                                                                  double chordArea) {
+    const std::size_t entity = noteEntity(start, end, length, closed, directions, corners, chordArea);
     if (!contourPlan_) return std::nullopt;
     return contourPlan_->piecesOf(entity, length);
 }
@@ -71,7 +72,7 @@ void SectionPasses::noteFall(Vec2 at) {
 
 // Every bridgeable entity has its number, the same in every pass.
 std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool closed, CurveDirections directions,
-                                      const std::vector<double>& corners) {
+                                      const std::vector<double>& corners, double chordArea) {
     const std::size_t entity = contourEntity_++;
     if (contourPlan_ && !holes_) {
         lastContour_ = contourPlan_->contourOf(entity);
@@ -83,8 +84,10 @@ std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool 
         const std::string inBlock = block_.empty() ? std::string() : "\x01" + block_ + "\x01" + std::string(layer);
         collector_->add(start, end, length, closed, block_.empty() ? layer : std::string_view(inBlock), shown_, recordKind_);
         if (collector_->identifies()) collector_->addHandle(handle_);
-        if (settings_->cornerClearance > 0) {
-            collector_->addDirections({static_cast<float>(directions.start), static_cast<float>(directions.end)});
+        // Joined contours meet in a graph whose rings need the ways their entities leave and turn.
+        if (settings_->contours) {
+            collector_->addDirections({static_cast<float>(directions.start), static_cast<float>(directions.end),
+                                       static_cast<float>(chordArea)});
         }
         if (!corners.empty()) collector_->addCorners(corners);
     }

@@ -218,6 +218,7 @@ std::string fallsText(const PartFalls& falls) {
     reason(falls.atCorners, "whose bridges were left out by the corner clearance");
     reason(falls.onShared, "whose bridges were left out on stretches cut twice");
     reason(falls.byHand, "left without a gap by the bridges placed by hand");
+    reason(falls.throughFalling, "held only by parts that fall themselves");
     std::string text = counted(total, "part would fall free", "parts would fall free") + ": " + reasons;
     if (falls.firstAt) {
         text += std::string(total == 1 ? "; it is at (" : "; the first at (") + shortNumber(falls.firstAt->x) + ", " +

@@ -120,11 +120,11 @@ private:
     bool layerAdmitted(CurveKind kind);
     bool tracksEntities() const { return collector_ || contourPlan_; }
     std::size_t noteEntity(Vec2 start, Vec2 end, double length, bool closed, CurveDirections directions = {},
-                           const std::vector<double>& corners = {});
+                           const std::vector<double>& corners = {}, double chordArea = 0);
     // With contours: the pieces the plan gives the next entity, or nullopt when it stays whole.
     std::optional<std::vector<Stretch>> contourPieces(Vec2 start, Vec2 end, double length, bool closed,
                                                       CurveDirections directions = {},
-                                                      const std::vector<double>& corners = {});
+                                                      const std::vector<double>& corners = {}, double chordArea = 0);
     void noteStraights(const CurveShape* shape);
     // With a hole pass: the entity's edges where its contour is closed; a LINE's, or a curve's.
     bool noteHoleEdges(const CurveShape* shape);

@@ -17,16 +17,21 @@ struct PartFalls {
     std::uint64_t atCorners = 0;  // the rule's bridges all left out by the corner clearance
     std::uint64_t onShared = 0;   // the rule's bridges all left out on stretches cut twice
     std::uint64_t byHand = 0;     // left without a gap by the bridges placed by hand
+    std::uint64_t throughFalling = 0;  // its gaps join it only to parts that fall themselves
     // The first of them as the drawing holds them: where it starts, on which layer.
     std::optional<Vec2> firstAt;
     std::string firstLayer;
 
-    std::uint64_t total() const { return saturatingSum(saturatingSum(tooShort, atCorners), saturatingSum(onShared, byHand)); }
+    std::uint64_t total() const {
+        return saturatingSum(saturatingSum(saturatingSum(tooShort, atCorners), saturatingSum(onShared, byHand)),
+                             throughFalling);
+    }
     void add(const PartFalls& other) {
         tooShort = saturatingSum(tooShort, other.tooShort);
         atCorners = saturatingSum(atCorners, other.atCorners);
         onShared = saturatingSum(onShared, other.onShared);
         byHand = saturatingSum(byHand, other.byHand);
+        throughFalling = saturatingSum(throughFalling, other.throughFalling);
         if (!firstAt && other.firstAt) {
             firstAt = other.firstAt;
             firstLayer = other.firstLayer;

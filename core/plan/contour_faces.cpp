@@ -1,0 +1,188 @@
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "contour_plan.h"
+#include "saturating_count.h"
+
+// The gaps of contours that meet three or more at a point: each face the cut
+// leaves is given its bridges round its whole ring, off the edges it shares with
+// other faces where it can, and then checked for a hold on the sheet.
+namespace talvor {
+
+namespace {
+
+constexpr std::uint32_t kNoRing = FaceGraph::kNone;
+
+// Stretches in order, overlapping ones as one.
+void mergeStretches(std::vector<Stretch>& stretches) {
+    std::sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
+    std::size_t kept = 0;
+    for (const Stretch& s : stretches) {
+        if (kept > 0 && s.from <= stretches[kept - 1].to) stretches[kept - 1].to = std::max(stretches[kept - 1].to, s.to);
+        else stretches[kept++] = s;
+    }
+    stretches.resize(kept);
+}
+
+}  // namespace
+
+class RingSets {
+public:
+    explicit RingSets(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), 0u); }
+    std::uint32_t find(std::uint32_t a) {
+        while (parent_[a] != a) a = parent_[a] = parent_[parent_[a]];
+        return a;
+    }
+    void join(std::uint32_t a, std::uint32_t b) {
+        a = find(a), b = find(b);
+        if (a != b) parent_[std::max(a, b)] = std::min(a, b);
+    }
+
+private:
+    std::vector<std::uint32_t> parent_;
+};
+
+// A contour's own pieces less the gaps the faces beside it added.
+GapPlan ContourPlan::withFaceGaps(GapPlan own, const std::vector<Stretch>& gaps, double length) {
+    std::vector<Stretch> pieces = own.pieces.empty() ? std::vector<Stretch>{{0, length}} : std::move(own.pieces);
+    own.pieces.clear();
+    auto gap = gaps.begin();
+    for (const Stretch& piece : pieces) {
+        double from = piece.from;
+        for (; gap != gaps.end() && gap->to <= from; ++gap) {}
+        for (auto g = gap; g != gaps.end() && g->from < piece.to; ++g) {
+            if (g->from > from) own.pieces.push_back({from, g->from});
+            from = std::max(from, g->to);
+        }
+        if (from < piece.to) own.pieces.push_back({from, piece.to});
+    }
+    trimSlivers(own.pieces, length, false);
+    own.bridges = own.pieces.empty() ? 0 : own.bridges + static_cast<int>(gaps.size());
+    return own;
+}
+
+// Each contour keeps the bridges its own length gives it; a face those leave
+// without a hold on the sheet, directly or through its neighbours, is given its
+// own round its ring.
+void ContourPlan::planFaces(double tolerance) {
+    if (graphEdges_.empty()) return;
+    const FaceGraph graph(graphEdges_, tolerance);
+    const auto& rings = graph.rings();
+    const auto sheet = static_cast<std::uint32_t>(rings.size());
+    const auto node = [&](std::uint32_t r) { return graph.outside(rings[r]) ? sheet : r; };
+    RingSets sets(rings.size() + 1);
+    const auto joinAcross = [&](std::uint32_t e) { sets.join(node(graph.leftOf(e)), node(graph.rightOf(e))); };
+    for (std::uint32_t e = 0; e < graphEdges_.size(); ++e) {
+        if (graph.inGraph(e) && gapsOf(edgeContour_[e]).bridges > 0) joinAcross(e);
+    }
+    std::vector<RingPlan> plans(rings.size());
+    for (std::uint32_t r = 0; r < rings.size(); ++r) {
+        if (!graph.bounds(rings[r]) || sets.find(r) == sets.find(sheet)) continue;
+        plans[r] = planRing(graph, rings[r]);
+        for (const RingStep& step : graph.stepsOf(rings[r])) {
+            if (faceGaps_.contains(edgeContour_[step.edge])) joinAcross(step.edge);
+        }
+    }
+    for (auto& [contour, gaps] : faceGaps_) mergeStretches(gaps);
+    countFaceFalls(graph, plans, sets);
+    graphEdges_ = {};
+}
+
+// The ring's bridges by its length, kept off the edges another face shares (a
+// gap there would hold it only to that face) and off stretches cut twice where
+// the rest has room, and moved off the points where edges meet.
+ContourPlan::RingPlan ContourPlan::planRing(const FaceGraph& graph, const FaceGraph::Ring& ring) {
+    const std::span<const RingStep> steps = graph.stepsOf(ring);
+    const std::uint32_t firstContour = edgeContour_[steps.front().edge];
+    const BridgeSettings& settings = settingsOf(firstContour);
+    std::vector<double> offsets, corners;
+    std::vector<Stretch> avoid;
+    double at = 0;
+    RingPlan result;
+    for (const RingStep& step : steps) {
+        const std::uint32_t contour = edgeContour_[step.edge];
+        const double length = lengths_[contour];
+        result.byHand = result.byHand || isLocked(contour);
+        offsets.push_back(at);
+        corners.push_back(at);
+        const std::uint32_t beyond = step.reversed ? graph.leftOf(step.edge) : graph.rightOf(step.edge);
+        if (beyond != kNoRing && graph.bounds(graph.rings()[beyond])) avoid.push_back({at, at + length});
+        for (const Stretch& s : sharedOf(contour)) {
+            avoid.push_back(step.reversed ? Stretch{at + length - s.to, at + length - s.from} : Stretch{at + s.from, at + s.to});
+        }
+        if (settings.cornerClearance > 0) {
+            const std::size_t end = contour + 1 < cornerStart_.size() ? cornerStart_[contour + 1] : corners_.size();
+            for (std::size_t k = cornerStart_[contour]; k < end; ++k) {
+                corners.push_back(at + (step.reversed ? length - corners_[k] : corners_[k]));
+            }
+        }
+        at += length;
+    }
+    const double total = at;
+    std::sort(corners.begin(), corners.end());
+    mergeStretches(avoid);
+    GapPlan plan = planClosedCurve(total, settings, settings.cornerClearance > 0 ? corners : std::vector<double>{}, avoid);
+    // A face with no edge of its own is held through its neighbours.
+    if (plan.bridges == 0 && plan.leftOutShared > 0) {
+        plan = planClosedCurve(total, settings, settings.cornerClearance > 0 ? corners : std::vector<double>{});
+    }
+    result.bridges = plan.bridges;
+    result.leftOut = plan.leftOut;
+    result.leftOutShared = plan.leftOutShared;
+    const std::uint64_t placedCount = placed(firstContour);
+    addTimes(leftOut_, static_cast<std::uint64_t>(plan.leftOut), placedCount);
+    addTimes(leftOutShared_, static_cast<std::uint64_t>(plan.leftOutShared), placedCount);
+    if (plan.pieces.empty()) return result;
+    for (Stretch gap : gapsBetween(plan.pieces, total, true)) {
+        keepOffJoints(gap, offsets, total);
+        for (const double shift : {0.0, -total}) spreadGap({gap.from + shift, gap.to + shift}, steps, offsets);
+    }
+    return result;
+}
+
+// A gap over a point where edges meet moves wholly onto the edge its middle lies
+// on, where that edge has room: a gap at a junction would be cut into three paths.
+void ContourPlan::keepOffJoints(Stretch& gap, const std::vector<double>& offsets, double total) {
+    const double width = gap.to - gap.from, middle = (gap.from + gap.to) / 2;
+    const double turns = middle >= total ? total : 0, on = middle - turns;  // a gap over the ring's start
+    const auto k = static_cast<std::size_t>(std::upper_bound(offsets.begin(), offsets.end(), on) - offsets.begin()) - 1;
+    const double from = offsets[k], to = k + 1 < offsets.size() ? offsets[k + 1] : total;
+    if (!(to - from > width)) return;
+    const double start = std::clamp(on - width / 2, from, to - width) + turns;
+    gap = {start, start + width};
+}
+
+// The part of a gap along the ring that lies on each of its edges, in the edge's own length.
+void ContourPlan::spreadGap(Stretch gap, std::span<const RingStep> steps, const std::vector<double>& offsets) {
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const std::uint32_t contour = edgeContour_[steps[k].edge];
+        const double length = lengths_[contour], from = std::max(gap.from, offsets[k]),
+                     to = std::min(gap.to, offsets[k] + length);
+        if (!(to > from)) continue;
+        const double a = from - offsets[k], b = to - offsets[k];
+        faceGaps_[contour].push_back(steps[k].reversed ? Stretch{length - b, length - a} : Stretch{a, b});
+    }
+}
+
+// The faces no gap joins to the sheet, directly or through faces joined so,
+// each counted once by why.
+void ContourPlan::countFaceFalls(const FaceGraph& graph, const std::vector<RingPlan>& plans, RingSets& sets) {
+    const auto& rings = graph.rings();
+    const auto sheet = static_cast<std::uint32_t>(rings.size());
+    for (std::uint32_t r = 0; r < rings.size(); ++r) {
+        if (!graph.bounds(rings[r]) || sets.find(r) == sets.find(sheet)) continue;
+        const RingPlan& plan = plans[r];
+        const std::span<const RingStep> steps = graph.stepsOf(rings[r]);
+        std::uint64_t& reason = plan.byHand                ? falls_.byHand
+                                : plan.bridges > 0         ? falls_.throughFalling
+                                : plan.leftOut > 0         ? falls_.atCorners
+                                : plan.leftOutShared > 0   ? falls_.onShared
+                                                           : falls_.tooShort;
+        addTimes(reason, 1, placed(edgeContour_[steps.front().edge]));
+        if (falling_.size() < lengths_.size()) falling_.resize(lengths_.size(), false);
+        for (const RingStep& step : steps) falling_[edgeContour_[step.edge]] = true;
+    }
+}
+
+}  // namespace talvor
