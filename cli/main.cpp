@@ -115,6 +115,7 @@ int convertOne(const talvor::CliOptions& options, const talvor::BridgeSettings& 
     run.setThreads(options.jobs);  // 0: the cores
     std::optional<talvor::ConversionError> error = options.dryRun ? std::nullopt
                                                                   : talvor::readOnlyOutput(options.output, options.force);
+    const auto start = std::chrono::steady_clock::now();
     if (!error) {
         const std::uint64_t size = sizeOf(options.input);
         talvor::ProgressLine progress(showsProgress(options) && size > 0, 1, size);
@@ -136,7 +137,12 @@ int convertOne(const talvor::CliOptions& options, const talvor::BridgeSettings& 
         std::fprintf(stderr, "%s\n", error->text().c_str());
         return kConversionFailed;
     }
-    if (!options.quiet) {
+    if (options.json) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::string line = talvor::jsonLine(options.input, options.output, std::nullopt,
+                                                  run.stats(), talvor::runWarnings(run.stats(), settings), seconds);
+        std::fprintf(report, "%s\n", line.c_str());
+    } else if (!options.quiet) {
         std::fprintf(report, "%s\n", talvor::summaryLine(options, settings, options.input, options.output, run.stats()).c_str());
     }
     std::fflush(report);

@@ -1,0 +1,136 @@
+#!/usr/bin/python3
+"""Whether the parts of real drawings stay on the sheet with `--entities all --contours
+--blocks`, measured by geometry apart from the converter: every cut of the output
+(inserts exploded, curves followed along their length) is grown by a hair and the
+union taken; a region that union encloses is material the beam frees. The pieces
+of the drawing itself are the faces its own cuts enclose.
+
+  /usr/bin/python3 part_holds.py TALVOR_CLI WORK_DIR DRAWING... [--at-least PERCENT]
+
+Settings are scaled to each drawing's size D as the contour coverage test scales
+them. A drawing fails when the output frees more pieces than the run says would
+fall; the total fails below PERCENT of the faces at least T1 round held.
+"""
+import json
+import math
+import pathlib
+import subprocess
+import sys
+
+import ezdxf
+from shapely.geometry import LineString, Polygon
+from shapely.ops import polygonize, unary_union
+from shapely.strtree import STRtree
+
+import check
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "view"))
+from scene_compare import exploded  # noqa: E402
+
+FRACTIONS = (0.01, 0.02, 0.05, 0.1, 0.2)
+
+
+def cut_lines(doc):
+    """Every cut of the drawing as a line of points along it."""
+    curves = []
+    for entity in exploded(doc.modelspace()):
+        curve = check.measured_or_none(entity)
+        if curve and curve.length > 0:
+            curves.append(curve)
+    return curves
+
+
+def size_of(curves):
+    points = [c.point(s) for c in curves for s in (0, c.length / 2, c.length)]
+    if not points:
+        return 0.0
+    return math.hypot(max(p.x for p in points) - min(p.x for p in points), max(p.y for p in points) - min(p.y for p in points))
+
+
+def flattened(curve, step):
+    """Each smooth stretch in steps; a straight one by its ends, so corners stay sharp."""
+    points = [curve.parts[0].point(0)]
+    for part in curve.parts:
+        if part.length <= 0:
+            continue
+        a, m, b = part.point(0), part.point(part.length / 2), part.point(part.length)
+        straight = (a.lerp(b, 0.5) - m).magnitude <= 1e-9 * part.length
+        n = 1 if straight else max(8, min(1024, int(math.ceil(part.length / step))))
+        points += [part.point(part.length * k / n) for k in range(1, n + 1)]
+    return LineString([(p.x, p.y) for p in points])
+
+
+def freed(lines, hair):
+    """The regions the grown cuts enclose, outermost only: what lies inside one falls with it."""
+    grown = unary_union([line.buffer(hair, resolution=2) for line in lines])
+    polygons = list(getattr(grown, "geoms", [grown]))
+    regions = [Polygon(ring) for p in polygons if not p.is_empty for ring in p.interiors]
+    regions = [r for r in regions if r.area > (4 * hair) ** 2]
+    tree = STRtree(regions)
+    outermost = []
+    for r in regions:
+        point = r.representative_point()
+        if not any(o is not r and o.area > r.area and o.contains(point) for o in tree.query(r)):
+            outermost.append(r)
+    return outermost
+
+
+def measure(cli, work, drawing):
+    try:
+        before = ezdxf.readfile(drawing)
+    except (ezdxf.DXFError, ValueError, AssertionError, AttributeError):
+        return None
+    curves = cut_lines(before)
+    size = size_of(curves)
+    if size <= 0:
+        return 0, 0, 0, 0
+    thresholds = [size * f for f in FRACTIONS]
+    width = thresholds[0] / 10
+    edge = (thresholds[1] - width) / 4
+    output = pathlib.Path(work) / ("holds-" + pathlib.Path(drawing).name)
+    run = subprocess.run([cli, "--json", "--entities", "all", "--contours", "--blocks", "--width", repr(width),
+                          "--thresholds", ",".join(map(repr, thresholds)), "--edge", repr(edge), drawing, str(output)],
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        raise SystemExit(f"{drawing}: talvor-cli failed: {run.stderr.strip()}")
+    named = json.loads(run.stdout.splitlines()[0]).get("falls", 0)
+    step, hair = size * 2e-3, size * 1e-5
+    faces = [f for f in polygonize(unary_union([flattened(c, step) for c in curves]))
+             if f.exterior.length >= thresholds[0]]
+    regions = freed([flattened(c, step) for c in cut_lines(ezdxf.readfile(str(output)))], hair)
+    tree = STRtree(regions)
+    held = sum(1 for f in faces if not any(r.contains(f.representative_point()) for r in tree.query(f)))
+    return len(faces), held, len(regions), named
+
+
+def main():
+    args = sys.argv[1:]
+    least = 0.0
+    if "--at-least" in args:
+        at = args.index("--at-least")
+        least = float(args[at + 1])
+        del args[at:at + 2]
+    cli, work, *drawings = args
+    total = held_total = 0
+    unnamed = []
+    for drawing in drawings:
+        name = pathlib.Path(drawing).name
+        result = measure(cli, work, drawing)
+        if result is None:
+            print(f"{name}: ezdxf cannot read it: not measured")
+            continue
+        faces, held, freed_count, named = result
+        total += faces
+        held_total += held
+        print(f"{name}: {held} of {faces} parts at least T1 round held; {freed_count} pieces freed, {named} named")
+        if freed_count > named:
+            unnamed.append(name)
+    share = 100.0 * held_total / total if total else 100.0
+    print(f"all: {held_total} of {total} parts at least T1 round held: {share:.1f} %")
+    for name in unnamed:
+        print(f"{name}: frees pieces the run does not name as falling")
+    sys.exit(0 if share >= least and not unnamed else 1)
+
+
+if __name__ == "__main__":
+    main()
