@@ -281,6 +281,16 @@ std::vector<Stretch> gapsBetween(const std::vector<Stretch>& pieces, double leng
     return gaps;
 }
 
+void mergeStretches(std::vector<Stretch>& stretches) {
+    std::sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
+    std::size_t kept = 0;
+    for (const Stretch& s : stretches) {
+        if (kept > 0 && s.from <= stretches[kept - 1].to) stretches[kept - 1].to = std::max(stretches[kept - 1].to, s.to);
+        else stretches[kept++] = s;
+    }
+    stretches.resize(kept);
+}
+
 std::vector<double> bridgeCentres(const std::vector<Stretch>& pieces, double length, bool closed) {
     std::vector<double> centres;
     if (pieces.empty()) return centres;

@@ -31,6 +31,9 @@ void trimSlivers(std::vector<Stretch>& pieces, double length, bool closed);
 // on a closed curve the gap over its start is one. No pieces: one gap, all of it.
 std::vector<Stretch> gapsBetween(const std::vector<Stretch>& pieces, double length, bool closed);
 
+// Stretches in order, overlapping ones as one.
+void mergeStretches(std::vector<Stretch>& stretches);
+
 // The middles of those gaps, where the bridges are; none without pieces.
 std::vector<double> bridgeCentres(const std::vector<Stretch>& pieces, double length, bool closed);
 

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "contour_plan.h"
 #include "saturating_count.h"
@@ -14,51 +13,42 @@ namespace {
 
 constexpr std::uint32_t kNoRing = FaceGraph::kNone;
 
-// Stretches in order, overlapping ones as one.
-void mergeStretches(std::vector<Stretch>& stretches) {
-    std::sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
-    std::size_t kept = 0;
-    for (const Stretch& s : stretches) {
-        if (kept > 0 && s.from <= stretches[kept - 1].to) stretches[kept - 1].to = std::max(stretches[kept - 1].to, s.to);
-        else stretches[kept++] = s;
-    }
-    stretches.resize(kept);
-}
-
 }  // namespace
 
-class RingSets {
-public:
-    explicit RingSets(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), 0u); }
-    std::uint32_t find(std::uint32_t a) {
-        while (parent_[a] != a) a = parent_[a] = parent_[parent_[a]];
-        return a;
+// A contour's own pieces less the gaps added to it (by the faces beside it, or
+// through a stretch another contour shares), `gaps` in order within its length.
+GapPlan ContourPlan::withAddedGaps(GapPlan own, const std::vector<Stretch>& gaps, double length, bool closed) {
+    // A closed contour's piece over its start, in two for the moment.
+    std::vector<Stretch> pieces;
+    if (own.pieces.empty()) pieces.push_back({0, length});
+    for (const Stretch& p : own.pieces) {
+        if (p.to > length) {
+            pieces.push_back({p.from, length});
+            pieces.push_back({0, p.to - length});
+        } else {
+            pieces.push_back(p);
+        }
     }
-    void join(std::uint32_t a, std::uint32_t b) {
-        a = find(a), b = find(b);
-        if (a != b) parent_[std::max(a, b)] = std::min(a, b);
-    }
-
-private:
-    std::vector<std::uint32_t> parent_;
-};
-
-// A contour's own pieces less the gaps the faces beside it added.
-GapPlan ContourPlan::withFaceGaps(GapPlan own, const std::vector<Stretch>& gaps, double length) {
-    std::vector<Stretch> pieces = own.pieces.empty() ? std::vector<Stretch>{{0, length}} : std::move(own.pieces);
+    mergeStretches(pieces);
+    const int before = own.bridges;
     own.pieces.clear();
-    auto gap = gaps.begin();
     for (const Stretch& piece : pieces) {
         double from = piece.from;
-        for (; gap != gaps.end() && gap->to <= from; ++gap) {}
-        for (auto g = gap; g != gaps.end() && g->from < piece.to; ++g) {
-            if (g->from > from) own.pieces.push_back({from, g->from});
-            from = std::max(from, g->to);
+        for (const Stretch& g : gaps) {
+            if (g.to <= from || g.from >= piece.to) continue;
+            if (g.from > from) own.pieces.push_back({from, g.from});
+            from = std::max(from, g.to);
         }
         if (from < piece.to) own.pieces.push_back({from, piece.to});
     }
-    trimSlivers(own.pieces, length, false);
-    own.bridges = own.pieces.empty() ? 0 : own.bridges + static_cast<int>(gaps.size());
+    if (closed && own.pieces.size() > 1 && own.pieces.front().from <= 0 && own.pieces.back().to >= length) {
+        own.pieces.back().to = length + own.pieces.front().to;
+        own.pieces.erase(own.pieces.begin());
+    }
+    trimSlivers(own.pieces, length, closed);
+    own.bridges = own.pieces.empty() ? 0 : static_cast<int>(gapsBetween(own.pieces, length, closed).size());
+    // Bridges the stretches cut twice left out are given after all.
+    if (before == 0 && own.bridges > 0) own.leftOutShared = 0;
     return own;
 }
 
@@ -71,7 +61,7 @@ void ContourPlan::planFaces(double tolerance) {
     const auto& rings = graph.rings();
     const auto sheet = static_cast<std::uint32_t>(rings.size());
     const auto node = [&](std::uint32_t r) { return graph.outside(rings[r]) ? sheet : r; };
-    RingSets sets(rings.size() + 1);
+    DisjointSets sets(rings.size() + 1);
     const auto joinAcross = [&](std::uint32_t e) { sets.join(node(graph.leftOf(e)), node(graph.rightOf(e))); };
     for (std::uint32_t e = 0; e < graphEdges_.size(); ++e) {
         if (graph.inGraph(e) && gapsOf(edgeContour_[e]).bridges > 0) joinAcross(e);
@@ -81,10 +71,10 @@ void ContourPlan::planFaces(double tolerance) {
         if (!graph.bounds(rings[r]) || sets.find(r) == sets.find(sheet)) continue;
         plans[r] = planRing(graph, rings[r]);
         for (const RingStep& step : graph.stepsOf(rings[r])) {
-            if (faceGaps_.contains(edgeContour_[step.edge])) joinAcross(step.edge);
+            if (addedGaps_.contains(edgeContour_[step.edge])) joinAcross(step.edge);
         }
     }
-    for (auto& [contour, gaps] : faceGaps_) mergeStretches(gaps);
+    for (auto& [contour, gaps] : addedGaps_) mergeStretches(gaps);
     countFaceFalls(graph, plans, sets);
     graphEdges_ = {};
 }
@@ -161,13 +151,13 @@ void ContourPlan::spreadGap(Stretch gap, std::span<const RingStep> steps, const 
                      to = std::min(gap.to, offsets[k] + length);
         if (!(to > from)) continue;
         const double a = from - offsets[k], b = to - offsets[k];
-        faceGaps_[contour].push_back(steps[k].reversed ? Stretch{length - b, length - a} : Stretch{a, b});
+        addedGaps_[contour].push_back(steps[k].reversed ? Stretch{length - b, length - a} : Stretch{a, b});
     }
 }
 
 // The faces no gap joins to the sheet, directly or through faces joined so,
 // each counted once by why.
-void ContourPlan::countFaceFalls(const FaceGraph& graph, const std::vector<RingPlan>& plans, RingSets& sets) {
+void ContourPlan::countFaceFalls(const FaceGraph& graph, const std::vector<RingPlan>& plans, DisjointSets& sets) {
     const auto& rings = graph.rings();
     const auto sheet = static_cast<std::uint32_t>(rings.size());
     for (std::uint32_t r = 0; r < rings.size(); ++r) {

@@ -228,6 +228,7 @@ ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings
     meets_ = {};
     if (settings.contours && settings.avoidSharedCuts) addShared(collector, tolerance);
     if (settings.handEdits && !settings.handEdits->locked.empty()) applyEdits(*settings.handEdits, collector, 1e-9 * collector.extent());
+    holdThroughShared();
     planFaces(tolerance);
     for (std::uint32_t contour = 0; contour < lengths_.size(); ++contour) countGaps(contour, 1);
 }
@@ -279,6 +280,7 @@ void ContourPlan::addShared(const ContourCollector& collector, double tolerance)
         }
     }
     if (spans_.empty()) spanStart_.clear();
+    shared_ = std::move(met);
 }
 
 // A contour all of whose length one earlier contour of its length follows, at
@@ -648,9 +650,10 @@ std::vector<double> ContourPlan::cornersOf(const ContourCollector& collector, co
 
 GapPlan ContourPlan::gapsOf(std::uint32_t contour) const {
     GapPlan own = ownGapsOf(contour);
-    if (faceGaps_.empty()) return own;
-    const auto added = faceGaps_.find(contour);
-    return added == faceGaps_.end() ? own : withFaceGaps(std::move(own), added->second, lengths_[contour]);
+    if (addedGaps_.empty()) return own;
+    const auto added = addedGaps_.find(contour);
+    return added == addedGaps_.end() ? own
+                                     : withAddedGaps(std::move(own), added->second, lengths_[contour], closed_[contour]);
 }
 
 GapPlan ContourPlan::ownGapsOf(std::uint32_t contour) const {

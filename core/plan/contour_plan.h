@@ -100,8 +100,6 @@ private:
     std::uint32_t space_ = 0;
 };
 
-class RingSets;  // which faces gaps join to each other and to the sheet
-
 // A contour named by what a person sees in the drawing: "the LINE contour on layer
 // CUT at (0, 5), 40 long (handles 2A, 2B)".
 std::string nameOf(const ContourIdentity& id);
@@ -217,8 +215,10 @@ private:
     RingPlan planRing(const FaceGraph& graph, const FaceGraph::Ring& ring);
     static void keepOffJoints(Stretch& gap, const std::vector<double>& offsets, double total);
     void spreadGap(Stretch gap, std::span<const RingStep> steps, const std::vector<double>& offsets);
-    void countFaceFalls(const FaceGraph& graph, const std::vector<RingPlan>& plans, RingSets& sets);
-    static GapPlan withFaceGaps(GapPlan own, const std::vector<Stretch>& gaps, double length);
+    void countFaceFalls(const FaceGraph& graph, const std::vector<RingPlan>& plans, DisjointSets& sets);
+    static GapPlan withAddedGaps(GapPlan own, const std::vector<Stretch>& gaps, double length, bool closed);
+    void holdThroughShared();
+    void addGap(std::uint32_t contour, Stretch gap);
     void findCopies(const std::vector<Met>& met, double tolerance);
     GapPlan copiedGaps(std::uint32_t contour) const;
     std::span<const Stretch> sharedOf(std::uint32_t contour) const;
@@ -272,8 +272,11 @@ private:
     std::vector<bool> meets_;
     std::vector<GraphEdge> graphEdges_;
     std::vector<std::uint32_t> edgeContour_;  // by edge
-    // The gaps faces added to the contours of their rings, in order, by contour.
-    std::unordered_map<std::uint32_t, std::vector<Stretch>> faceGaps_;
+    // Gaps added to contours beyond their own bridges, in order, by contour: by the
+    // faces of their rings, or where a contour with no stretch of its own cut once
+    // shares its gap with the contours beside it.
+    std::unordered_map<std::uint32_t, std::vector<Stretch>> addedGaps_;
+    std::vector<Met> shared_;  // while planning: where other contours follow each, by contour and place
 };
 
 }  // namespace talvor

@@ -11,28 +11,24 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-class Sets {
-public:
-    explicit Sets(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), 0u); }
-    std::uint32_t find(std::uint32_t a) {
-        while (parent_[a] != a) a = parent_[a] = parent_[parent_[a]];
-        return a;
-    }
-    void join(std::uint32_t a, std::uint32_t b) {
-        a = find(a), b = find(b);
-        if (a != b) parent_[std::max(a, b)] = std::min(a, b);
-    }
-
-private:
-    std::vector<std::uint32_t> parent_;
-};
-
 Vec2 endOf(std::span<const GraphEdge> edges, std::uint32_t end) {
     const GraphEdge& e = edges[end / 2];
     return end % 2 ? e.end : e.start;
 }
 
 }  // namespace
+
+DisjointSets::DisjointSets(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), 0u); }
+
+std::uint32_t DisjointSets::find(std::uint32_t a) {
+    while (parent_[a] != a) a = parent_[a] = parent_[parent_[a]];
+    return a;
+}
+
+void DisjointSets::join(std::uint32_t a, std::uint32_t b) {
+    a = find(a), b = find(b);
+    if (a != b) parent_[std::max(a, b)] = std::min(a, b);
+}
 
 // Ends sorted into cells no smaller than the tolerance: each is joined with the
 // ends near it in its cell and the eight around, looking at only the first few of
@@ -59,7 +55,7 @@ std::vector<std::uint32_t> FaceGraph::vertices(std::span<const GraphEdge> edges,
     const auto byCell = [](const End& a, const End& b) { return std::tie(a.layer, a.x, a.y, a.id) < std::tie(b.layer, b.x, b.y, b.id); };
     std::sort(ends.begin(), ends.end(), byCell);
     const auto cellLess = [](const End& a, const End& b) { return a.key() < b.key(); };
-    Sets sets(2 * edges.size());
+    DisjointSets sets(2 * edges.size());
     constexpr std::size_t kLooked = 16;
     for (const End& e : ends) {
         const Vec2 p = endOf(edges, e.id);

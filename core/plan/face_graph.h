@@ -19,6 +19,17 @@ struct GraphEdge {
     std::uint32_t layer = 0;
 };
 
+// Which of n things are joined, each set named by its least member.
+class DisjointSets {
+public:
+    explicit DisjointSets(std::size_t n);
+    std::uint32_t find(std::uint32_t a);
+    void join(std::uint32_t a, std::uint32_t b);
+
+private:
+    std::vector<std::uint32_t> parent_;
+};
+
 // An edge walked along a ring, forwards or backwards.
 struct RingStep {
     std::uint32_t edge = 0;

@@ -94,7 +94,7 @@ def measure(cli, work, drawing):
     if run.returncode != 0:
         raise SystemExit(f"{drawing}: talvor-cli failed: {run.stderr.strip()}")
     named = json.loads(run.stdout.splitlines()[0]).get("falls", 0)
-    step, hair = size * 2e-3, size * 1e-5
+    step, hair = size * 2e-3, size * float(__import__("os").environ.get("HAIR", "1e-5"))
     faces = [f for f in polygonize(unary_union([flattened(c, step) for c in curves]))
              if f.exterior.length >= thresholds[0]]
     regions = freed([flattened(c, step) for c in cut_lines(ezdxf.readfile(str(output)))], hair)
