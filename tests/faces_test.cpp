@@ -196,6 +196,24 @@ TEST(Faces, EveryPieceHoldsOrIsNamed) {
     }
 }
 
+// Outlines that share their borders lie beside each other, not inside: a region
+// of a map whose outline starts on its neighbour's border is no hole.
+TEST(Faces, OutlinesBesideEachOtherAreNoHoles) {
+    BridgeSettings settings;
+    settings.kinds = CurveKinds::all();
+    settings.skipHoles = true;
+    std::string map;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) map += square({i * 100.0, j * 100.0}, 100);
+    }
+    const test::Converted beside = test::convert(test::drawingWith(map), settings);
+    ASSERT_FALSE(beside.error);
+    EXPECT_EQ(beside.stats.holesSkipped, 0u);
+    // A hole whose outline starts on its plate's.
+    const test::Converted inside = test::convert(test::drawingWith(map + square({100, 100}, 50)), settings);
+    EXPECT_EQ(inside.stats.holesSkipped, 1u);
+}
+
 TEST(Faces, TheWarningSaysWhyAPartFalls) {
     PartFalls falls;
     falls.tooShort = 4;

@@ -27,6 +27,12 @@ std::vector<std::string> ContourCollector::layerNames() const {
     return names;
 }
 
+std::optional<Vec2> ContourCollector::insideOf(std::uint32_t entity) const {
+    const auto at = std::lower_bound(insides_.begin(), insides_.end(), entity,
+                                     [](const Inside& i, std::uint32_t e) { return i.entity < e; });
+    return at != insides_.end() && at->entity == entity ? std::optional<Vec2>(at->point) : std::nullopt;
+}
+
 void ContourCollector::addCorners(const std::vector<double>& at) {
     const auto entity = static_cast<std::uint32_t>(members_.size() - 1);
     for (double a : at) corners_.push_back({entity, a});
@@ -554,7 +560,8 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
     const ContourMember& first = members[contour.front().entity];
     layers_.push_back(first.layer);
     if (settings_.front().skipHoles && closed) {
-        probes_.push_back({first.start, first.layer, id});
+        const std::optional<Vec2> inside = closedAlone ? collector.insideOf(contour[0].entity) : std::nullopt;
+        probes_.push_back({inside.value_or(first.start), first.layer, id});
         if (!closedAlone) addSeams(members, contour, id);
     }
     if (settings_.front().cornerClearance > 0) {

@@ -47,6 +47,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
                                     corners ? curveCorners(*shape, settings_->cornerAngle) : std::vector<double>{},
                                     meets ? curveChordArea(*shape) : 0);
         noteStraights(&*shape);
+        noteInside(*shape);
         if (observer_ && out_) tellCurve(contourFate(pieces.has_value()), *shape, length, pieces ? &*pieces : nullptr);
         if (!pieces) {
             copyRecord();
@@ -58,6 +59,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         if (tracksEntities()) {
             const CurveEnds ends = curveEnds(*shape);
             const std::size_t entity = noteEntity(ends.start, ends.end, length, curveClosed(*shape));
+            noteInside(*shape);
             // A closed entity that lies inside another is a hole, its slug left to fall free.
             if (contourPlan_ && contourPlan_->isHole(entity)) {
                 if (observer_ && out_) tellCurve(EntityFate::Hole, *shape, length, nullptr);

@@ -1,6 +1,7 @@
 #include "section_passes.h"
 
 #include "hole_pass.h"
+#include "inside_point.h"
 
 // What the passes note of each cut entity: whether its layer is admitted, its
 // number among the contours, its straight stretches, its edges for the holes,
@@ -54,6 +55,13 @@ void SectionPasses::noteStraights(const CurveShape* shape) {
     for (std::size_t k = 0; k < b.segments(); ++k) {
         if (!b.isArc(k)) collector_->addStraight(world(b.segmentStart(k)), world(b.segmentEnd(k)), b.startOf(k));
     }
+}
+
+// The first pass of a run that finds holes: a point well inside each closed curve.
+void SectionPasses::noteInside(const CurveShape& shape) {
+    if (!collector_ || !settings_->skipHoles || !curveClosed(shape)) return;
+    const std::vector<Vec2> outline = curveOutline(shape);
+    if (const std::optional<Vec2> inside = insidePoint(outline)) collector_->addInside(*inside);
 }
 
 void SectionPasses::noteFall(Vec2 at) {
