@@ -29,7 +29,7 @@ std::optional<Vec2> insidePoint(std::span<const Vec2> ring) {
     for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
         if (xs[k + 1] - xs[k] > widest) {
             widest = xs[k + 1] - xs[k];
-            best = Vec2{(xs[k] + xs[k + 1]) / 2, y};
+            best = Vec2{xs[k] + widest / 1000, y};
         }
     }
     return best;
