@@ -90,6 +90,10 @@ run "fail on fall" 1 "nothing was written (--fail-on-fall): 1 part would fall fr
 run "falls drawn" 0 "would fall free" --entities all --thresholds 900,950,960,970,980 --dry-run --preview falls.svg full.dxf
 grep -q 'class="f"' "$work/falls.svg" && grep -q "crimson: a part that would fall free" "$work/falls.svg" ||
     fail "falls drawn: the preview does not draw the part that would fall free"
+run "falls reported" 0 "would fall free" --entities all --thresholds 900,950,960,970,980 --dry-run \
+    --report falls.json full.dxf
+grep -q '"falls": \[{"box":\[\[.*"reason":"too-short"}\]' "$work/falls.json" ||
+    fail "falls reported: the report does not list the part that would fall free"
 run "units" 0 "its lengths were taken as millimetres" --units in full.dxf units.dxf
 grep -qF "lengths in inches, the drawing's in millimetres (it names no units)" "$work/stdout" ||
     fail "units: the summary does not name both units: $(cat "$work/stdout")"

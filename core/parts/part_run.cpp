@@ -87,6 +87,7 @@ PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileN
     if (report && writer) passes.setObserver(&fragment);
     run.ok = passes.runEntities();
     run.report = fragment.take();
+    run.falls = fragment.falls();
     if (!run.ok) return run;
     const std::uint64_t read = reader.offset();
     run.sectionEnds = read != (to - from) + kSentinel.size();

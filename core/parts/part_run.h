@@ -15,6 +15,7 @@
 #include "bridge_settings.h"
 #include "byte_io.h"
 #include "conversion_stats.h"
+#include "fall_list.h"
 #include "pair_stream.h"
 #include "thread_arena.h"
 
@@ -42,6 +43,7 @@ struct PartRun {
     ConversionStats stats;
     std::string bytes;  // written, when writing
     std::string report;  // its entities as the report writes them, when asked for
+    FallList falls;      // and the parts among them that would fall free
     std::vector<HandleSlot> slots;  // written on a guess: its new handles, numbered from 1
 };
 

@@ -270,7 +270,7 @@ std::optional<ConversionError> PartedConversion::takePart(const PartRun& run, Co
                                                            const KeepGoing& keepGoing) const {
     if (!run.ok) return ConversionError{ErrorKind::CannotReadInput, fileName_, 0, {}};
     addStats(stats, run.stats);
-    if (report_) report_->append(run.report);
+    if (report_) report_->append(run.report, run.falls);
     if (!keepGoing(size_ + run.endsAt, 2 * size_)) return ConversionError{ErrorKind::Cancelled, fileName_, 0, {}};
     return std::nullopt;
 }

@@ -164,14 +164,14 @@ void ContourPlan::countFaceFalls(const FaceGraph& graph, const std::vector<RingP
         if (!graph.bounds(rings[r]) || sets.find(r) == sets.find(sheet)) continue;
         const RingPlan& plan = plans[r];
         const std::span<const RingStep> steps = graph.stepsOf(rings[r]);
-        std::uint64_t& reason = plan.byHand                ? falls_.byHand
-                                : plan.bridges > 0         ? falls_.throughFalling
-                                : plan.leftOut > 0         ? falls_.atCorners
-                                : plan.leftOutShared > 0   ? falls_.onShared
-                                                           : falls_.tooShort;
-        addTimes(reason, 1, placed(edgeContour_[steps.front().edge]));
-        if (falling_.size() < lengths_.size()) falling_.resize(lengths_.size(), false);
-        for (const RingStep& step : steps) falling_[edgeContour_[step.edge]] = true;
+        const FallReason reason = plan.byHand              ? FallReason::ByHand
+                                  : plan.bridges > 0       ? FallReason::ThroughFalling
+                                  : plan.leftOut > 0       ? FallReason::AtCorners
+                                  : plan.leftOutShared > 0 ? FallReason::OnShared
+                                                           : FallReason::TooShort;
+        std::vector<std::uint32_t> contours;
+        for (const RingStep& step : steps) contours.push_back(edgeContour_[step.edge]);
+        markFall(contours, reason, placed(contours.front()));
     }
 }
 

@@ -537,13 +537,25 @@ void ContourPlan::countGaps(std::uint32_t contour, std::int64_t sign) {
     count(leftOutShared_, gaps.leftOutShared);
     // A closed contour that keeps no gap is a part that falls, or a hole's slug.
     if (!closed_[contour] || gaps.bridges > 0) return;
-    count(isLocked(contour)       ? falls_.byHand
-          : gaps.leftOut > 0       ? falls_.atCorners
-          : gaps.leftOutShared > 0 ? falls_.onShared
-                                   : falls_.tooShort,
-          1);
-    if (falling_.size() < lengths_.size()) falling_.resize(lengths_.size(), false);
-    falling_[contour] = sign > 0;
+    const FallReason reason = isLocked(contour)       ? FallReason::ByHand
+                              : gaps.leftOut > 0       ? FallReason::AtCorners
+                              : gaps.leftOutShared > 0 ? FallReason::OnShared
+                                                       : FallReason::TooShort;
+    if (sign > 0) {
+        markFall(std::span<const std::uint32_t>(&contour, 1), reason, placed(contour));
+    } else {
+        count(falls_.of(reason), 1);
+        fallOf_[contour] = kNoFall;
+    }
+}
+
+void ContourPlan::markFall(std::span<const std::uint32_t> contours, FallReason reason, std::uint64_t placedCount) {
+    addTimes(falls_.of(reason), 1, placedCount);
+    if (fallOf_.size() < lengths_.size()) fallOf_.resize(lengths_.size(), kNoFall);
+    for (std::uint32_t c : contours) {
+        if (fallOf_[c] == kNoFall) fallOf_[c] = static_cast<std::uint32_t>(fallReasons_.size());
+    }
+    fallReasons_.push_back(reason);
 }
 
 void ContourPlan::add(const ContourCollector& collector, const std::vector<Joined>& contour, bool closed) {

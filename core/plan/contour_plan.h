@@ -140,7 +140,10 @@ public:
     std::uint64_t leftOutShared() const { return leftOutShared_; }
     // The closed contours that keep no gap, holes skipped aside; whether one does.
     const PartFalls& falls() const { return falls_; }
-    bool falls(std::uint32_t contour) const { return contour < falling_.size() && falling_[contour]; }
+    bool falls(std::uint32_t contour) const { return contour < fallOf_.size() && fallOf_[contour] != kNoFall; }
+    // The part a falling contour bounds, numbered by the plan, and why it falls.
+    std::uint32_t fallOf(std::uint32_t contour) const { return fallOf_[contour]; }
+    FallReason fallReason(std::uint32_t fall) const { return fallReasons_[fall]; }
     // Contours at least threshold 1 long, and how many of them hold a bridge.
     std::size_t longContours() const { return longContours_; }
     std::size_t bytes() const;
@@ -259,7 +262,10 @@ private:
     std::uint64_t leftOut_ = 0;
     std::uint64_t leftOutShared_ = 0;
     PartFalls falls_;
-    std::vector<bool> falling_;  // by contour
+    static constexpr std::uint32_t kNoFall = ~std::uint32_t{0};
+    std::vector<std::uint32_t> fallOf_;   // by contour: the falling part it bounds, or kNoFall
+    std::vector<FallReason> fallReasons_;  // by falling part
+    void markFall(std::span<const std::uint32_t> contours, FallReason reason, std::uint64_t placedCount);
     // Where another cut follows a contour: from spanStart_[contour], in order along it.
     std::vector<Stretch> spans_;
     std::vector<std::uint32_t> spanStart_;

@@ -122,13 +122,15 @@ void appendEntity(std::string& out, const EntityReport& r) {
 
 void ReportWriter::entity(const EntityReport& r) {
     if (r.fate == EntityFate::NonCut) return;  // the report tells of cut geometry
+    falls_.add(r);
     line_.assign(first_ ? "\n    " : ",\n    ");
     appendEntity(line_, r);
     write(line_);
     first_ = false;
 }
 
-void ReportWriter::append(std::string_view fragment) {
+void ReportWriter::append(std::string_view fragment, const FallList& falls) {
+    falls_.append(falls);
     if (fragment.empty()) return;
     if (first_) fragment.remove_prefix(1);  // the comma before the first entity of all
     write(fragment);
@@ -137,6 +139,7 @@ void ReportWriter::append(std::string_view fragment) {
 
 void ReportFragment::entity(const EntityReport& r) {
     if (r.fate == EntityFate::NonCut) return;
+    falls_.add(r);
     text_ += ",\n    ";
     appendEntity(text_, r);
 }
@@ -157,7 +160,7 @@ bool ReportWriter::finish(const ConversionStats& stats, const std::vector<std::s
     json withUnits = totals;
     // Lengths given in another unit: both units named.
     if (givenIn_) withUnits["units"] = {{"given", unitName(*givenIn_)}, {"drawing", unitsText(stats.units)}};
-    write(std::string(first_ ? "" : "\n  ") + "],\n  \"totals\": " + withUnits.dump(-1) + ",\n  \"warnings\": " +
+    write(std::string(first_ ? "" : "\n  ") + "],\n  \"totals\": " + withUnits.dump(-1) + ",\n  \"falls\": " + falls_.json() + ",\n  \"warnings\": " +
           json(warnings).dump(-1, ' ', false, json::error_handler_t::replace) + "\n}\n");
     return !failed_;
 }

@@ -9,6 +9,7 @@
 #include "byte_io.h"
 #include "conversion_stats.h"
 #include "entity_report.h"
+#include "fall_list.h"
 
 namespace talvor {
 
@@ -20,8 +21,9 @@ public:
     ReportWriter(ByteSink& out, std::string_view input, std::string_view output, const BridgeSettings& settings);
 
     void entity(const EntityReport& report) override;
-    // Entities a ReportFragment wrote, in their place after those before them.
-    void append(std::string_view fragment);
+    // Entities a ReportFragment wrote, in their place after those before them,
+    // and the parts among them that fall.
+    void append(std::string_view fragment, const FallList& falls = {});
     // The totals and warnings; false when a write failed.
     bool finish(const ConversionStats& stats, const std::vector<std::string>& warnings);
 
@@ -33,6 +35,7 @@ private:
     bool first_ = true;
     bool failed_ = false;
     std::optional<LengthUnit> givenIn_;
+    FallList falls_;
 };
 
 // The entities of one part of a drawing converted in parts, for the report
@@ -42,9 +45,11 @@ class ReportFragment final : public RunObserver {
 public:
     void entity(const EntityReport& report) override;
     std::string take() { return std::move(text_); }
+    const FallList& falls() const { return falls_; }
 
 private:
     std::string text_;
+    FallList falls_;
 };
 
 }  // namespace talvor

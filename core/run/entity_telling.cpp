@@ -47,6 +47,7 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
     report.fate = fate;
     report.falls = report.contour ? contourPlan_ && contourPlan_->falls(*report.contour)
                                   : closed && fate == EntityFate::NoBridge;
+    if (report.falls) report.falling = falling(report, pointAt);
     report.outline = std::move(outline);
     report.drawing = std::move(drawing_);
     if (pieces) {
@@ -64,6 +65,29 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
                                             : std::exchange(leftOutAt_, {});
     for (double at : leftOut) report.leftOut.push_back(pointAt(at));
     observer_->entity(report);
+}
+
+// The part a falling entity bounds, and the box round the entity: its ends and
+// points between, close enough to tell where the part lies.
+template <typename PointAt>
+EntityReport::Falling SectionPasses::falling(const EntityReport& report, PointAt pointAt) {
+    EntityReport::Falling f;
+    if (report.contour && contourPlan_) {
+        f.part = contourPlan_->fallOf(*report.contour);
+        f.reason = contourPlan_->fallReason(f.part);
+    } else {
+        // A closed curve alone: a part by itself, numbered apart from the plan's.
+        f.part = 0x80000000u | aloneFalls_++;
+        f.reason = leftOutAt_.empty() ? FallReason::TooShort : FallReason::AtCorners;
+    }
+    constexpr int kSteps = 32;
+    f.low = f.high = pointAt(0);
+    for (int k = 1; k <= (report.kind == CurveKind::Line ? 1 : kSteps); ++k) {
+        const Vec2 p = pointAt(report.length * k / (report.kind == CurveKind::Line ? 1 : kSteps));
+        f.low = {std::min(f.low.x, p.x), std::min(f.low.y, p.y)};
+        f.high = {std::max(f.high.x, p.x), std::max(f.high.y, p.y)};
+    }
+    return f;
 }
 
 // A joined entity with no pieces is whole: its contour got no bridge, or is a hole.

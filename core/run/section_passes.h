@@ -138,6 +138,8 @@ private:
 
     // Telling observers of each entity, and of those copied as they are.
     template <typename PointAt>
+    EntityReport::Falling falling(const EntityReport& report, PointAt pointAt);
+    template <typename PointAt>
     void tell(EntityFate fate, CurveKind kind, double length, bool closed, const std::vector<Stretch>* pieces,
               PointAt pointAt, std::vector<Vec2> outline = {});
     void tellLine(EntityFate fate, const std::vector<Stretch>* pieces);
@@ -199,6 +201,7 @@ private:
     std::string definingBlock_;  // the block definition being read, bridged or not
     std::vector<double> leftOutAt_;  // of the entity being told, where it is not joined
     std::optional<InsertReport> inserting_;  // the insert being read, for a view that draws inserts
+    std::uint32_t aloneFalls_ = 0;   // closed curves alone told as falling
     std::size_t contourEntity_ = 0;  // the bridgeable entities so far, in the order both passes meet them
     std::string layer_;
     bool layerSeen_ = false;

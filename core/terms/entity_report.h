@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "curve_kinds.h"
+#include "part_falls.h"
 #include "vec.h"
 
 namespace talvor {
@@ -70,6 +71,14 @@ struct EntityReport {
     bool locked = false;
     bool contourHeld = false;  // its contour holds a bridge, wherever on it
     bool falls = false;        // it bounds a part that keeps no gap: the part would fall free
+    // That part, numbered within the run (the entities of one part share it), why
+    // it falls, and the box round this entity.
+    struct Falling {
+        std::uint32_t part = 0;
+        FallReason reason = FallReason::TooShort;
+        Vec2 low, high;
+    };
+    std::optional<Falling> falling;
     EntityFate fate = EntityFate::NoBridge;
     std::vector<GapPlace> gaps;
     // The bridges whose middles lie on it: a gap over a joint of a contour is told

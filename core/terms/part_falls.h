@@ -9,6 +9,11 @@
 
 namespace talvor {
 
+// Why a part would fall free, as the report names it.
+enum class FallReason : std::uint8_t { TooShort, AtCorners, OnShared, ByHand, ThroughFalling };
+inline constexpr const char* kFallReasonNames[] = {"too-short", "corner-clearance", "cut-twice", "by-hand",
+                                                   "joined-to-falling"};
+
 // The parts a run's gaps would leave without a hold on the sheet: closed
 // contours (and closed curves alone) that kept no gap, counted on the sheet (a
 // block's as often as it is placed), by why.
@@ -22,6 +27,16 @@ struct PartFalls {
     std::optional<Vec2> firstAt;
     std::string firstLayer;
 
+    std::uint64_t& of(FallReason reason) {
+        switch (reason) {
+            case FallReason::TooShort: return tooShort;
+            case FallReason::AtCorners: return atCorners;
+            case FallReason::OnShared: return onShared;
+            case FallReason::ByHand: return byHand;
+            case FallReason::ThroughFalling: return throughFalling;
+        }
+        return tooShort;
+    }
     std::uint64_t total() const {
         return saturatingSum(saturatingSum(saturatingSum(tooShort, atCorners), saturatingSum(onShared, byHand)),
                              throughFalling);
