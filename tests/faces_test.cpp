@@ -210,7 +210,7 @@ TEST(Faces, OutlinesBesideEachOtherAreNoHoles) {
     ASSERT_FALSE(beside.error);
     EXPECT_EQ(beside.stats.holesSkipped, 0u);
     // A hole whose outline starts on its plate's.
-    const test::Converted inside = test::convert(test::drawingWith(map + square({100, 100}, 50)), settings);
+    const test::Converted inside = test::convert(test::drawingWith(map + square({100, 120}, 50)), settings);
     EXPECT_EQ(inside.stats.holesSkipped, 1u);
 }
 

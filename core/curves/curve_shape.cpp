@@ -272,7 +272,40 @@ double curveChordArea(const CurveShape& shape) {
         const double area = a->radius * a->radius / 2 * (sweep - std::sin(sweep));
         return a->normal.z < 0 ? -area : area;
     }
-    const std::vector<Vec2> points = outlineOf(shape);
+    if (const auto* e = std::get_if<EllipseShape>(&shape)) {
+        // An affine image of a circle's segment: ½ (M × N) (Δt - sin Δt), M and N its axes as seen from above.
+        const Vec3 minor = e->ratio * cross((1 / norm(e->normal)) * e->normal, e->major);
+        const double sweep = e->arc.end() - e->arc.start();
+        return (e->major.x * minor.y - e->major.y * minor.x) / 2 * (sweep - std::sin(sweep));
+    }
+    if (const auto* p = std::get_if<PathShape>(&shape); p && flatNormal(p->normal)) {
+        // The polygon of its vertices, and each arc's segment beyond its chord:
+        // a counter-clockwise arc (bulge above 0) bulges to the right of its way.
+        const BulgePath& b = p->path;
+        const Vec2 o = b.segments() > 0 ? b.segmentStart(0) : Vec2{};
+        double area = 0;
+        for (std::size_t k = 0; k < b.segments(); ++k) {
+            const Vec2 u = b.segmentStart(k) - o, v = b.segmentEnd(k) - o;
+            area += (u.x * v.y - v.x * u.y) / 2;
+            const double bulge = b.vertices()[k].bulge, chord = distance(u, v);
+            if (bulge == 0 || !(chord > 0)) continue;
+            const double sweep = 4 * std::atan(std::abs(bulge)), radius = chord / (2 * std::sin(sweep / 2));
+            area += std::copysign(radius * radius / 2 * (sweep - std::sin(sweep)), bulge);
+        }
+        return p->normal.z < 0 ? -area : area;
+    }
+    // Which way a ring turns needs no fine outline: a spline by a few points a knot span.
+    std::vector<Vec2> points;
+    if (const auto* sp = std::get_if<SplineShape>(&shape)) {
+        const NurbsData& data = sp->curve->data();
+        points.push_back(flat(sp->curve->pointAt(data.first())));
+        for (std::size_t i = static_cast<std::size_t>(data.degree); i < data.points.size(); ++i) {
+            const double a = data.knots[i], b = data.knots[i + 1];
+            for (int k = 1; b > a && k <= 8; ++k) points.push_back(flat(sp->curve->pointAt(a + (b - a) * k / 8)));
+        }
+    } else {
+        points = outlineOf(shape);
+    }
     if (points.size() < 3) return 0;
     // About the first point, so that far coordinates cancel nothing.
     const Vec2 o = points.front();

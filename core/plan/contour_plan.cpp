@@ -27,12 +27,6 @@ std::vector<std::string> ContourCollector::layerNames() const {
     return names;
 }
 
-std::optional<Vec2> ContourCollector::insideOf(std::uint32_t entity) const {
-    const auto at = std::lower_bound(insides_.begin(), insides_.end(), entity,
-                                     [](const Inside& i, std::uint32_t e) { return i.entity < e; });
-    return at != insides_.end() && at->entity == entity ? std::optional<Vec2>(at->point) : std::nullopt;
-}
-
 void ContourCollector::addCorners(const std::vector<double>& at) {
     const auto entity = static_cast<std::uint32_t>(members_.size() - 1);
     for (double a : at) corners_.push_back({entity, a});
@@ -572,8 +566,7 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
     const ContourMember& first = members[contour.front().entity];
     layers_.push_back(first.layer);
     if (settings_.front().skipHoles && closed) {
-        const std::optional<Vec2> inside = closedAlone ? collector.insideOf(contour[0].entity) : std::nullopt;
-        probes_.push_back({inside.value_or(first.start), first.layer, id});
+        probes_.push_back({probeOf(collector, contour, length), first.layer, id});
         if (!closedAlone) addSeams(members, contour, id);
     }
     if (settings_.front().cornerClearance > 0) {
@@ -588,6 +581,31 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
         meets_[tail.reversed ? 2 * tail.entity : 2 * tail.entity + 1]) {
         addEdge(collector, contour, id);
     }
+}
+
+// Where a closed contour is tested for a hole: a step along it from its start and
+// a smaller one to its inside (to the left where it turns counter-clockwise).
+// Its start may lie on the border of an outline beside it, where the test could
+// go either way; the step's end lies in this outline and not in that one.
+Vec2 ContourPlan::probeOf(const ContourCollector& collector, const std::vector<Joined>& contour, double length) const {
+    const Members& members = collector.members();
+    const Joined& head = contour.front();
+    const Vec2 start = head.reversed ? members[head.entity].end : members[head.entity].start;
+    const auto& directions = collector.directions();
+    if (directions.size() != members.size() || !(length > 0)) return start;
+    double area = 0;
+    for (const Joined& j : contour) {
+        const Vec2 a = (j.reversed ? members[j.entity].end : members[j.entity].start) - start;
+        const Vec2 b = (j.reversed ? members[j.entity].start : members[j.entity].end) - start;
+        const double own = directions[j.entity].chordArea;
+        area += (a.x * b.y - b.x * a.y) / 2 + (j.reversed ? -own : own);
+    }
+    if (area == 0) return start;
+    constexpr double kHalfTurn = 3.14159265358979323846;
+    const MemberDirections& d = directions[head.entity];
+    const double leaves = head.reversed ? d.end + kHalfTurn : d.start;
+    const double along = length * 1e-3, in = (area > 0 ? along : -along) / 8;
+    return {start.x + along * std::cos(leaves) - in * std::sin(leaves), start.y + along * std::sin(leaves) + in * std::cos(leaves)};
 }
 
 // An open contour as an edge of the graph of faces: its ends, its directions

@@ -76,10 +76,6 @@ public:
     void addStraight(Vec2 a, Vec2 b, double offset) {
         shared_.add(a, b, static_cast<std::uint32_t>(members_.size() - 1), offset, space_);
     }
-    // A point well inside the closed entity added last: where holes are found, its
-    // probe, which its start on a border it shares with another could not be.
-    void addInside(Vec2 point) { insides_.push_back({static_cast<std::uint32_t>(members_.size() - 1), point}); }
-    std::optional<Vec2> insideOf(std::uint32_t entity) const;
     // The entities added next lie in this block's coordinates (model space's: none).
     void enterSpace(std::string_view block);
     const SharedCuts& sharedCuts() const { return shared_; }
@@ -100,11 +96,6 @@ private:
     SharedCuts shared_;
     bool identifies_ = false;
     std::deque<std::string> handles_;  // by entity, when identifying
-    struct Inside {
-        std::uint32_t entity;
-        Vec2 point;
-    };
-    std::vector<Inside> insides_;  // in order of entity
     std::unordered_map<std::string, std::uint32_t> spaces_;
     std::uint32_t space_ = 0;
 };
@@ -218,6 +209,7 @@ private:
     void applyEdits(const HandEdits& edits, const ContourCollector& collector, double tolerance);
 
     void addEdge(const ContourCollector& collector, const std::vector<Joined>& contour, std::uint32_t id);
+    Vec2 probeOf(const ContourCollector& collector, const std::vector<Joined>& contour, double length) const;
     // What one face's ring was given: its bridges and those left out.
     struct RingPlan {
         int bridges = 0, leftOut = 0, leftOutShared = 0;

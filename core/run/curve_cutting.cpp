@@ -41,13 +41,12 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         const CurveEnds ends = curveEnds(*shape);
         const bool corners = settings_->cornerClearance > 0 && collector_;
         // A closed curve is a ring alone: only open ones meet others in the graph.
-        const bool meets = collector_ && !curveClosed(*shape);
+        const bool meets = collector_ && (!curveClosed(*shape) || settings_->skipHoles);
         auto pieces = contourPieces(ends.start, ends.end, length, curveClosed(*shape),
                                     collector_ ? curveDirections(*shape) : CurveDirections{},
                                     corners ? curveCorners(*shape, settings_->cornerAngle) : std::vector<double>{},
                                     meets ? curveChordArea(*shape) : 0);
         noteStraights(&*shape);
-        noteInside(*shape);
         if (observer_ && out_) tellCurve(contourFate(pieces.has_value()), *shape, length, pieces ? &*pieces : nullptr);
         if (!pieces) {
             copyRecord();
@@ -58,9 +57,11 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
     } else {
         if (tracksEntities()) {
             const CurveEnds ends = curveEnds(*shape);
-            const std::size_t entity = noteEntity(ends.start, ends.end, length, curveClosed(*shape));
-            noteInside(*shape);
-            // A closed entity that lies inside another is a hole, its slug left to fall free.
+            const bool probed = collector_ && settings_->skipHoles && curveClosed(*shape);
+            const std::size_t entity =
+                noteEntity(ends.start, ends.end, length, curveClosed(*shape),
+                           probed ? curveDirections(*shape) : CurveDirections{}, {}, probed ? curveChordArea(*shape) : 0);
+                // A closed entity that lies inside another is a hole, its slug left to fall free.
             if (contourPlan_ && contourPlan_->isHole(entity)) {
                 if (observer_ && out_) tellCurve(EntityFate::Hole, *shape, length, nullptr);
                 copyRecord();

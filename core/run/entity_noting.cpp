@@ -1,7 +1,6 @@
 #include "section_passes.h"
 
 #include "hole_pass.h"
-#include "inside_point.h"
 
 // What the passes note of each cut entity: whether its layer is admitted, its
 // number among the contours, its straight stretches, its edges for the holes,
@@ -57,13 +56,6 @@ void SectionPasses::noteStraights(const CurveShape* shape) {
     }
 }
 
-// The first pass of a run that finds holes: a point well inside each closed curve.
-void SectionPasses::noteInside(const CurveShape& shape) {
-    if (!collector_ || !settings_->skipHoles || !curveClosed(shape)) return;
-    const std::vector<Vec2> outline = curveOutline(shape);
-    if (const std::optional<Vec2> inside = insidePoint(outline)) collector_->addInside(*inside);
-}
-
 void SectionPasses::noteFall(Vec2 at) {
     stats_.falls.firstAt = at;
     // A run that keeps no layers finds this one's in its record.
@@ -92,8 +84,9 @@ std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool 
         const std::string inBlock = block_.empty() ? std::string() : "\x01" + block_ + "\x01" + std::string(layer);
         collector_->add(start, end, length, closed, block_.empty() ? layer : std::string_view(inBlock), shown_, recordKind_);
         if (collector_->identifies()) collector_->addHandle(handle_);
-        // Joined contours meet in a graph whose rings need the ways their entities leave and turn.
-        if (settings_->contours) {
+        // Joined contours meet in a graph whose rings need the ways their entities
+        // leave and turn; a hole's probe steps inside by them.
+        if (settings_->contours || settings_->skipHoles) {
             collector_->addDirections({static_cast<float>(directions.start), static_cast<float>(directions.end),
                                        static_cast<float>(chordArea)});
         }
