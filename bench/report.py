@@ -145,12 +145,18 @@ def hard(results):
         print("|---|---|---|---|---|")
         for size in sizes:
             plain = timing(results / f"hard-{size}.plain.json")[0]
+            without = results / f"hard-{size}.without.json"
+            if without.exists():
+                med, lo, hi = timing(without)
+                print(f"| {size:,} entities without --contours | {med:.3f} s ({lo:.3f}–{hi:.3f}) | "
+                      f"{med / plain:.2f} | | --contours ≤ 3 × this |")
             for extra, target in (("plain", ""), ("holes", "≤ 3, memory flat"), ("report", "≤ 2, memory flat")):
                 med, lo, hi = timing(results / f"hard-{size}.{extra}.json")
                 kb = int((results / f"hard-{size}.{extra}.rss").read_text())
                 label = {"plain": "", "holes": " --holes skip", "report": " --report"}[extra]
                 print(f"| {size:,} entities{label} | {med:.3f} s ({lo:.3f}–{hi:.3f}) | {med / plain:.2f} | "
-                      f"{kb / 1024:.1f} MB | {target} |")
+                      f"{kb / 1024:.1f} MB ({kb * 1024 / size:.0f} B an entity) | "
+                      f"{target or '≤ 100 B an entity'} |")
     cases = sorted(results.glob("big-*.case"))
     if cases:
         print()
