@@ -37,7 +37,7 @@ bool takeLength(std::string_view value, bool positive, double& target) {
 // The values as typed, checked once all are read, so the messages are the program's own.
 struct Given {
     std::string width, thresholds, edge, entities, joinTolerance, kerf, spacing, minLength, clearance, angle, holes,
-        sharedCuts, units, drawingUnits, jobs, layers, excludedLayers;
+        sharedCuts, units, drawingUnits, jobs, layers, excludedLayers, rule, sizes, holeSizes;
     std::vector<std::string> files;
 };
 
@@ -51,7 +51,7 @@ constexpr const char* kSettingOptions[] = {"--width", "--thresholds", "--edge", 
                                            "--join-tolerance", "--kerf", "--spacing", "--min-length",
                                            "--corner-clearance", "--corner-angle", "--holes", "--shared-cuts",
                                            "--layers", "--exclude-layers", "--blocks", "--units",
-                                           "--drawing-units"};
+                                           "--drawing-units", "--rule", "--sizes", "--hole-sizes"};
 
 void addSettings(CLI::App& app, Given& g) {
     app.add_option("--units", g.units,
@@ -91,6 +91,20 @@ void addPlacement(CLI::App& app, Given& g, CliOptions& o) {
            "closed polyline or spline, full ellipse) gets its\n"
            "bridges evenly around its perimeter.\n"
            "Example: --entities line,arc,lwpolyline");
+    option("--rule", g.rule, "length|size",
+           "how a contour's bridges are chosen: length, by the\n"
+           "thresholds (default); size, by the size of the part\n"
+           "it bounds, from --sizes (joins contours, finds holes)");
+    option("--sizes", g.sizes, "CLASS,...",
+           "with --rule size: up to five classes, checked in\n"
+           "turn, each WxH:N (a part whose box, sides as drawn,\n"
+           "is at most W by H gets N bridges, 0 to 4) or A:N (a\n"
+           "part of area at most A), optionally @WIDTH for their\n"
+           "width; a part that fits none gets none. Example:\n"
+           "--sizes 100x100:2,150x400:1 (larger parts: none)");
+    option("--hole-sizes", g.holeSizes, "CLASS,...",
+           "with --rule size: the classes of holes (default none:\n"
+           "a hole's slug falls free)");
     app.add_flag("--contours", o.contours,
                  "join entities of the chosen kinds on one layer that\n"
                  "meet end to end into contours, and bridge each\n"
@@ -288,6 +302,18 @@ bool takePlacement(const CLI::App& app, const Given& g, CliOptions& o, std::stri
         if (g.holes != "bridge" && g.holes != "skip") return fail(problem, "--holes takes bridge or skip, not '" + g.holes + "'");
         o.skipHoles = g.holes == "skip";
     }
+    if (app.count("--rule")) {
+        if (g.rule != "length" && g.rule != "size") return fail(problem, "--rule takes length or size, not '" + g.rule + "'");
+        o.rule = g.rule == "size" ? BridgeRule::Size : BridgeRule::Length;
+    }
+    for (const auto& [name, text, into] : {std::tuple{"--sizes", &g.sizes, &o.sizes},
+                                           std::tuple{"--hole-sizes", &g.holeSizes, &o.holeSizes}}) {
+        if (!app.count(name)) continue;
+        std::string why;
+        const auto classes = parseSizeClasses(*text, why);
+        if (!classes) return fail(problem, std::string(name) + ": " + why);
+        *into = *classes;
+    }
     if (app.count("--units")) {
         o.units = unitNamed(g.units);
         if (!o.units) return fail(problem, "--units takes mm or in, not '" + g.units + "'");
@@ -434,6 +460,11 @@ std::optional<std::string> optionWithoutEffect(const CliOptions& o, const std::s
     }
     if (o.isGiven("--shared-cuts") && !o.contours) {
         return "--shared-cuts tells where a joined contour's gaps may go: it needs --contours" + orFile;
+    }
+    for (const char* classes : {"--sizes", "--hole-sizes"}) {
+        if (o.isGiven(classes) && o.rule != BridgeRule::Size) {
+            return std::string(classes) + " gives the classes of the size rule: it needs --rule size" + orFile;
+        }
     }
     if (o.isGiven("--corner-angle") && !(o.cornerClearance > 0)) {
         return "--corner-angle tells what a corner is for --corner-clearance: it needs --corner-clearance" + orFile;

@@ -25,6 +25,8 @@ struct CliOptions {
     std::vector<std::string> layers;
     std::vector<std::string> excludedLayers;
     bool skipHoles = false;
+    BridgeRule rule = BridgeRule::Length;
+    std::vector<SizeClass> sizes, holeSizes;
     std::optional<LengthUnit> units;  // the unit the lengths are given in; none: the drawing's
     int drawingUnits = 0;  // the drawing's units as said ($INSUNITS code); 0: as it names them
     bool avoidSharedCuts = true;

@@ -21,7 +21,8 @@ std::string numberText(double value) {
 
 // The options that give a length, which --units says the unit of.
 constexpr const char* kLengthOptions[] = {"--width", "--thresholds", "--edge", "--kerf", "--join-tolerance",
-                                          "--spacing", "--min-length", "--corner-clearance"};
+                                          "--spacing", "--min-length", "--corner-clearance", "--sizes",
+                                          "--hole-sizes"};
 
 // A file's settings as the options' bounds allow them; refused naming the file
 // and the line of the setting at fault.
@@ -75,6 +76,9 @@ void takeSettingsNotGiven(const BridgeSettings& plan, CliOptions& options) {
     if (missing("--corner-clearance")) options.cornerClearance = plan.cornerClearance;
     if (missing("--corner-angle")) options.cornerAngle = plan.cornerAngle;
     if (missing("--holes")) options.skipHoles = plan.skipHoles;
+    if (missing("--rule")) options.rule = plan.rule;
+    if (missing("--sizes")) options.sizes = plan.sizes;
+    if (missing("--hole-sizes")) options.holeSizes = plan.holeSizes;
     if (missing("--shared-cuts")) options.avoidSharedCuts = plan.avoidSharedCuts;
     if (missing("--layers")) options.layers = plan.layers.included();
     if (missing("--exclude-layers")) options.excludedLayers = plan.layers.excluded();
@@ -113,6 +117,11 @@ std::variant<BridgeSettings, std::string, ConversionError> readSettings(const Cl
     settings.cornerAngle = options.cornerAngle;
     settings.layers = LayerFilter(options.layers, options.excludedLayers);
     settings.skipHoles = options.skipHoles;
+    settings.rule = options.rule;
+    settings.sizes = options.sizes;
+    settings.holeSizes = options.holeSizes;
+    // Parts are found as contours, however their outlines are drawn.
+    if (settings.bySize()) settings.contours = true;
     settings.avoidSharedCuts = options.avoidSharedCuts;
     settings.givenIn = options.units;
     settings.drawingUnits = options.drawingUnits;

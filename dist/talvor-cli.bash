@@ -13,6 +13,9 @@ _talvor_cli() {
         --shared-cuts)
             COMPREPLY=($(compgen -W "avoid ignore" -- "$cur"))
             return ;;
+        --rule)
+            COMPREPLY=($(compgen -W "length size" -- "$cur"))
+            return ;;
         --units)
             COMPREPLY=($(compgen -W "mm in" -- "$cur"))
             return ;;
@@ -35,7 +38,7 @@ _talvor_cli() {
             COMPREPLY=($(compgen -f -X '!*.svg' -- "$cur") $(compgen -d -- "$cur"))
             return ;;
         --width|--thresholds|--edge|--join-tolerance|--kerf|--spacing|--min-length|--corner-clearance|\
-        --corner-angle|--layers|--exclude-layers|--suffix|-j|--jobs)
+        --corner-angle|--layers|--exclude-layers|--suffix|-j|--jobs|--sizes|--hole-sizes)
             return ;;
     esac
     if [[ $cur == -* ]]; then
@@ -43,7 +46,7 @@ _talvor_cli() {
             --spacing --min-length --corner-clearance --corner-angle --holes --blocks --layers --exclude-layers
             --report --preview --preview-all --dry-run --verbose --quiet --json --output-dir --suffix
             --recursive --jobs --help --version --units --drawing-units --preset --plan --save-plan
-            --strict-plan --shared-cuts --force" -- "$cur"))
+            --strict-plan --shared-cuts --force --rule --sizes --hole-sizes" -- "$cur"))
         return
     fi
     COMPREPLY=($(compgen -f -X '!*.@(dxf|DXF)' -- "$cur") $(compgen -d -- "$cur"))

@@ -109,6 +109,17 @@ QString WarningTexts::text(WarningKind kind, const ConversionStats& stats, const
             return tr("%n part(s) would fall free, no gap holding them to the sheet: %1.", "", pluralCount(f.total()))
                 .arg(reasons.join(tr(", ")));
         }
+        case WarningKind::OverQuarter:
+            return tr("%n bridge(s) left out: with them the gaps would take more than a quarter of their contour.", "",
+                      pluralCount(stats.bridgesOverQuarter));
+        case WarningKind::PartsUnbridged:
+            return tr("%n part(s) left without bridges by their size class (or larger than every class): free, as the "
+                      "classes say.",
+                      "", pluralCount(stats.partsUnbridged));
+        case WarningKind::OpenUnbridged:
+            return tr("%n open path(s) left without bridges: by part size, a path that bounds no part (an engraving, a "
+                      "centre line) gets none.",
+                      "", pluralCount(stats.openUnbridged));
         case WarningKind::AtCorners:
             return tr("%n bridge(s) left out: no place on their stretch keeps the Corner clearance (%1).", "",
                       pluralCount(stats.bridgesLeftOut))

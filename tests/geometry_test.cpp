@@ -305,13 +305,17 @@ TEST(GapPlans, ClosedCurvesAreBridgedEvenlyFromHalfASpacing) {
             EXPECT_NEAR(plan.pieces[k].to, c.pieces[k].to, 1e-9) << c.length << " " << k;
         }
     }
-    // Bridges wider than their spacing leave no piece.
+    // Gaps that would take more than a quarter of the curve are fewer, down to none, and counted.
     BridgeSettings wide;
     wide.bridgeWidth = 50;
     wide.thresholds = {50, 60, 70, 80, 90};
     wide.edgeDistance = 25;
     EXPECT_TRUE(planClosedCurve(100, wide).pieces.empty());
-    EXPECT_EQ(planClosedCurve(100, wide).bridges, 5);
+    EXPECT_EQ(planClosedCurve(100, wide).bridges, 0);
+    EXPECT_EQ(planClosedCurve(100, wide).overQuarter, 5);
+    wide.bridgeWidth = 10;
+    EXPECT_EQ(planClosedCurve(100, wide).bridges, 2);
+    EXPECT_EQ(planClosedCurve(100, wide).overQuarter, 3);
 }
 
 TEST(GapPlans, OpenCurvesFollowTheLineRule) {

@@ -116,18 +116,20 @@ TEST(LineBridging, InnerPointsOfAVerticalLineCarryTheCosineOfPiOverTwo) {
     EXPECT_NE(records[0].x2, 0.0);
 }
 
-TEST(LineBridging, SegmentsOfOverlappingBridgesAreLeftOut) {
-    // Three bridges 5 wide centred at 7.5, 10 and 12.5 on a line 20 long overlap:
-    // the middle segments would run backwards and refill the gaps.
+TEST(LineBridging, GapsTakeNoMoreThanAQuarterOfTheLine) {
+    // Three bridges 5 wide asked of a line 20 long would leave 5 of it cut (and
+    // overlap): one is kept, in the middle, and the two left out are counted.
     BridgeSettings settings;
     settings.thresholds = {10, 20, 20, 40, 50};
     settings.edgeDistance = 7.5;
     const auto plan = planSegments(20, settings);
-    EXPECT_EQ(plan.bridges, 3);
+    EXPECT_EQ(plan.bridges, 1);
+    EXPECT_EQ(plan.overQuarter, 2);
     EXPECT_EQ(plan.count, 2);
-    expectSegments(Dxf().line(0, 0, 20, 0), {{0, 0, 5, 0}, {15, 0, 20, 0}}, settings);
+    expectSegments(Dxf().line(0, 0, 20, 0), {{0, 0, 7.5, 0}, {12.5, 0, 20, 0}}, settings);
     const auto result = convert(drawingWith(Dxf().line(0, 0, 20, 0).text()), settings);
     EXPECT_EQ(result.stats.segmentsWritten, 2u);
+    EXPECT_EQ(result.stats.bridgesOverQuarter, 2u);
     const auto withHandle = convert(drawingWith(Dxf().line(0, 0, 20, 0, "1").text()), settings);
     EXPECT_EQ(lineRecords(withHandle.output)[1].handle, "2");
 }

@@ -33,6 +33,9 @@ void addStats(ConversionStats& into, const ConversionStats& part) {
     into.bridgesMade += part.bridgesMade;
     into.bridgesLeftOut += part.bridgesLeftOut;
     into.bridgesOnSharedCuts += part.bridgesOnSharedCuts;
+    into.bridgesOverQuarter += part.bridgesOverQuarter;
+    into.openUnbridged += part.openUnbridged;
+    into.partsUnbridged += part.partsUnbridged;
     into.layersSkipped += part.layersSkipped;
     into.handlesAdded += part.handlesAdded;
     into.entitiesCopied += part.entitiesCopied;

@@ -14,6 +14,7 @@ namespace {
 void fixedOpenPlan(double length, const BridgeSettings& settings, GapPlan& plan) {
     const SegmentPlan segments = planSegments(length, settings);
     plan.bridges = segments.bridges;
+    plan.overQuarter = segments.overQuarter;
     if (segments.bridges == 0) return;
     plan.pieces.reserve(static_cast<std::size_t>(segments.count));
     for (int i = 0; i < segments.count; ++i) {
@@ -27,6 +28,7 @@ void startPlan(GapPlan& plan) {
     plan.bridges = 0;
     plan.leftOut = 0;
     plan.leftOutShared = 0;
+    plan.overQuarter = 0;
     plan.leftOutAt.clear();
     plan.pieces.clear();
 }
@@ -329,6 +331,7 @@ void planOpenCurve(double length, const BridgeSettings& settings, std::span<cons
     const bool fixed = !settings.placesFreely() && shared.empty();
     if (fixed || bridgeCount(length, settings) == 0) return fixedOpenPlan(length, settings, plan);
     const int n = bridgeCount(length, settings);
+    plan.overQuarter = bridgesOverQuarter(length, settings);
     std::vector<double> centres = openCentres(n, length, settings.edgeDistance);
     if (!fitsInOrder(centres, length, gapWidth(settings))) {
         // A spacing can ask for several bridges on a contour too short for the
@@ -349,6 +352,7 @@ void planClosedCurve(double length, const BridgeSettings& settings, std::span<co
                      std::span<const Stretch> shared) {
     startPlan(plan);
     const int n = bridgeCount(length, settings);
+    plan.overQuarter = bridgesOverQuarter(length, settings);
     if (n == 0) return;
     const double spacing = length / n;
     const double half = gapWidth(settings) / 2;

@@ -14,6 +14,7 @@ struct GapPlan {
     int leftOut = 0;              // bridges no place of their stretch kept clear of the corners
     int leftOutShared = 0;        // bridges whose stretch another cut follows wherever they could go
     int merged = 0;               // bridges given where they overlap others: cut as one gap with them
+    int overQuarter = 0;          // bridges left out: with them the gaps would take over a quarter of the curve
     bool allGap = false;          // given bridges that would leave nothing: the curve stays whole
     std::vector<Stretch> pieces;  // in order along the curve; empty: the curve stays whole
     std::vector<double> leftOutAt;  // where the rule wanted the bridges left out, along the curve

@@ -67,8 +67,15 @@ void ContourPlan::planFaces(double tolerance) {
         if (graph.inGraph(e) && gapsOf(edgeContour_[e]).bridges > 0) joinAcross(e);
     }
     std::vector<RingPlan> plans(rings.size());
+    const bool bySize = settings_.front().bySize();
+    for (std::uint32_t e = 0; bySize && e < edgeContour_.size(); ++e) {
+        // A contour of a face's ring bounds a part: it is no open path left whole.
+        const std::uint64_t placedCount = placed(edgeContour_[e]);
+        if (graph.inGraph(e)) openUnbridged_ = openUnbridged_ > placedCount ? openUnbridged_ - placedCount : 0;
+    }
     for (std::uint32_t r = 0; r < rings.size(); ++r) {
-        if (!graph.bounds(rings[r]) || sets.find(r) == sets.find(sheet)) continue;
+        // The size rule gives bridges to the parts closed contours bound; a face of several is checked only.
+        if (bySize || !graph.bounds(rings[r]) || sets.find(r) == sets.find(sheet)) continue;
         plans[r] = planRing(graph, rings[r]);
         for (const RingStep& step : graph.stepsOf(rings[r])) {
             if (addedGaps_.contains(edgeContour_[step.edge])) joinAcross(step.edge);

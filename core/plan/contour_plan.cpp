@@ -226,6 +226,7 @@ ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings
         add(collector, before, partner[start] == finish);
     }
     meets_ = {};
+    if (settings.bySize()) addStraights(collector);
     if (settings.contours && settings.avoidSharedCuts) addShared(collector, tolerance);
     if (settings.handEdits && !settings.handEdits->locked.empty()) applyEdits(*settings.handEdits, collector, 1e-9 * collector.extent());
     holdThroughShared();
@@ -529,8 +530,17 @@ void ContourPlan::countGaps(std::uint32_t contour, std::int64_t sign) {
     count(bridges_, gaps.bridges);
     count(leftOut_, gaps.leftOut);
     count(leftOutShared_, gaps.leftOutShared);
+    count(overQuarter_, gaps.overQuarter);
     // A closed contour that keeps no gap is a part that falls, or a hole's slug.
-    if (!closed_[contour] || gaps.bridges > 0) return;
+    if (!closed_[contour] || gaps.bridges > 0 || (!holes_.empty() && holes_[contour])) return;
+    // By size, a part its class gives no bridge is free as meant: it rests on the slats.
+    if (settingsOf(contour).bySize() && !isLocked(contour)) {
+        const SizeClass* c = classOfPart(contour);
+        if (!c || c->bridges == 0) {
+            count(partsUnbridged_, 1);
+            return;
+        }
+    }
     const FallReason reason = isLocked(contour)       ? FallReason::ByHand
                               : gaps.leftOut > 0       ? FallReason::AtCorners
                               : gaps.leftOutShared > 0 ? FallReason::OnShared
@@ -565,7 +575,7 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
     closed_.push_back(closed);
     const ContourMember& first = members[contour.front().entity];
     layers_.push_back(first.layer);
-    if (settings_.front().skipHoles && closed) {
+    if (settings_.front().findsHoles() && closed) {
         probes_.push_back({probeOf(collector, contour, length), first.layer, id});
         if (!closedAlone) addSeams(members, contour, id);
     }
@@ -575,6 +585,17 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
         corners_.insert(corners_.end(), corners.begin(), corners.end());
     }
     if (!(length < settingsOf(id).thresholds[0])) ++longContours_;
+    if (settings_.front().bySize() && !closed) addTimes(openUnbridged_, 1, placed(id));
+    if (settings_.front().bySize() && collector.boxes().size() == members.size()) {
+        PartSize part{members[contour.front().entity].start, members[contour.front().entity].start, 0};
+        for (const Joined& j : contour) {
+            const auto& box = collector.boxes()[j.entity];
+            part.low = {std::min(part.low.x, box.low.x), std::min(part.low.y, box.low.y)};
+            part.high = {std::max(part.high.x, box.high.x), std::max(part.high.y, box.high.y)};
+        }
+        part.area = closed && collector.directions().size() == members.size() ? std::abs(areaOf(collector, contour)) : 0;
+        parts_.push_back(part);
+    }
     const Joined& head = contour.front();
     const Joined& tail = contour.back();
     if (!closed && !meets_.empty() && meets_[head.reversed ? 2 * head.entity + 1 : 2 * head.entity] &&
@@ -593,6 +614,22 @@ Vec2 ContourPlan::probeOf(const ContourCollector& collector, const std::vector<J
     const Vec2 start = head.reversed ? members[head.entity].end : members[head.entity].start;
     const auto& directions = collector.directions();
     if (directions.size() != members.size() || !(length > 0)) return start;
+    const double area = areaOf(collector, contour);
+    if (area == 0) return start;
+    constexpr double kHalfTurn = 3.14159265358979323846;
+    const MemberDirections& d = directions[head.entity];
+    const double leaves = head.reversed ? d.end + kHalfTurn : d.start;
+    const double along = length * 1e-3, in = (area > 0 ? along : -along) / 8;
+    return {start.x + along * std::cos(leaves) - in * std::sin(leaves), start.y + along * std::sin(leaves) + in * std::cos(leaves)};
+}
+
+// The area a closed contour encloses, counter-clockwise above 0: its entities'
+// chords about its start, and what each curve adds beyond its chord.
+double ContourPlan::areaOf(const ContourCollector& collector, const std::vector<Joined>& contour) {
+    const Members& members = collector.members();
+    const auto& directions = collector.directions();
+    const Joined& head = contour.front();
+    const Vec2 start = head.reversed ? members[head.entity].end : members[head.entity].start;
     double area = 0;
     for (const Joined& j : contour) {
         const Vec2 a = (j.reversed ? members[j.entity].end : members[j.entity].start) - start;
@@ -600,12 +637,7 @@ Vec2 ContourPlan::probeOf(const ContourCollector& collector, const std::vector<J
         const double own = directions[j.entity].chordArea;
         area += (a.x * b.y - b.x * a.y) / 2 + (j.reversed ? -own : own);
     }
-    if (area == 0) return start;
-    constexpr double kHalfTurn = 3.14159265358979323846;
-    const MemberDirections& d = directions[head.entity];
-    const double leaves = head.reversed ? d.end + kHalfTurn : d.start;
-    const double along = length * 1e-3, in = (area > 0 ? along : -along) / 8;
-    return {start.x + along * std::cos(leaves) - in * std::sin(leaves), start.y + along * std::sin(leaves) + in * std::cos(leaves)};
+    return area;
 }
 
 // An open contour as an edge of the graph of faces: its ends, its directions
@@ -704,6 +736,7 @@ GapPlan ContourPlan::ownGapsOf(std::uint32_t contour) const {
         return plan;
     }
     if (contour < copyOf_.size() && copyOf_[contour].of != kNone) return copiedGaps(contour);
+    if (settingsOf(contour).bySize()) return closed_[contour] ? sizeGaps(contour) : GapPlan{};
     const BridgeSettings& settings = settingsOf(contour);
     std::span<const double> corners;
     if (settings.cornerClearance > 0) {
@@ -720,14 +753,16 @@ void ContourPlan::markHoles(const std::vector<std::uint32_t>& holes) {
     for (std::uint32_t contour : holes) {
         // A hole whose bridges were placed by hand keeps them: the user is in charge.
         if (holes_[contour] || isLocked(contour)) continue;
-        holes_[contour] = true;
-        holeCount_ += placed(contour);
         countGaps(contour, -1);
+        holes_[contour] = true;
+        // By size, a hole takes the hole classes; one that gets no bridge falls free, as meant.
+        if (settings_.front().bySize()) countGaps(contour, 1);
+        if (!settings_.front().bySize() || gapsOf(contour).bridges == 0) holeCount_ += placed(contour);
     }
 }
 
 std::optional<std::vector<Stretch>> ContourPlan::piecesOf(std::size_t entity, double length) const {
-    if (entity >= placements_.size() || isHole(entity)) return std::nullopt;
+    if (entity >= placements_.size() || skipsHole(placements_[entity].contour)) return std::nullopt;
     const Placement& at = placements_[entity];
     GapPlan plan = gapsOf(at.contour);
     if (plan.pieces.empty()) return std::nullopt;
@@ -764,7 +799,7 @@ std::optional<std::vector<Stretch>> ContourPlan::piecesOf(std::size_t entity, do
 
 std::vector<double> ContourPlan::bridgesIn(std::size_t entity, double length) const {
     std::vector<double> out;
-    if (entity >= placements_.size() || isHole(entity)) return out;
+    if (entity >= placements_.size() || skipsHole(placements_[entity].contour)) return out;
     const Placement& at = placements_[entity];
     const double total = lengths_[at.contour];
     for (double c : bridgeCentres(gapsOf(at.contour).pieces, total, closed_[at.contour])) {
@@ -776,7 +811,7 @@ std::vector<double> ContourPlan::bridgesIn(std::size_t entity, double length) co
 
 std::vector<double> ContourPlan::leftOutIn(std::size_t entity, double length) const {
     std::vector<double> out;
-    if (entity >= placements_.size() || isHole(entity)) return out;
+    if (entity >= placements_.size() || skipsHole(placements_[entity].contour)) return out;
     const Placement& at = placements_[entity];
     for (double c : gapsOf(at.contour).leftOutAt) {
         if (c >= at.offset && c < at.offset + length) out.push_back(at.reversed ? length - (c - at.offset) : c - at.offset);

@@ -76,6 +76,12 @@ public:
     void addStraight(Vec2 a, Vec2 b, double offset) {
         shared_.add(a, b, static_cast<std::uint32_t>(members_.size() - 1), offset, space_);
     }
+    // The box round the entity added last (kept by a run that sizes parts).
+    void addBox(Vec2 low, Vec2 high) { boxes_.push_back({low, high}); }
+    struct Box {
+        Vec2 low, high;
+    };
+    const std::deque<Box>& boxes() const { return boxes_; }
     // The entities added next lie in this block's coordinates (model space's: none).
     void enterSpace(std::string_view block);
     const SharedCuts& sharedCuts() const { return shared_; }
@@ -96,6 +102,7 @@ private:
     SharedCuts shared_;
     bool identifies_ = false;
     std::deque<std::string> handles_;  // by entity, when identifying
+    std::deque<Box> boxes_;            // by entity, when sizing parts
     std::unordered_map<std::string, std::uint32_t> spaces_;
     std::uint32_t space_ = 0;
 };
@@ -122,7 +129,7 @@ public:
     std::vector<double> leftOutIn(std::size_t entity, double length) const;
     // Whether a contour holds a bridge (a hole's never does).
     bool holds(std::uint32_t contour) const {
-        return (holes_.empty() || !holes_[contour]) && gapsOf(contour).bridges > 0;
+        return !skipsHole(contour) && gapsOf(contour).bridges > 0;
     }
     std::size_t contours() const { return lengths_.size(); }
     // Counted on the sheet: a block's as often as it is placed.
@@ -156,6 +163,24 @@ public:
     std::vector<Seam> takeSeams() { return std::move(seams_); }
     void markHoles(const std::vector<std::uint32_t>& holes);
     bool isHole(std::size_t entity) const { return !holes_.empty() && holes_[placements_[entity].contour]; }
+    // A hole left without bridges to fall free: skipped by the length rule; the
+    // size rule gives holes their own classes.
+    bool skipsHole(std::uint32_t contour) const {
+        return !holes_.empty() && holes_[contour] && !settings_.front().bySize();
+    }
+    // Under the size rule: a closed contour's box and area, and the class it fits.
+    struct PartSize {
+        Vec2 low{}, high{};
+        double area = 0;
+    };
+    const PartSize& partSize(std::uint32_t contour) const { return parts_[contour]; }
+    const SizeClass* classOfPart(std::uint32_t contour) const;
+    // Open contours that bound no part, left whole by the size rule; bridges the
+    // quarter of their contour's length left out.
+    std::uint64_t openUnbridged() const { return openUnbridged_; }
+    std::uint64_t overQuarter() const { return overQuarter_; }
+    // Parts whose size class gives them no bridge (or that fit none): free as meant.
+    std::uint64_t partsUnbridged() const { return partsUnbridged_; }
     std::size_t holes() const { return holeCount_; }
 
     // Hand edits: whether a contour's bridges are its list, the edits that found
@@ -210,6 +235,10 @@ private:
 
     void addEdge(const ContourCollector& collector, const std::vector<Joined>& contour, std::uint32_t id);
     Vec2 probeOf(const ContourCollector& collector, const std::vector<Joined>& contour, double length) const;
+    static double areaOf(const ContourCollector& collector, const std::vector<Joined>& contour);
+    void addStraights(const ContourCollector& collector);
+    GapPlan sizeGaps(std::uint32_t contour) const;
+    std::vector<double> spreadCentres(std::uint32_t contour, int count, double width) const;
     // What one face's ring was given: its bridges and those left out.
     struct RingPlan {
         int bridges = 0, leftOut = 0, leftOutShared = 0;
@@ -284,6 +313,18 @@ private:
     // shares its gap with the contours beside it.
     std::unordered_map<std::uint32_t, std::vector<Stretch>> addedGaps_;
     std::vector<Met> shared_;  // while planning: where other contours follow each, by contour and place
+    // Under the size rule: each contour's box and area, and its straight
+    // stretches, from straightStart_[contour], in order along it.
+    std::vector<PartSize> parts_;
+    struct Straight {
+        Stretch along;
+        Vec2 middle;
+    };
+    std::vector<Straight> straights_;
+    std::vector<std::uint32_t> straightStart_;
+    std::uint64_t openUnbridged_ = 0;
+    std::uint64_t overQuarter_ = 0;
+    std::uint64_t partsUnbridged_ = 0;
 };
 
 }  // namespace talvor

@@ -58,6 +58,7 @@ int gapPoints(int n, double L, double w, double e, std::array<LinePoint, 10>& p)
 SegmentPlan planSegments(double length, const BridgeSettings& settings) {
     SegmentPlan plan;
     plan.bridges = bridgeCount(length, settings);
+    plan.overQuarter = bridgesOverQuarter(length, settings);
     if (plan.bridges == 0) {
         plan.segments[0] = {start(), end()};
         plan.count = 1;

@@ -27,6 +27,7 @@ struct Segment {
 // both when counting handles ahead and when writing.
 struct SegmentPlan {
     int bridges = 0;
+    int overQuarter = 0;  // left out: with them the gaps would take over a quarter of the line
     int count = 0;
     std::array<Segment, 6> segments{};
 };

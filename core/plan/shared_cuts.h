@@ -33,12 +33,14 @@ public:
     std::vector<SharedStretch> find(double tolerance) const;
     std::size_t bytes() const { return segments_.size() * sizeof(Segment); }
 
-private:
     struct Segment {
         Vec2 a, b;
         double offset;
         std::uint32_t entity, space;
     };
+    const std::deque<Segment>& segments() const { return segments_; }
+
+private:
     std::deque<Segment> segments_;  // in blocks: no array that doubles as it grows
     static bool sameSegment(const Segment& s, const Segment& t);
 };

@@ -1,6 +1,9 @@
 #include "settings_json.h"
 
 #include <array>
+#include <tuple>
+
+#include "number_text.h"
 
 namespace talvor {
 namespace {
@@ -66,6 +69,21 @@ bool takeDrawingUnits(const json& object, int& into, std::string& why) {
 
 }  // namespace
 
+std::string sizeClassesText(const std::vector<SizeClass>& classes) {
+    const auto shortest = [](double value) {
+        char text[kNumberTextSize];
+        return std::string(text, formatNumber(value, text));
+    };
+    std::string out;
+    for (const SizeClass& c : classes) {
+        if (!out.empty()) out += ',';
+        out += c.area > 0 ? shortest(c.area) : shortest(c.width) + "x" + shortest(c.height);
+        out += ":" + std::to_string(c.bridges);
+        if (c.bridgeWidth > 0) out += "@" + shortest(c.bridgeWidth);
+    }
+    return out;
+}
+
 json settingsJson(const BridgeSettings& s) {
     return {
         {"width", s.bridgeWidth},
@@ -86,6 +104,9 @@ json settingsJson(const BridgeSettings& s) {
         {"blocks", s.blocks},
         {"units", s.givenIn ? json(unitName(*s.givenIn)) : json(nullptr)},
         {"drawingUnits", s.drawingUnits > 0 ? json(insunitsName(s.drawingUnits)) : json(nullptr)},
+        {"rule", s.bySize() ? "size" : "length"},
+        {"sizes", sizeClassesText(s.sizes)},
+        {"holeSizes", sizeClassesText(s.holeSizes)},
     };
 }
 
@@ -117,7 +138,25 @@ std::optional<BridgeSettings> settingsFromJson(const json& object, std::string& 
                     take(object, "sharedCuts", shared, why) && take(object, "layers", layers, why) &&
                     take(object, "excludeLayers", excluded, why) && take(object, "blocks", s.blocks, why) &&
                     takeDrawingUnits(object, s.drawingUnits, why);
-    if (!ok) return std::nullopt;
+    std::string rule = "length", sizes, holeSizes;
+    if (!ok || !take(object, "rule", rule, why) || !take(object, "sizes", sizes, why) ||
+        !take(object, "holeSizes", holeSizes, why)) {
+        return std::nullopt;
+    }
+    if (rule != "length" && rule != "size") {
+        why = "the setting \"rule\" is neither \"length\" nor \"size\"";
+        return std::nullopt;
+    }
+    s.rule = rule == "size" ? BridgeRule::Size : BridgeRule::Length;
+    for (const auto& [key, text, into] : {std::tuple("sizes", &sizes, &s.sizes), std::tuple("holeSizes", &holeSizes, &s.holeSizes)}) {
+        std::string problem;
+        const auto classes = parseSizeClasses(*text, problem);
+        if (!classes) {
+            why = "the setting \"" + std::string(key) + "\": " + problem;
+            return std::nullopt;
+        }
+        *into = *classes;
+    }
     std::string list;
     for (const std::string& k : kinds) list += (list.empty() ? "" : ",") + k;
     const auto parsed = parseCurveKinds(list);

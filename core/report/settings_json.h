@@ -18,6 +18,9 @@ nlohmann::json settingsJson(const BridgeSettings& settings);
 // are the caller's to check, as for options typed.
 std::optional<BridgeSettings> settingsFromJson(const nlohmann::json& object, std::string& why);
 
+// Size classes as typed: "WxH:N@W" or "A:N", separated by commas.
+std::string sizeClassesText(const std::vector<SizeClass>& classes);
+
 // The key a message of settingsFromJson names ("width" of `the setting "width" …`); empty where none.
 std::string settingNamedIn(const std::string& why);
 

@@ -41,12 +41,13 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         const CurveEnds ends = curveEnds(*shape);
         const bool corners = settings_->cornerClearance > 0 && collector_;
         // A closed curve is a ring alone: only open ones meet others in the graph.
-        const bool meets = collector_ && (!curveClosed(*shape) || settings_->skipHoles);
+        const bool meets = collector_ && (!curveClosed(*shape) || settings_->findsHoles());
         auto pieces = contourPieces(ends.start, ends.end, length, curveClosed(*shape),
                                     collector_ ? curveDirections(*shape) : CurveDirections{},
                                     corners ? curveCorners(*shape, settings_->cornerAngle) : std::vector<double>{},
                                     meets ? curveChordArea(*shape) : 0);
         noteStraights(&*shape);
+        noteBox(&*shape);
         if (observer_ && out_) tellCurve(contourFate(pieces.has_value()), *shape, length, pieces ? &*pieces : nullptr);
         if (!pieces) {
             copyRecord();
@@ -57,7 +58,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
     } else {
         if (tracksEntities()) {
             const CurveEnds ends = curveEnds(*shape);
-            const bool probed = collector_ && settings_->skipHoles && curveClosed(*shape);
+            const bool probed = collector_ && settings_->findsHoles() && curveClosed(*shape);
             const std::size_t entity =
                 noteEntity(ends.start, ends.end, length, curveClosed(*shape),
                            probed ? curveDirections(*shape) : CurveDirections{}, {}, probed ? curveChordArea(*shape) : 0);
@@ -73,6 +74,7 @@ bool SectionPasses::finishCurve(std::uint64_t startLine) {
         if (curveClosed(*shape)) planClosedCurve(length, *settings_, corners, plan);
         else planOpenCurve(length, *settings_, corners, plan);
         addTimes(stats_.bridgesLeftOut, static_cast<std::uint64_t>(plan.leftOut), shown_.placed);
+        addTimes(stats_.bridgesOverQuarter, static_cast<std::uint64_t>(plan.overQuarter), shown_.placed);
         // A closed curve alone that keeps no gap is a part that falls.
         if (curveClosed(*shape) && plan.pieces.empty()) {
             addTimes(plan.leftOut > 0 ? stats_.falls.atCorners : stats_.falls.tooShort, 1, shown_.placed);

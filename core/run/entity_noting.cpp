@@ -39,7 +39,8 @@ std::optional<std::vector<Stretch>> SectionPasses::contourPieces(Vec2 start, Vec
 // The first pass of a run that keeps gaps off stretches cut twice: the entity's
 // straight stretches, a LINE's or a flat polyline's segments.
 void SectionPasses::noteStraights(const CurveShape* shape) {
-    if (!collector_ || !settings_->contours || !settings_->avoidSharedCuts) return;
+    // The size rule places bridges on straight stretches too.
+    if (!collector_ || !((settings_->contours && settings_->avoidSharedCuts) || settings_->bySize())) return;
     if (!shape) {
         collector_->addStraight({line_.x1, line_.y1}, {line_.x2, line_.y2}, 0);
         return;
@@ -54,6 +55,20 @@ void SectionPasses::noteStraights(const CurveShape* shape) {
     for (std::size_t k = 0; k < b.segments(); ++k) {
         if (!b.isArc(k)) collector_->addStraight(world(b.segmentStart(k)), world(b.segmentEnd(k)), b.startOf(k));
     }
+}
+
+// The first pass of a run by part size: the box round each entity.
+void SectionPasses::noteBox(const CurveShape* shape) {
+    if (!collector_ || !settings_->bySize()) return;
+    if (!shape) {
+        collector_->addBox({std::min(line_.x1, line_.x2), std::min(line_.y1, line_.y2)},
+                           {std::max(line_.x1, line_.x2), std::max(line_.y1, line_.y2)});
+        return;
+    }
+    const std::vector<Vec2> outline = curveOutline(*shape);
+    Vec2 low = outline.front(), high = low;
+    for (Vec2 p : outline) low = {std::min(low.x, p.x), std::min(low.y, p.y)}, high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    collector_->addBox(low, high);
 }
 
 void SectionPasses::noteFall(Vec2 at) {
@@ -86,7 +101,7 @@ std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool 
         if (collector_->identifies()) collector_->addHandle(handle_);
         // Joined contours meet in a graph whose rings need the ways their entities
         // leave and turn; a hole's probe steps inside by them.
-        if (settings_->contours || settings_->skipHoles) {
+        if (settings_->contours || settings_->findsHoles()) {
             collector_->addDirections({static_cast<float>(directions.start), static_cast<float>(directions.end),
                                        static_cast<float>(chordArea)});
         }

@@ -79,7 +79,7 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
                                "the edit of " + nameOf(plan->unmatchedEdits().front()) + " matches no contour of " +
                                    std::string(fileName) + " (--strict-plan)"};
     }
-    if (settings.skipHoles) {
+    if (settings.findsHoles()) {
         if (auto error = findHoles(in, settings, fileName, *plan, blocks, threads)) return error;
     }
     if (settings.tellsContours) plan->tellByRule(collector);

@@ -48,6 +48,7 @@ bool SectionPasses::finishLine(std::uint64_t startLine) {
     if (tracksEntities()) noteEntity({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
     const SegmentPlan plan = planSegments(line_.length, *settings_);
     if (plan.bridges > 0 && !gapResolves(reach(line_), startLine)) return false;
+    addTimes(stats_.bridgesOverQuarter, static_cast<std::uint64_t>(plan.overQuarter), shown_.placed);
     if (observer_ && out_) {
         std::vector<Stretch> pieces;
         for (int i = 0; i < plan.count; ++i) {
@@ -75,11 +76,13 @@ bool SectionPasses::finishLineByPieces(std::uint64_t startLine) {
         const double direction = std::atan2(line_.y2 - line_.y1, line_.x2 - line_.x1);
         pieces = contourPieces({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false, {direction, direction});
         noteStraights(nullptr);
+        noteBox(nullptr);
     } else {
         if (tracksEntities()) noteEntity({line_.x1, line_.y1}, {line_.x2, line_.y2}, line_.length, false);
         GapPlan plan = planOpenCurve(line_.length, *settings_);
         addTimes(stats_.bridgesMade, static_cast<std::uint64_t>(plan.bridges), shown_.placed);
         addTimes(stats_.bridgesLeftOut, static_cast<std::uint64_t>(plan.leftOut), shown_.placed);
+        addTimes(stats_.bridgesOverQuarter, static_cast<std::uint64_t>(plan.overQuarter), shown_.placed);
         if (observer_) leftOutAt_ = std::move(plan.leftOutAt);
         if (plan.bridges > 0) pieces = std::move(plan.pieces);
     }

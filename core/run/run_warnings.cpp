@@ -92,7 +92,8 @@ std::vector<WarningKind> warningKinds(const ConversionStats& stats, const Bridge
     when(named && millimetresPerDrawingUnit(settings.drawingUnits) && settings.drawingUnits != stats.units,
          WarningKind::UnitsSaid);
     // Where the rule wanted bridges that another rule left out, those warnings say why.
-    when(stats.longestCutAt > 0 && stats.bridgesMade == 0 && stats.bridgesLeftOut == 0 && stats.bridgesOnSharedCuts == 0,
+    when(stats.longestCutAt > 0 && stats.bridgesMade == 0 && stats.bridgesLeftOut == 0 && stats.bridgesOnSharedCuts == 0 &&
+             stats.bridgesOverQuarter == 0 && !settings.bySize(),
          WarningKind::BelowThreshold);
     when(refused, WarningKind::NotMeasured);
     when(stats.blocksLeft > 0, WarningKind::BlocksLeft);
@@ -108,6 +109,9 @@ std::vector<WarningKind> warningKinds(const ConversionStats& stats, const Bridge
     when(stats.bridgesOnSharedCuts > 0, WarningKind::OnSharedCuts);
     when(stats.bridgesLeftOut > 0, WarningKind::AtCorners);
     when(stats.falls.total() > 0, WarningKind::PartsFall);
+    when(stats.bridgesOverQuarter > 0, WarningKind::OverQuarter);
+    when(stats.openUnbridged > 0, WarningKind::OpenUnbridged);
+    when(stats.partsUnbridged > 0, WarningKind::PartsUnbridged);
     return kinds;
 }
 
@@ -199,6 +203,16 @@ std::string warningText(WarningKind kind, const ConversionStats& stats, const Br
         case WarningKind::OnSharedCuts:
             return counted(stats.bridgesOnSharedCuts, "bridge", "bridges") + " left out: on stretches cut twice";
         case WarningKind::PartsFall: return fallsText(stats.falls);
+        case WarningKind::OverQuarter:
+            return counted(stats.bridgesOverQuarter, "bridge", "bridges") +
+                   " left out: with them the gaps would take more than a quarter of their contour";
+        case WarningKind::PartsUnbridged:
+            return counted(stats.partsUnbridged, "part", "parts") + " left without bridges by " +
+                   (stats.partsUnbridged == 1 ? "its size class" : "their size classes") +
+                   " (or larger than every class): free, as the classes say";
+        case WarningKind::OpenUnbridged:
+            return counted(stats.openUnbridged, "open path", "open paths") +
+                   " left without bridges: by part size, a path that bounds no part (an engraving, a centre line) gets none";
         case WarningKind::AtCorners:
             return counted(stats.bridgesLeftOut, "bridge", "bridges") +
                    " left out: no place on its stretch of contour keeps the corner clearance (" +

@@ -36,6 +36,9 @@ enum class WarningKind {
     OnSharedCuts,       // bridges left out on stretches cut twice
     AtCorners,          // bridges left out at corners
     PartsFall,          // closed contours that keep no gap: parts that would fall free
+    OverQuarter,        // bridges left out: the gaps would take over a quarter of their contour
+    OpenUnbridged,      // by part size: open paths that bound no part, left whole
+    PartsUnbridged,     // by part size: parts no class gives a bridge, free as meant
 };
 std::vector<WarningKind> warningKinds(const ConversionStats& stats, const BridgeSettings& settings);
 std::string warningText(WarningKind kind, const ConversionStats& stats, const BridgeSettings& settings);

@@ -212,6 +212,9 @@ bool SectionPasses::run() {
             stats_.bridgesMade = contourPlan_->bridges();
             stats_.bridgesLeftOut = contourPlan_->leftOut();
             stats_.bridgesOnSharedCuts = contourPlan_->leftOutShared();
+            stats_.bridgesOverQuarter = contourPlan_->overQuarter();
+            stats_.openUnbridged = contourPlan_->openUnbridged();
+            stats_.partsUnbridged = contourPlan_->partsUnbridged();
             // The counts are the plan's; where the first one is, the pass that wrote it saw.
             PartFalls falls = contourPlan_->falls();
             falls.firstAt = stats_.falls.firstAt;

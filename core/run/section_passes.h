@@ -126,6 +126,7 @@ private:
                                                       CurveDirections directions = {},
                                                       const std::vector<double>& corners = {}, double chordArea = 0);
     void noteStraights(const CurveShape* shape);
+    void noteBox(const CurveShape* shape);
     // With a hole pass: the entity's edges where its contour is closed; a LINE's, or a curve's.
     bool noteHoleEdges(const CurveShape* shape);
     void noteLongest(double ownLength, std::uint64_t startLine, const CurveShape* shape);

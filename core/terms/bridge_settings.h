@@ -8,6 +8,7 @@
 #include "hand_plan.h"
 #include <optional>
 #include "layer_filter.h"
+#include "size_classes.h"
 
 namespace talvor {
 
@@ -52,9 +53,17 @@ struct BridgeSettings {
     // conversion's rounding, which must not move a part across a threshold.
     double lengthSlack = 0;
     bool tellsContours = false;
+    // By part size: a closed contour's bridges come from the first class its part
+    // fits (a hole's from the hole classes); a part that fits none gets none, and
+    // so does a path that bounds no part.
+    BridgeRule rule = BridgeRule::Length;
+    std::vector<SizeClass> sizes, holeSizes;
 
+    bool bySize() const { return rule == BridgeRule::Size; }
     // Joining, or finding holes, needs a pass that plans the contours first.
-    bool plansContours() const { return contours || skipHoles; }
+    bool plansContours() const { return contours || skipHoles || bySize(); }
+    // Holes are found to be skipped, or to take their own classes.
+    bool findsHoles() const { return skipHoles || bySize(); }
 
     // The rules the five fixed bridge positions cannot follow.
     bool placesFreely() const { return spacing > 0 || cornerClearance > 0; }
@@ -76,6 +85,8 @@ inline BridgeSettings atScale(BridgeSettings s, double scale) {
     s.spacing /= scale;
     if (s.minLength >= 0) s.minLength /= scale;
     s.cornerClearance /= scale;
+    s.sizes = scaledClasses(std::move(s.sizes), scale);
+    s.holeSizes = scaledClasses(std::move(s.holeSizes), scale);
     return s;
 }
 

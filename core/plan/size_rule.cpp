@@ -1,0 +1,129 @@
+#include <algorithm>
+#include <cmath>
+
+#include "contour_plan.h"
+
+// Bridges by part size: a closed contour's count and width come from the first
+// class its part fits, and they go where a shop would put them: on straight
+// stretches cut once, the longest first, spread round the part's centre by
+// angle, so that parts of one shape get them at the same places on the shape.
+namespace talvor {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+double angleBetween(double a, double b) { return std::abs(std::remainder(a - b, kTwoPi)); }
+
+}  // namespace
+
+// Each straight stretch of the drawing on the contour it belongs to, as lengths along it.
+void ContourPlan::addStraights(const ContourCollector& collector) {
+    struct Found {
+        std::uint32_t contour;
+        Straight straight;
+    };
+    std::vector<Found> found;
+    const Members& members = collector.members();
+    for (const SharedCuts::Segment& s : collector.sharedCuts().segments()) {
+        const Placement& p = placements_[s.entity];
+        const double length = distance(s.a, s.b), own = members[s.entity].length;
+        const double from = p.reversed ? own - s.offset - length : s.offset;
+        found.push_back({p.contour, {{p.offset + from, p.offset + from + length}, {(s.a.x + s.b.x) / 2, (s.a.y + s.b.y) / 2}}});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.contour != b.contour ? a.contour < b.contour : a.straight.along.from < b.straight.along.from;
+    });
+    straightStart_.assign(lengths_.size() + 1, 0);
+    for (const Found& f : found) {
+        ++straightStart_[f.contour + 1];
+        straights_.push_back(f.straight);
+    }
+    for (std::size_t c = 1; c < straightStart_.size(); ++c) straightStart_[c] += straightStart_[c - 1];
+}
+
+const SizeClass* ContourPlan::classOfPart(std::uint32_t contour) const {
+    if (contour >= parts_.size() || !closed_[contour]) return nullptr;
+    const PartSize& part = parts_[contour];
+    const BridgeSettings& settings = settingsOf(contour);
+    const bool hole = !holes_.empty() && holes_[contour];
+    return classOf(hole ? settings.holeSizes : settings.sizes, part.high.x - part.low.x, part.high.y - part.low.y,
+                   part.area);
+}
+
+GapPlan ContourPlan::sizeGaps(std::uint32_t contour) const {
+    const SizeClass* c = classOfPart(contour);
+    if (!c || c->bridges == 0) return {};
+    BridgeSettings settings = settingsOf(contour);
+    if (c->bridgeWidth > 0) settings.bridgeWidth = c->bridgeWidth;
+    const double length = lengths_[contour], width = gapWidth(settings);
+    // Gaps that would take more than a quarter of the contour leave too little cut.
+    int n = c->bridges;
+    while (n > 0 && n * width > length / 4) --n;
+    GapPlan plan = n > 0 ? planAtCentres(spreadCentres(contour, n, width), length, true, settings) : GapPlan{};
+    plan.overQuarter = c->bridges - n;
+    return plan;
+}
+
+// Where n gaps of `width` go round a part: the first on its longest straight
+// stretch that is cut once and has room (outside the corner clearance), the
+// others each on the stretch nearest the direction a turn's nth further round
+// the centre of its box; where no straight stretch lies within half a turn's
+// nth, at that share of the contour's length on from the first.
+std::vector<double> ContourPlan::spreadCentres(std::uint32_t contour, int n, double width) const {
+    const double length = lengths_[contour];
+    const BridgeSettings& settings = settingsOf(contour);
+    const PartSize& part = parts_[contour];
+    const Vec2 centre{(part.low.x + part.high.x) / 2, (part.low.y + part.high.y) / 2};
+    const std::span<const Stretch> shared = sharedOf(contour);
+    struct Candidate {
+        double at, length, angle;
+    };
+    std::vector<Candidate> candidates;
+    for (std::uint32_t k = straightStart_[contour]; k < straightStart_[contour + 1]; ++k) {
+        const Straight& s = straights_[k];
+        const double room = s.along.to - s.along.from;
+        if (!(room > width + 2 * settings.cornerClearance)) continue;
+        const bool cutTwice = std::any_of(shared.begin(), shared.end(), [&](const Stretch& t) {
+            return t.from < s.along.to && t.to > s.along.from;
+        });
+        if (cutTwice) continue;
+        candidates.push_back({(s.along.from + s.along.to) / 2, room,
+                              std::atan2(s.middle.y - centre.y, s.middle.x - centre.x)});
+    }
+    std::vector<double> centres;
+    if (candidates.empty()) {
+        for (int j = 0; j < n; ++j) centres.push_back(length * (j + 0.5) / n);
+        return centres;
+    }
+    // Longest first; among equals the first along the contour.
+    const auto first = std::max_element(candidates.begin(), candidates.end(),
+                                        [](const Candidate& a, const Candidate& b) { return a.length < b.length; });
+    std::vector<bool> taken(candidates.size(), false);
+    taken[static_cast<std::size_t>(first - candidates.begin())] = true;
+    centres.push_back(first->at);
+    for (int j = 1; j < n; ++j) {
+        const double target = first->angle + kTwoPi * j / n;
+        std::size_t best = candidates.size();
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            if (taken[k]) continue;
+            const double off = angleBetween(candidates[k].angle, target);
+            if (best == candidates.size()) {
+                best = k;
+                continue;
+            }
+            const double bestOff = angleBetween(candidates[best].angle, target);
+            if (off < bestOff - 1e-9 || (off <= bestOff + 1e-9 && candidates[k].length > candidates[best].length)) best = k;
+        }
+        if (best < candidates.size() && angleBetween(candidates[best].angle, target) <= kTwoPi / (2 * n)) {
+            taken[best] = true;
+            centres.push_back(candidates[best].at);
+        } else {
+            centres.push_back(std::fmod(first->at + length * j / n, length));
+        }
+    }
+    std::sort(centres.begin(), centres.end());
+    return centres;
+}
+
+}  // namespace talvor
