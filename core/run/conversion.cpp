@@ -33,7 +33,7 @@ std::optional<ConversionError> planConversion(PairReader& in, const BridgeSettin
 }
 
 std::optional<ConversionError> convertDxf(ByteSource& in, ByteSink& out, const BridgeSettings& settings,
-                                          std::string_view fileName, ConversionStats* stats) {
+                                          std::string_view fileName, ConversionStats* stats, RunObserver* observer) {
     PairReader reader(in);
     HandlePlan plan;
     std::optional<ContourPlan> contours;
@@ -42,7 +42,7 @@ std::optional<ConversionError> convertDxf(ByteSource& in, ByteSink& out, const B
         return error;
     }
     PairWriter writer(out);
-    return writeConversion(reader, writer, settings, plan, fileName, stats, contours ? &*contours : nullptr);
+    return writeConversion(reader, writer, settings, plan, fileName, stats, contours ? &*contours : nullptr, observer);
 }
 
 }  // namespace talvor

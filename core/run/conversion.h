@@ -26,6 +26,7 @@ std::optional<ConversionError> planConversion(PairReader& in, const BridgeSettin
 
 // Both passes between streams: what the tests and the fuzzer drive.
 std::optional<ConversionError> convertDxf(ByteSource& in, ByteSink& out, const BridgeSettings& settings,
-                                          std::string_view fileName, ConversionStats* stats = nullptr);
+                                          std::string_view fileName, ConversionStats* stats = nullptr,
+                                          RunObserver* observer = nullptr);
 
 }  // namespace talvor
