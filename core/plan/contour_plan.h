@@ -11,6 +11,7 @@
 
 #include "bridge_gaps.h"
 #include "bridge_settings.h"
+#include "entity_report.h"
 #include "face_graph.h"
 #include "hole_finder.h"
 #include "part_falls.h"
@@ -35,7 +36,7 @@ struct ContourMember {
 // contours turns where several meet at a point.
 struct MemberDirections {
     float start = 0, end = 0;
-    float chordArea = 0;
+    double chordArea = 0;  // exact: a part's area decides its size class
 };
 
 // A corner inside an entity (a polyline's vertex), as a length along it.
@@ -175,6 +176,8 @@ public:
     };
     const PartSize& partSize(std::uint32_t contour) const { return parts_[contour]; }
     const SizeClass* classOfPart(std::uint32_t contour) const;
+    // The part a closed contour bounds as the report tells it.
+    EntityReport::Part partReport(std::uint32_t contour) const;
     // Open contours that bound no part, left whole by the size rule; bridges the
     // quarter of their contour's length left out.
     std::uint64_t openUnbridged() const { return openUnbridged_; }

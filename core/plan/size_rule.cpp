@@ -51,6 +51,17 @@ const SizeClass* ContourPlan::classOfPart(std::uint32_t contour) const {
                    part.area);
 }
 
+EntityReport::Part ContourPlan::partReport(std::uint32_t contour) const {
+    const PartSize& size = parts_[contour];
+    EntityReport::Part part{contour, size.low, size.high, size.area, 0, !holes_.empty() && holes_[contour],
+                            gapsOf(contour).bridges};
+    if (const SizeClass* c = classOfPart(contour)) {
+        const auto& classes = part.hole ? settingsOf(contour).holeSizes : settingsOf(contour).sizes;
+        part.sizeClass = static_cast<int>(c - classes.data()) + 1;
+    }
+    return part;
+}
+
 GapPlan ContourPlan::sizeGaps(std::uint32_t contour) const {
     const SizeClass* c = classOfPart(contour);
     if (!c || c->bridges == 0) return {};

@@ -123,6 +123,7 @@ void appendEntity(std::string& out, const EntityReport& r) {
 void ReportWriter::entity(const EntityReport& r) {
     if (r.fate == EntityFate::NonCut) return;  // the report tells of cut geometry
     falls_.add(r);
+    parts_.add(r);
     line_.assign(first_ ? "\n    " : ",\n    ");
     appendEntity(line_, r);
     write(line_);
@@ -160,7 +161,7 @@ bool ReportWriter::finish(const ConversionStats& stats, const std::vector<std::s
     json withUnits = totals;
     // Lengths given in another unit: both units named.
     if (givenIn_) withUnits["units"] = {{"given", unitName(*givenIn_)}, {"drawing", unitsText(stats.units)}};
-    write(std::string(first_ ? "" : "\n  ") + "],\n  \"totals\": " + withUnits.dump(-1) + ",\n  \"falls\": " + falls_.json() + ",\n  \"warnings\": " +
+    write(std::string(first_ ? "" : "\n  ") + "],\n  \"totals\": " + withUnits.dump(-1) + ",\n  \"falls\": " + falls_.json() + ",\n  \"parts\": " + parts_.json() + ",\n  \"warnings\": " +
           json(warnings).dump(-1, ' ', false, json::error_handler_t::replace) + "\n}\n");
     return !failed_;
 }

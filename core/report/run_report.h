@@ -10,6 +10,7 @@
 #include "conversion_stats.h"
 #include "entity_report.h"
 #include "fall_list.h"
+#include "part_list.h"
 
 namespace talvor {
 
@@ -36,6 +37,7 @@ private:
     bool failed_ = false;
     std::optional<LengthUnit> givenIn_;
     FallList falls_;
+    PartList parts_;  // by part size: each part once (a run by size joins contours: never in parts on threads)
 };
 
 // The entities of one part of a drawing converted in parts, for the report

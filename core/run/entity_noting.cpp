@@ -102,8 +102,7 @@ std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool 
         // Joined contours meet in a graph whose rings need the ways their entities
         // leave and turn; a hole's probe steps inside by them.
         if (settings_->contours || settings_->findsHoles()) {
-            collector_->addDirections({static_cast<float>(directions.start), static_cast<float>(directions.end),
-                                       static_cast<float>(chordArea)});
+            collector_->addDirections({static_cast<float>(directions.start), static_cast<float>(directions.end), chordArea});
         }
         if (!corners.empty()) collector_->addCorners(corners);
     }

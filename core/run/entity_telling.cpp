@@ -48,6 +48,9 @@ void SectionPasses::tell(EntityFate fate, CurveKind kind, double length, bool cl
     report.falls = report.contour ? contourPlan_ && contourPlan_->falls(*report.contour)
                                   : closed && fate == EntityFate::NoBridge;
     if (report.falls) report.falling = falling(report, pointAt);
+    if (settings_->bySize() && contourPlan_ && report.contour && report.contourClosed) {
+        report.part = contourPlan_->partReport(*report.contour);
+    }
     report.outline = std::move(outline);
     report.drawing = std::move(drawing_);
     if (pieces) {

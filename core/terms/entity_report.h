@@ -79,6 +79,17 @@ struct EntityReport {
         Vec2 low, high;
     };
     std::optional<Falling> falling;
+    // By part size: the part (or hole) its closed contour bounds, its box, area,
+    // the class it fits (1 for the first, 0 for none) and its bridges.
+    struct Part {
+        std::uint32_t contour = 0;
+        Vec2 low, high;
+        double area = 0;
+        int sizeClass = 0;
+        bool hole = false;
+        int bridges = 0;
+    };
+    std::optional<Part> part;
     EntityFate fate = EntityFate::NoBridge;
     std::vector<GapPlace> gaps;
     // The bridges whose middles lie on it: a gap over a joint of a contour is told
