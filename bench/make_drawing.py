@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes a large, realistic DXF drawing for the benchmarks, the same every time.
 
-  make_drawing.py --entities N --mix line-heavy|line-free|curve-heavy OUTPUT
+  make_drawing.py --entities N --mix line-heavy|line-free|curve-heavy|parts OUTPUT
 
 line-heavy: about 90 % LINEs, their lengths spread over every bridge count, the
 rest CIRCLE, ARC, TEXT and LWPOLYLINE; line-free: the same without LINEs;
 curve-heavy: rounded LWPOLYLINE outlines (bulges), ARCs, CIRCLEs and cubic
-SPLINEs, sized so that every bridge count occurs.
+SPLINEs, sized so that every bridge count occurs; parts: N parts of a sheet on a
+grid, rectangles, L shapes and rounded slots from 20 to 300 across, a third with
+a round hole, for the size rule.
 HEADER with $HANDSEED, TABLES, BLOCKS, ENTITIES, OBJECTS; CR LF; right-aligned codes.
 """
 import argparse
@@ -112,6 +114,35 @@ def curve(out, rnd, handle):
         pair(out, code, value)
 
 
+def part(out, rnd, handle, k):
+    """One closed part on a grid cell 320 wide, and now and then its hole."""
+    x, y = (k % 1000) * 320.0, (k // 1000) * 320.0
+    w, h = rnd.uniform(20, 300), rnd.uniform(20, 300)
+    shape = rnd.randrange(3)
+    if shape == 0:
+        points = [(x, y, 0), (x + w, y, 0), (x + w, y + h, 0), (x, y + h, 0)]
+    elif shape == 1:
+        points = [(x, y, 0), (x + w, y, 0), (x + w, y + h / 3, 0), (x + w / 3, y + h / 3, 0), (x + w / 3, y + h, 0),
+                  (x, y + h, 0)]
+    else:
+        r = min(w, h) / 2
+        points = [(x + r, y, 0), (x + w - r, y, 1), (x + w - r, y + 2 * r, 0), (x + r, y + 2 * r, 1)]
+    common = [(5, format(2 * handle, "X")), (100, "AcDbEntity"), (8, "CUT")]
+    pair(out, 0, "LWPOLYLINE")
+    for code, value in common + [(100, "AcDbPolyline"), (90, str(len(points))), (70, "1")]:
+        pair(out, code, value)
+    for px, py, bulge in points:
+        pair(out, 10, num(px))
+        pair(out, 20, num(py))
+        if bulge:
+            pair(out, 42, "1.0")
+    if rnd.random() < 1 / 3:
+        pair(out, 0, "CIRCLE")
+        for code, value in [(5, format(2 * handle + 1, "X")), (100, "AcDbEntity"), (8, "CUT"), (100, "AcDbCircle"),
+                            (10, num(x + min(w, h) / 6)), (20, num(y + min(w, h) / 6)), (40, num(min(w, h) / 12))]:
+            pair(out, code, value)
+
+
 def tail(out):
     for code, value in [(0, "ENDSEC"), (0, "SECTION"), (2, "OBJECTS"), (0, "DICTIONARY"),
                         (5, "C"), (330, "0"), (100, "AcDbDictionary"), (0, "ENDSEC"), (0, "EOF")]:
@@ -121,16 +152,18 @@ def tail(out):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--entities", type=int, required=True)
-    parser.add_argument("--mix", choices=["line-heavy", "line-free", "curve-heavy"], required=True)
+    parser.add_argument("--mix", choices=["line-heavy", "line-free", "curve-heavy", "parts"], required=True)
     parser.add_argument("output")
     args = parser.parse_args()
     rnd = random.Random(1)
     first = 0x100
     with open(args.output, "w", encoding="ascii", newline="") as f:
         out = []
-        head(out, first + args.entities)
+        head(out, 2 * (first + args.entities))
         for i in range(args.entities):
-            if args.mix == "curve-heavy":
+            if args.mix == "parts":
+                part(out, rnd, first + i, i)
+            elif args.mix == "curve-heavy":
                 curve(out, rnd, first + i)
             elif args.mix == "line-heavy" and rnd.random() < 0.9:
                 line(out, rnd, first + i)

@@ -265,6 +265,66 @@ std::vector<Vec2> curveOutline(const CurveShape& shape) {
     return out;
 }
 
+namespace {
+
+void grow(CurveBox& box, Vec2 p) {
+    box.low = {std::min(box.low.x, p.x), std::min(box.low.y, p.y)};
+    box.high = {std::max(box.high.x, p.x), std::max(box.high.y, p.y)};
+}
+
+// The points of a circle's arc from `start`, sweeping `sweep` (radians, either
+// way), where it reaches furthest along an axis, with its ends.
+void growByArc(CurveBox& box, Vec2 centre, double radius, double start, double sweep) {
+    const auto at = [&](double a) { return Vec2{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}; };
+    grow(box, at(start));
+    grow(box, at(start + sweep));
+    const double from = sweep >= 0 ? start : start + sweep, span = std::abs(sweep);
+    for (int k = 0; k < 4; ++k) {
+        const double axis = k * kHalfTurn / 2;
+        const double ahead = axis - from - 2 * kHalfTurn * std::floor((axis - from) / (2 * kHalfTurn));
+        if (ahead <= span) grow(box, at(axis));
+    }
+}
+
+}  // namespace
+
+CurveBox curveBox(const CurveShape& shape) {
+    if (const auto* a = std::get_if<ArcShape>(&shape); a && flatNormal(a->normal)) {
+        // Seen from below, the object's x runs the other way.
+        const bool down = a->normal.z < 0;
+        const Vec2 centre{down ? -a->centre.x : a->centre.x, a->centre.y};
+        const double start = down ? kHalfTurn - a->start : a->start, sweep = a->circle ? 2 * kHalfTurn : a->sweep;
+        CurveBox box{{centre.x, centre.y}, {centre.x, centre.y}};
+        box.low = box.high = {centre.x + a->radius * std::cos(start), centre.y + a->radius * std::sin(start)};
+        growByArc(box, centre, a->radius, start, down ? -sweep : sweep);
+        return box;
+    }
+    if (const auto* p = std::get_if<PathShape>(&shape); p && flatNormal(p->normal) && p->path.segments() > 0) {
+        const double flip = p->normal.z < 0 ? -1 : 1;
+        const auto world = [&](Vec2 v) { return Vec2{flip * v.x, v.y}; };
+        const BulgePath& b = p->path;
+        CurveBox box{world(b.segmentStart(0)), world(b.segmentStart(0))};
+        for (std::size_t k = 0; k < b.segments(); ++k) {
+            const Vec2 u = world(b.segmentStart(k)), v = world(b.segmentEnd(k));
+            grow(box, v);
+            const double bulge = flip * b.vertices()[k].bulge, chord = distance(u, v);
+            if (bulge == 0 || !(chord > 0)) continue;
+            const double sweep = 4 * std::atan(bulge);
+            const double radius = chord / (2 * std::abs(std::sin(sweep / 2)));
+            // The centre lies off the chord's middle, to its left for a counter-clockwise arc.
+            const Vec2 mid{(u.x + v.x) / 2, (u.y + v.y) / 2}, left{-(v.y - u.y) / chord, (v.x - u.x) / chord};
+            const double off = chord / 2 / std::tan(sweep / 2);
+            const Vec2 centre{mid.x + left.x * off, mid.y + left.y * off};
+            growByArc(box, centre, radius, std::atan2(u.y - centre.y, u.x - centre.x), sweep);
+        }
+        return box;
+    }
+    const std::vector<Vec2> outline = outlineOf(shape);
+    CurveBox box{outline.front(), outline.front()};
+    for (Vec2 q : outline) grow(box, q);
+    return box;
+}
+
 double curveChordArea(const CurveShape& shape) {
     if (const auto* a = std::get_if<ArcShape>(&shape); a && flatNormal(a->normal)) {
         // A circle's segment: r²/2 (θ - sin θ), mirrored where the extrusion points down.

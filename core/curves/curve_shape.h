@@ -76,6 +76,13 @@ std::vector<Vec2> curveOutline(const CurveShape& shape);
 // chord): what tells, with the chords, which way a ring of curves turns.
 double curveChordArea(const CurveShape& shape);
 
+// The box round the curve in the world's XY plane: exact for arcs, circles and
+// flat polylines (their arcs' extremes), from the outline for the others.
+struct CurveBox {
+    Vec2 low, high;
+};
+CurveBox curveBox(const CurveShape& shape);
+
 // An ARC, CIRCLE, polyline or ELLIPSE whose extrusion is the Z axis either way,
 // as lines and arcs in the world's XY plane; nullopt for splines and tilted curves.
 std::optional<Drawing> curveDrawing(const CurveShape& shape);

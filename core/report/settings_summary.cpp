@@ -1,6 +1,7 @@
 #include "settings_summary.h"
 
 #include "number_text.h"
+#include "settings_json.h"
 
 namespace talvor {
 namespace {
@@ -46,6 +47,9 @@ std::vector<SettingEntry> describeSettings(const BridgeSettings& s) {
         {"holes", s.skipHoles ? "skip" : "bridge"},
         {"shared-cuts", s.avoidSharedCuts ? "avoid" : "ignore"},
         {"blocks", s.blocks ? "on" : "off"},
+        {"rule", s.bySize() ? "size" : "length"},
+        {"sizes", s.sizes.empty() ? "none" : sizeClassesText(s.sizes) + unit},
+        {"hole-sizes", s.holeSizes.empty() ? "none" : sizeClassesText(s.holeSizes) + unit},
     };
 }
 

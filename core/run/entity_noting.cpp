@@ -65,10 +65,8 @@ void SectionPasses::noteBox(const CurveShape* shape) {
                            {std::max(line_.x1, line_.x2), std::max(line_.y1, line_.y2)});
         return;
     }
-    const std::vector<Vec2> outline = curveOutline(*shape);
-    Vec2 low = outline.front(), high = low;
-    for (Vec2 p : outline) low = {std::min(low.x, p.x), std::min(low.y, p.y)}, high = {std::max(high.x, p.x), std::max(high.y, p.y)};
-    collector_->addBox(low, high);
+    const CurveBox box = curveBox(*shape);
+    collector_->addBox(box.low, box.high);
 }
 
 void SectionPasses::noteFall(Vec2 at) {
