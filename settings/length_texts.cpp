@@ -40,6 +40,21 @@ OptionTexts lengthsTimes(const OptionTexts& texts, double factor) {
     for (std::string* length : {&out.joinTolerance, &out.spacing, &out.minLength, &out.cornerClearance}) {
         scale(*length, factor);
     }
+    // A class's box and width are lengths, its area a length squared.
+    for (std::string* classes : {&out.sizes, &out.holeSizes}) {
+        std::string why;
+        const auto read = parseSizeClasses(*classes, why);
+        if (!read || read->empty()) continue;
+        std::string text;
+        for (const SizeClass& c : *read) {
+            if (!text.empty()) text += ',';
+            text += c.area > 0 ? readableNumber(c.area * factor * factor)
+                               : readableNumber(c.width * factor) + "x" + readableNumber(c.height * factor);
+            text += ":" + std::to_string(c.bridges);
+            if (c.bridgeWidth > 0) text += "@" + readableNumber(c.bridgeWidth * factor);
+        }
+        *classes = text;
+    }
     return out;
 }
 

@@ -1,8 +1,10 @@
 #include "option_texts.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "number_text.h"
+#include "settings_json.h"
 
 namespace talvor {
 namespace {
@@ -150,6 +152,9 @@ OptionTexts optionTextsOf(const BridgeSettings& s) {
     t.excludedLayers = listOf(s.layers.excluded());
     t.blocks = s.blocks;
     t.unit = s.givenIn;
+    t.rule = s.rule;
+    t.sizes = sizeClassesText(s.sizes);
+    t.holeSizes = sizeClassesText(s.holeSizes);
     return t;
 }
 
@@ -181,6 +186,15 @@ OptionCheck checkOptionTexts(const OptionTexts& texts) {
     if (!listed(texts.layers, layers)) faults.push_back({OptionField::Layers, FieldProblem::EmptyName});
     if (!listed(texts.excludedLayers, excluded)) faults.push_back({OptionField::ExcludedLayers, FieldProblem::EmptyName});
     s.layers = LayerFilter(std::move(layers), std::move(excluded));
+    s.rule = texts.rule;
+    for (const auto& [field, text, into] : {std::tuple(OptionField::Sizes, &texts.sizes, &s.sizes),
+                                            std::tuple(OptionField::HoleSizes, &texts.holeSizes, &s.holeSizes)}) {
+        std::string why;
+        if (const auto classes = parseSizeClasses(*text, why)) *into = *classes;
+        else faults.push_back({field, FieldProblem::NotClasses});
+    }
+    // Parts are found as contours, however their outlines are drawn.
+    if (s.bySize()) s.contours = true;
     if (!faults.empty()) return check;
     if (const auto fault = checkPlacement(s)) {
         faults.push_back(fieldFault(*fault));

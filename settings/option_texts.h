@@ -26,6 +26,8 @@ struct OptionTexts {
     std::string excludedLayers;
     bool blocks = false;
     std::optional<LengthUnit> unit;  // the unit the lengths are typed in; none: the drawing's own
+    BridgeRule rule = BridgeRule::Length;
+    std::string sizes, holeSizes;  // size classes as typed: "100x100:2,150x400:1"
 
     bool operator==(const OptionTexts&) const = default;
 };
@@ -49,6 +51,8 @@ enum class OptionField {
     CornerAngle,
     Layers,
     ExcludedLayers,
+    Sizes,
+    HoleSizes,
 };
 
 enum class FieldProblem {
@@ -61,6 +65,7 @@ enum class FieldProblem {
     TooLarge,     // above `bound`
     OutOfRange,   // an angle outside [0, 180)
     EmptyName,    // a layer list with an empty name
+    NotClasses,   // size classes that cannot be read
 };
 
 struct FieldFault {

@@ -28,8 +28,24 @@ OptionTexts sheetParts() {
     return t;
 }
 
+// Joints by part size on a slatted table, slats 50 to 75 mm apart: a part with
+// both sides under 100 mm falls between them or tips (two joints), one with a
+// side under 150 mm is at risk (one), and so is one under 36 square inches
+// (23,226 mm², one); larger parts rest on the slats. Thin sheet takes joints
+// of half a millimetre.
+OptionTexts thinSheetBySize() {
+    OptionTexts t = sheetParts();
+    t.bridge.width = "0.5";
+    t.rule = BridgeRule::Size;
+    t.sizes = "100x100:2,150x3000:1,23226:1";
+    t.cornerClearance = "1";
+    return t;
+}
+
 std::vector<NamedPreset> PresetStore::builtIns() const {
-    return {{tr("Sheet parts"), sheetParts(), true}, {tr("Design defaults"), designDefaults(), true}};
+    return {{tr("Sheet parts"), sheetParts(), true},
+            {tr("Thin sheet, by size"), thinSheetBySize(), true},
+            {tr("Design defaults"), designDefaults(), true}};
 }
 
 bool PresetStore::isBuiltIn(const QString& name) const {

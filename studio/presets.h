@@ -15,6 +15,8 @@ OptionTexts designDefaults();
 // Typical laser and plasma parts from 20 mm up, in mm: every kind, joined
 // contours, a corner clearance of one width, holes bridged.
 OptionTexts sheetParts();
+// Joints by part size for thin sheet on a slatted table, in mm (see the README).
+OptionTexts thinSheetBySize();
 
 struct NamedPreset {
     QString name;

@@ -48,6 +48,11 @@ OptionTexts loadOptionTexts(QSettings& store, const OptionTexts& defaults) {
     std::string unit = t.unit ? std::string(unitName(*t.unit)) : "drawing";
     load(store, "unit", unit);
     t.unit = unitNamed(unit);
+    std::string rule = t.rule == BridgeRule::Size ? "size" : "length";
+    load(store, "rule", rule);
+    t.rule = rule == "size" ? BridgeRule::Size : BridgeRule::Length;
+    load(store, "sizes", t.sizes);
+    load(store, "holeSizes", t.holeSizes);
     store.endGroup();
     return t;
 }
@@ -72,6 +77,9 @@ void saveOptionTexts(QSettings& store, const OptionTexts& t) {
     save(store, "excludedLayers", t.excludedLayers);
     store.setValue(QStringLiteral("blocks"), t.blocks);
     save(store, "unit", t.unit ? std::string(unitName(*t.unit)) : "drawing");
+    save(store, "rule", t.rule == BridgeRule::Size ? "size" : "length");
+    save(store, "sizes", t.sizes);
+    save(store, "holeSizes", t.holeSizes);
     store.endGroup();
 }
 

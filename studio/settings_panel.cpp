@@ -8,7 +8,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "length_texts.h"
@@ -51,6 +54,9 @@ QString problemText(const FieldFault& fault) {
         case FieldProblem::TooLarge: return SettingsPanel::tr("Too large: at most %1.").arg(numberText(fault.bound));
         case FieldProblem::OutOfRange: return SettingsPanel::tr("Must be at least 0 and below 180.");
         case FieldProblem::EmptyName: return SettingsPanel::tr("A layer name is empty.");
+        case FieldProblem::NotClasses:
+            return SettingsPanel::tr("A class cannot be read: a size is W×H (as 100x50) or an area, its bridges 0 "
+                                     "to 4, its width empty or above 0; at most five classes.");
     }
     return SettingsPanel::tr("Not valid.");
 }
@@ -58,6 +64,25 @@ QString problemText(const FieldFault& fault) {
 SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     auto* form = new QFormLayout(this);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    rule_ = new QComboBox(this);
+    rule_->setObjectName(QStringLiteral("rule"));
+    rule_->addItem(tr("By length"));
+    rule_->addItem(tr("By part size"));
+    rule_->setToolTip(tr("By length: a contour's bridges come from the thresholds on its length. By part size: from "
+                         "the first size class the part it bounds fits, on its straight stretches, spread round it; a "
+                         "part larger than every class, and a path that bounds no part, get none."));
+    rule_->setAccessibleName(tr("Rule"));
+    form->addRow(tr("Rule"), rule_);
+    connect(rule_, &QComboBox::currentIndexChanged, this, [this] {
+        showRule();
+        classesEdited(rule_->currentIndex() == 1 ? tr("Rule: By part size") : tr("Rule: By length"));
+    });
+    sizes_ = addClasses(form, tr("Part sizes"),
+                        tr("Checked in turn: a part whose box, sides as drawn, is at most W by H (or whose area is at "
+                           "most the one given) gets the class's bridges, of its width (empty: the Bridge width)."),
+                        OptionField::Sizes);
+    holeSizes_ = addClasses(form, tr("Hole sizes"),
+                            tr("The classes of holes, alike. None: a hole's slug falls free."), OptionField::HoleSizes);
     unit_ = new QComboBox(this);
     unit_->setObjectName(QStringLiteral("unit"));
     unit_->addItem(tr("mm"));
@@ -112,6 +137,109 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
                         tr("Also bridge the block definitions model space inserts, each once in its own coordinates."));
     setUnitText(tr("units"));
     setTexts(OptionTexts{});
+}
+
+// A small table of size classes, a row each (Size, Bridges, Width), with buttons to add and remove one.
+QTableWidget* SettingsPanel::addClasses(QFormLayout* form, const QString& label, const QString& tip, OptionField which) {
+    auto* table = new QTableWidget(0, 3, this);
+    table->setObjectName(which == OptionField::Sizes ? QStringLiteral("sizes") : QStringLiteral("holeSizes"));
+    table->setHorizontalHeaderLabels({tr("Size"), tr("Bridges"), tr("Width")});
+    table->horizontalHeaderItem(0)->setToolTip(tr("W×H, as 100x50 (the longer side against the larger number), or an area"));
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    table->setToolTip(tip);
+    table->setAccessibleName(label);
+    // Room for every class, five at most, without scrolling.
+    const int rows = which == OptionField::Sizes ? 5 : 3;
+    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() +
+                          rows * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth());
+    auto* add = new QPushButton(tr("Add class"), this);
+    auto* remove = new QPushButton(tr("Remove class"), this);
+    add->setObjectName(table->objectName() + QStringLiteral("Add"));
+    remove->setObjectName(table->objectName() + QStringLiteral("Remove"));
+    auto* problem = new QLabel(this);
+    problem->setStyleSheet(QStringLiteral("color: #c00000;"));
+    problem->setWordWrap(true);
+    problem->hide();
+    classProblems_[which] = problem;
+    auto* row = new QWidget(this);
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(table);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    column->addWidget(problem);
+    form->addRow(label, row);
+    connect(add, &QPushButton::clicked, this, [this, table] {
+        if (table->rowCount() >= 5) return;
+        const QSignalBlocker quiet(table);
+        const int at = table->rowCount();
+        table->insertRow(at);
+        table->setItem(at, 0, new QTableWidgetItem(QStringLiteral("100x100")));
+        table->setItem(at, 1, new QTableWidgetItem(QStringLiteral("1")));
+        table->setItem(at, 2, new QTableWidgetItem(QString()));
+        classesEdited(tr("Add size class"));
+    });
+    connect(remove, &QPushButton::clicked, this, [this, table] {
+        const int at = table->currentRow() >= 0 ? table->currentRow() : table->rowCount() - 1;
+        if (at < 0) return;
+        {
+            const QSignalBlocker quiet(table);
+            table->removeRow(at);
+        }
+        classesEdited(tr("Remove size class"));
+    });
+    connect(table, &QTableWidget::cellChanged, this, [this] { classesEdited(tr("Edit size class")); });
+    return table;
+}
+
+// A table's rows as classes are typed: "100x50:2@1.5", separated by commas.
+std::string SettingsPanel::classesText(const QTableWidget* table) {
+    QStringList classes;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const auto cell = [&](int column) {
+            const QTableWidgetItem* item = table->item(row, column);
+            return item ? item->text().trimmed().replace(QChar(0x00D7), QLatin1Char('x')) : QString();
+        };
+        QString one = cell(0) + QLatin1Char(':') + cell(1);
+        if (!cell(2).isEmpty()) one += QLatin1Char('@') + cell(2);
+        classes << one;
+    }
+    return classes.join(QLatin1Char(',')).toStdString();
+}
+
+void SettingsPanel::setClasses(QTableWidget* table, const std::string& text) {
+    const QSignalBlocker quiet(table);
+    table->setRowCount(0);
+    for (const QString& one : QString::fromStdString(text).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int at = table->rowCount();
+        table->insertRow(at);
+        const QString size = one.section(QLatin1Char(':'), 0, 0);
+        const QString rest = one.section(QLatin1Char(':'), 1);
+        table->setItem(at, 0, new QTableWidgetItem(size));
+        table->setItem(at, 1, new QTableWidgetItem(rest.section(QLatin1Char('@'), 0, 0)));
+        table->setItem(at, 2, new QTableWidgetItem(rest.section(QLatin1Char('@'), 1)));
+    }
+}
+
+void SettingsPanel::classesEdited(const QString& what) {
+    const OptionTexts before = shown_;
+    shown_ = texts();
+    if (shown_ == before) return;
+    emit ruleChanged(before, shown_, what);
+}
+
+// The size classes count only by part size; the thresholds only by length.
+void SettingsPanel::showRule() {
+    const bool bySize = rule_->currentIndex() == 1;
+    for (QTableWidget* table : {sizes_, holeSizes_}) table->setEnabled(bySize);
+    for (int k = 0; k < 5; ++k) field(static_cast<OptionField>(static_cast<int>(OptionField::Threshold1) + k))->setEnabled(!bySize);
 }
 
 void SettingsPanel::addField(QFormLayout* form, OptionField which, const QString& label, const QString& tip,
@@ -232,6 +360,9 @@ OptionTexts SettingsPanel::texts() const {
     t.unit = unit_->currentIndex() == 0   ? std::optional(LengthUnit::Millimetre)
              : unit_->currentIndex() == 1 ? std::optional(LengthUnit::Inch)
                                           : std::nullopt;
+    t.rule = rule_->currentIndex() == 1 ? BridgeRule::Size : BridgeRule::Length;
+    t.sizes = classesText(sizes_);
+    t.holeSizes = classesText(holeSizes_);
     return t;
 }
 
@@ -264,7 +395,15 @@ void SettingsPanel::setTexts(const OptionTexts& t) {
         unit_->setCurrentIndex(!t.unit ? 2 : *t.unit == LengthUnit::Inch ? 1 : 0);
     }
     unitIndex_ = unit_->currentIndex();
+    {
+        const QSignalBlocker quietRule(rule_);
+        rule_->setCurrentIndex(t.rule == BridgeRule::Size ? 1 : 0);
+    }
+    setClasses(sizes_, t.sizes);
+    setClasses(holeSizes_, t.holeSizes);
+    showRule();
     showUnit();
+    shown_ = texts();
 }
 
 void SettingsPanel::mark(OptionField which, const QString& problem) {
@@ -278,7 +417,15 @@ void SettingsPanel::mark(OptionField which, const QString& problem) {
 OptionCheck SettingsPanel::check() {
     OptionCheck result = checkOptionTexts(texts());
     for (auto& [which, field] : fields_) mark(which, {});
-    for (const FieldFault& fault : result.faults) mark(fault.field, problemText(fault));
+    for (auto& [which, label] : classProblems_) label->hide();
+    for (const FieldFault& fault : result.faults) {
+        if (const auto classes = classProblems_.find(fault.field); classes != classProblems_.end()) {
+            classes->second->setText(problemText(fault));
+            classes->second->show();
+        } else {
+            mark(fault.field, problemText(fault));
+        }
+    }
     return result;
 }
 

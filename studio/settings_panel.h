@@ -11,6 +11,7 @@ class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QTableWidget;
 
 namespace talvor {
 
@@ -33,6 +34,9 @@ public:
     void setDrawingMillimetres(std::optional<double> millimetres) { drawingMillimetres_ = millimetres; }
     QLineEdit* field(OptionField which) const { return fields_.at(which).edit; }
     QComboBox* unit() const { return unit_; }
+    QComboBox* rule() const { return rule_; }
+    QTableWidget* sizes() const { return sizes_; }
+    QTableWidget* holeSizes() const { return holeSizes_; }
 
 signals:
     // A value was typed or a switch set.
@@ -41,6 +45,8 @@ signals:
     void applied();
     // The Unit box changed: the texts as they were, and with the lengths in the new unit.
     void unitChanged(const talvor::OptionTexts& before, const talvor::OptionTexts& after);
+    // The Rule box or a size class changed (an undo step each): what it was and is, and what changed.
+    void ruleChanged(const talvor::OptionTexts& before, const talvor::OptionTexts& after, const QString& what);
 
 private:
     struct Field {
@@ -56,6 +62,11 @@ private:
     void showUnit();
     std::optional<double> millimetresPer(int unitIndex) const;
     void unitChosen(int index);
+    QTableWidget* addClasses(QFormLayout* form, const QString& label, const QString& tip, OptionField which);
+    void classesEdited(const QString& what);
+    void showRule();
+    static std::string classesText(const QTableWidget* table);
+    static void setClasses(QTableWidget* table, const std::string& text);
 
     std::map<OptionField, Field> fields_;
     std::map<CurveKind, QCheckBox*> kinds_;
@@ -63,6 +74,11 @@ private:
     QComboBox* holes_ = nullptr;
     QCheckBox* blocks_ = nullptr;
     QComboBox* unit_ = nullptr;
+    QComboBox* rule_ = nullptr;
+    QTableWidget* sizes_ = nullptr;
+    QTableWidget* holeSizes_ = nullptr;
+    std::map<OptionField, QLabel*> classProblems_;
+    OptionTexts shown_;  // the texts as last set or changed, the before of the next rule change
     QString drawingUnit_;
     std::optional<double> drawingMillimetres_;
     int unitIndex_ = 0;  // the Unit box's choice the fields hold their lengths in

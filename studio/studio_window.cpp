@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -73,11 +74,15 @@ QString unitText(int units) {
 // A change of every setting at once (Restore defaults), as an undo step.
 class SettingsCommand final : public QUndoCommand {
 public:
+    // `shown`: the panel shows `after` already (a class typed in its table), and is not set again at once.
     SettingsCommand(const QString& text, SettingsPanel* panel, OptionTexts before, OptionTexts after,
-                    std::function<void()> applied)
+                    std::function<void()> applied, bool shown = false)
         : QUndoCommand(text), panel_(panel), before_(std::move(before)), after_(std::move(after)),
-          applied_(std::move(applied)) {}
-    void redo() override { set(after_); }
+          applied_(std::move(applied)), shown_(shown) {}
+    void redo() override {
+        if (std::exchange(shown_, false)) applied_();
+        else set(after_);
+    }
     void undo() override { set(before_); }
 
 private:
@@ -88,6 +93,7 @@ private:
     SettingsPanel* panel_;
     OptionTexts before_, after_;
     std::function<void()> applied_;
+    bool shown_;
 };
 
 std::string joinedLayers(const std::vector<std::string>& names) {
@@ -279,6 +285,10 @@ void StudioWindow::buildDocks() {
     connect(presets_, &PresetBar::failed, this, [this](const QString& why) { showFailure(tr("Presets"), why); });
     connect(panel_, &SettingsPanel::edited, this, &StudioWindow::settingsEdited);
     connect(panel_, &SettingsPanel::applied, this, &StudioWindow::settingsApplied);
+    connect(panel_, &SettingsPanel::ruleChanged, this,
+            [this](const OptionTexts& before, const OptionTexts& after, const QString& what) {
+                edits_->stack()->push(new SettingsCommand(what, panel_, before, after, [this] { settingsApplied(); }, true));
+            });
     connect(panel_, &SettingsPanel::unitChanged, this, [this](const OptionTexts& before, const OptionTexts& after) {
         edits_->stack()->push(new SettingsCommand(tr("Unit: %1").arg(panel_->unit()->currentText()), panel_, before,
                                                   after, [this] { settingsApplied(); }));

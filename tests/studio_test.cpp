@@ -12,6 +12,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "bridge_editor.h"
@@ -819,6 +821,38 @@ private slots:
         window.edits()->stack()->undo();
         QCOMPARE(panel->unit()->currentIndex(), 1);
         QCOMPARE(texts().first(), QStringLiteral("0.0787401574803"));
+    }
+
+    // The Rule box and the size classes' table: each change an undo step, the
+    // classes in the unit chosen, the thresholds out of use by part size.
+    void choosesTheRuleAndItsClasses() {
+        const QString drawing = dir_.filePath(QStringLiteral("sized.dxf"));
+        QVERIFY(writeRectangle(drawing, 50, 40));
+        StudioWindow window(settingsFile());
+        talvor::SettingsPanel* panel = window.panel();
+        QVERIFY(load(window, drawing));
+        const int steps = window.edits()->stack()->count();
+        panel->rule()->setCurrentIndex(1);
+        QCOMPARE(panel->texts().rule, talvor::BridgeRule::Size);
+        QVERIFY(!panel->field(OptionField::Threshold1)->isEnabled());
+        auto* add = panel->findChild<QPushButton*>(QStringLiteral("sizesAdd"));
+        QVERIFY(add);
+        add->click();
+        QCOMPARE(panel->texts().sizes, std::string("100x100:1"));
+        panel->sizes()->item(0, 1)->setText(QStringLiteral("2"));
+        panel->sizes()->item(0, 2)->setText(QStringLiteral("1.5"));
+        QCOMPARE(panel->texts().sizes, std::string("100x100:2@1.5"));
+        QCOMPARE(window.edits()->stack()->count(), steps + 4);
+        QVERIFY(panel->check().settings.has_value());
+        panel->unit()->setCurrentIndex(1);  // mm to inches: the box and the width in inches, the area squared
+        QCOMPARE(QString::fromStdString(panel->texts().sizes), QStringLiteral("3.937007874016x3.937007874016:2@0.0590551181102"));
+        window.edits()->stack()->undo();
+        QCOMPARE(panel->texts().sizes, std::string("100x100:2@1.5"));
+        panel->sizes()->item(0, 1)->setText(QStringLiteral("7"));
+        QVERIFY(!panel->check().settings.has_value());  // no class of seven bridges
+        for (int k = 0; k < 5; ++k) window.edits()->stack()->undo();
+        QCOMPARE(panel->texts().rule, talvor::BridgeRule::Length);
+        QCOMPARE(panel->texts().sizes, std::string());
     }
 
     // A plan edit of a contour the drawing no longer has: named by its place in

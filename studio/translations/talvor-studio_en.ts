@@ -146,6 +146,10 @@
         <source>There is no preset named %1.</source>
         <translation>There is no preset named %1.</translation>
     </message>
+    <message>
+        <source>Thin sheet, by size</source>
+        <translation>Thin sheet, by size</translation>
+    </message>
 </context>
 <context>
     <name>WarningTexts</name>
@@ -359,6 +363,31 @@
         <translation>
             <numerusform>%n part would fall free, no gap holding it to the sheet: %1.</numerusform>
             <numerusform>%n parts would fall free, no gap holding them to the sheet: %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 held only by parts that fall themselves</source>
+        <translation>%1 held only by parts that fall themselves</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bridge(s) left out: with them the gaps would take more than a quarter of their contour.</source>
+        <translation>
+            <numerusform>%n bridge left out: with it the gaps would take more than a quarter of its contour.</numerusform>
+            <numerusform>%n bridges left out: with them the gaps would take more than a quarter of their contour.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n open path(s) left without bridges: by part size, a path that bounds no part (an engraving, a centre line) gets none.</source>
+        <translation>
+            <numerusform>%n open path left without bridges: by part size, a path that bounds no part (an engraving, a centre line) gets none.</numerusform>
+            <numerusform>%n open paths left without bridges: by part size, a path that bounds no part (an engraving, a centre line) gets none.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n part(s) left without bridges by their size class (or larger than every class): free, as the classes say.</source>
+        <translation>
+            <numerusform>%n part left without bridges by its size class (or larger than every class): free, as the classes say.</numerusform>
+            <numerusform>%n parts left without bridges by their size classes (or larger than every class): free, as the classes say.</numerusform>
         </translation>
     </message>
 </context>
@@ -810,6 +839,86 @@
     <message>
         <source>Unit</source>
         <translation>Unit</translation>
+    </message>
+    <message>
+        <source>By length</source>
+        <translation>By length</translation>
+    </message>
+    <message>
+        <source>By part size</source>
+        <translation>By part size</translation>
+    </message>
+    <message>
+        <source>By length: a contour&apos;s bridges come from the thresholds on its length. By part size: from the first size class the part it bounds fits, on its straight stretches, spread round it; a part larger than every class, and a path that bounds no part, get none.</source>
+        <translation>By length: a contour&apos;s bridges come from the thresholds on its length. By part size: from the first size class the part it bounds fits, on its straight stretches, spread round it; a part larger than every class, and a path that bounds no part, get none.</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Rule</translation>
+    </message>
+    <message>
+        <source>Rule: By part size</source>
+        <translation>Rule: By part size</translation>
+    </message>
+    <message>
+        <source>Rule: By length</source>
+        <translation>Rule: By length</translation>
+    </message>
+    <message>
+        <source>Part sizes</source>
+        <translation>Part sizes</translation>
+    </message>
+    <message>
+        <source>Checked in turn: a part whose box, sides as drawn, is at most W by H (or whose area is at most the one given) gets the class&apos;s bridges, of its width (empty: the Bridge width).</source>
+        <translation>Checked in turn: a part whose box, sides as drawn, is at most W by H (or whose area is at most the one given) gets the class&apos;s bridges, of its width (empty: the Bridge width).</translation>
+    </message>
+    <message>
+        <source>Hole sizes</source>
+        <translation>Hole sizes</translation>
+    </message>
+    <message>
+        <source>The classes of holes, alike. None: a hole&apos;s slug falls free.</source>
+        <translation>The classes of holes, alike. None: a hole&apos;s slug falls free.</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Bridges</source>
+        <translation>Bridges</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>W×H, as 100x50 (the longer side against the larger number), or an area</source>
+        <translation>W×H, as 100x50 (the longer side against the larger number), or an area</translation>
+    </message>
+    <message>
+        <source>Add class</source>
+        <translation>Add class</translation>
+    </message>
+    <message>
+        <source>Remove class</source>
+        <translation>Remove class</translation>
+    </message>
+    <message>
+        <source>Add size class</source>
+        <translation>Add size class</translation>
+    </message>
+    <message>
+        <source>Remove size class</source>
+        <translation>Remove size class</translation>
+    </message>
+    <message>
+        <source>Edit size class</source>
+        <translation>Edit size class</translation>
+    </message>
+    <message>
+        <source>A class cannot be read: a size is W×H (as 100x50) or an area, its bridges 0 to 4, its width empty or above 0; at most five classes.</source>
+        <translation>A class cannot be read: a size is W×H (as 100x50) or an area, its bridges 0 to 4, its width empty or above 0; at most five classes.</translation>
     </message>
 </context>
 <context>

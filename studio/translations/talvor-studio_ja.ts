@@ -146,6 +146,10 @@
         <source>There is no preset named %1.</source>
         <translation>%1 という名前のプリセットはありません。</translation>
     </message>
+    <message>
+        <source>Thin sheet, by size</source>
+        <translation>薄板（部品の大きさで）</translation>
+    </message>
 </context>
 <context>
     <name>WarningTexts</name>
@@ -351,6 +355,28 @@
         <source>%n part(s) would fall free, no gap holding them to the sheet: %1.</source>
         <translation>
             <numerusform>シートにつなぐギャップがないため、%n 個の部品が落ちます: %1。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 held only by parts that fall themselves</source>
+        <translation>自らも落ちる部品にだけつながっている %1 個</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bridge(s) left out: with them the gaps would take more than a quarter of their contour.</source>
+        <translation>
+            <numerusform>%n 個のブリッジを省きました：入れると隙間が輪郭の 4 分の 1 を超えます。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n open path(s) left without bridges: by part size, a path that bounds no part (an engraving, a centre line) gets none.</source>
+        <translation>
+            <numerusform>%n 本の開いた経路にはブリッジを入れていません：部品の大きさで決めるとき、部品を囲まない経路（刻印、中心線）には入れません。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n part(s) left without bridges by their size class (or larger than every class): free, as the classes say.</source>
+        <translation>
+            <numerusform>%n 個の部品は大きさの区分によりブリッジがありません（またはどの区分より大きい）：区分のとおり、固定しません。</numerusform>
         </translation>
     </message>
 </context>
@@ -801,6 +827,86 @@
     <message>
         <source>Unit</source>
         <translation>単位</translation>
+    </message>
+    <message>
+        <source>By length</source>
+        <translation>長さで</translation>
+    </message>
+    <message>
+        <source>By part size</source>
+        <translation>部品の大きさで</translation>
+    </message>
+    <message>
+        <source>By length: a contour&apos;s bridges come from the thresholds on its length. By part size: from the first size class the part it bounds fits, on its straight stretches, spread round it; a part larger than every class, and a path that bounds no part, get none.</source>
+        <translation>長さで：輪郭のブリッジ数は、その長さとしきい値で決まります。部品の大きさで：輪郭が囲む部品が最初に収まる大きさの区分で決まり、ブリッジは直線部に、部品の周りに散らして置かれます。どの区分より大きい部品と、部品を囲まない経路にはブリッジを入れません。</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>決め方</translation>
+    </message>
+    <message>
+        <source>Rule: By part size</source>
+        <translation>決め方：部品の大きさで</translation>
+    </message>
+    <message>
+        <source>Rule: By length</source>
+        <translation>決め方：長さで</translation>
+    </message>
+    <message>
+        <source>Part sizes</source>
+        <translation>部品の大きさ</translation>
+    </message>
+    <message>
+        <source>Checked in turn: a part whose box, sides as drawn, is at most W by H (or whose area is at most the one given) gets the class&apos;s bridges, of its width (empty: the Bridge width).</source>
+        <translation>上から順に調べます：描かれた向きの外形の箱が W×H 以内（または面積が指定以下）の部品は、その区分のブリッジ数とブリッジ幅（空欄：ブリッジ幅の値）になります。</translation>
+    </message>
+    <message>
+        <source>Hole sizes</source>
+        <translation>穴の大きさ</translation>
+    </message>
+    <message>
+        <source>The classes of holes, alike. None: a hole&apos;s slug falls free.</source>
+        <translation>穴の区分（同じ書き方）。なし：穴の抜きカスは落ちます。</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大きさ</translation>
+    </message>
+    <message>
+        <source>Bridges</source>
+        <translation>ブリッジ数</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>幅</translation>
+    </message>
+    <message>
+        <source>W×H, as 100x50 (the longer side against the larger number), or an area</source>
+        <translation>W×H（例 100x50、長い辺を大きい数と比べます）、または面積</translation>
+    </message>
+    <message>
+        <source>Add class</source>
+        <translation>区分を追加</translation>
+    </message>
+    <message>
+        <source>Remove class</source>
+        <translation>区分を削除</translation>
+    </message>
+    <message>
+        <source>Add size class</source>
+        <translation>大きさの区分を追加</translation>
+    </message>
+    <message>
+        <source>Remove size class</source>
+        <translation>大きさの区分を削除</translation>
+    </message>
+    <message>
+        <source>Edit size class</source>
+        <translation>大きさの区分を編集</translation>
+    </message>
+    <message>
+        <source>A class cannot be read: a size is W×H (as 100x50) or an area, its bridges 0 to 4, its width empty or above 0; at most five classes.</source>
+        <translation>区分を読めません：大きさは W×H（例 100x50）か面積、ブリッジ数は 0〜4、幅は空欄か 0 より大きい値、区分は 5 つまでです。</translation>
     </message>
 </context>
 <context>
