@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "run_warnings.h"
+#include "settings_json.h"
 #include "settings_summary.h"
 
 namespace talvor {
@@ -101,6 +102,10 @@ void PreviewWriter::extend(Vec2 p) {
 // points and the bridges' middles, as raw doubles.
 namespace {
 
+// By part size, the styles of parts of no class and of classes 1 to 5.
+constexpr char kClassStyles[] = {'w', 'p', 'q', 'r', 't', 'u'};
+constexpr const char* kClassColours[] = {"blue", "green", "orange", "purple", "teal", "brown"};
+
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Every number a record of it would hold is one: what is not is not drawn.
@@ -130,8 +135,11 @@ void PreviewWriter::entity(const EntityReport& report) {
     // An entity of a contour held elsewhere is drawn as bridged: what matters at
     // the machine is whether the part is held, as the studio draws it.
     const EntityFate shown = report.contourHeld && report.fate == EntityFate::NoBridge ? EntityFate::Bridged : report.fate;
-    // A part that would fall free is drawn in a colour of its own, whatever else it is.
-    const char base = report.falls ? 'f' : styleOf(shown);
+    // A part that would fall free is drawn in a colour of its own, whatever else
+    // it is; by part size, a part in its class's colour.
+    const char base = report.falls                         ? 'f'
+                      : report.part && !report.part->hole ? kClassStyles[static_cast<std::size_t>(report.part->sizeClass)]
+                                                           : styleOf(shown);
     const char style = static_cast<char>(report.drawing ? base - 'a' + 'A' : base);
     // Bridges placed by hand are told by the top bit of their count.
     const bool byHand = !report.bridges.empty() && report.bridges.front().byHand;
@@ -178,6 +186,14 @@ std::vector<std::string> legendLines(std::string_view input, const BridgeSetting
     legend.push_back("black: bridged; blue: no bridge; grey dashed: left out by a rule; light grey: a kind not chosen; "
                      "red circle: a bridge" + std::string(byHand ? "; violet square: a bridge placed by hand" : "") +
                      std::string(stats.falls.total() > 0 ? "; crimson: a part that would fall free" : ""));
+    if (settings.bySize()) {
+        std::string classes = "by part size:";
+        for (std::size_t k = 0; k < settings.sizes.size(); ++k) {
+            classes += std::string(k == 0 ? " " : "; ") + kClassColours[k + 1] + ": class " + std::to_string(k + 1) +
+                       " (" + sizeClassesText({settings.sizes[k]}) + ")";
+        }
+        legend.push_back(classes + (settings.sizes.empty() ? " " : "; ") + kClassColours[0] + ": a part of no class");
+    }
     for (const std::string& w : warnings) legend.push_back("warning: " + w);
     return legend;
 }
@@ -186,6 +202,7 @@ constexpr std::string_view kStyle =
     "<style>.b{stroke:#000}.s{stroke:#1f6fd1}.h{stroke:#999;stroke-dasharray:6 4}.n{stroke:#aaa}"
     ".o{stroke:#ccc;stroke-width:3;stroke-linecap:round}.m{fill:none;stroke:#e00000;stroke-width:2}"
     ".k{fill:none;stroke:#8a2be2;stroke-width:2.5}.f{stroke:#d0006f;stroke-width:2.5}"
+    ".w{stroke:#1f6fd1}.p{stroke:#0a8f3c}.q{stroke:#e07b00}.r{stroke:#7b3fb5}.t{stroke:#0097a7}.u{stroke:#8d6e63}"
     "path{fill:none;stroke-width:1.2}text{font-family:sans-serif;font-size:13px}</style>\n";
 
 }  // namespace
