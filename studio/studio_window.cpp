@@ -890,11 +890,19 @@ void StudioWindow::updateTotals() {
 QString StudioWindow::totalsText() const {
     if (!scene_) return input_.isEmpty() ? tr("Open a drawing: Ctrl+O, or drop it here.") : QString();
     const ConversionStats& s = scene_->stats;
-    return tr("%1, %2 bridged · %3 · %4 left out")
-        .arg(tr("%n entity(ies)", "", WarningTexts::pluralCount(scene_->entities)))
-        .arg(scene_->bridged)
-        .arg(tr("%n bridge(s)", "", WarningTexts::pluralCount(s.bridgesMade)))
-        .arg(s.bridgesLeftOut);
+    QString text = tr("%1, %2 bridged · %3 · %4 left out")
+                       .arg(tr("%n entity(ies)", "", WarningTexts::pluralCount(scene_->entities)))
+                       .arg(scene_->bridged)
+                       .arg(tr("%n bridge(s)", "", WarningTexts::pluralCount(s.bridgesMade)))
+                       .arg(s.bridgesLeftOut);
+    if (!scene_->settings.bySize()) return text;
+    // By part size: how many parts each class holds.
+    QStringList classes;
+    for (std::size_t k = 1; k <= scene_->settings.sizes.size(); ++k) {
+        classes << tr("class %1: %2").arg(k).arg(s.partsByClass[k]);
+    }
+    classes << tr("no class: %1").arg(s.partsByClass[0]);
+    return text + tr(" · parts by size: %1").arg(classes.join(tr(", ")));
 }
 
 void StudioWindow::dragEnterEvent(QDragEnterEvent* event) {

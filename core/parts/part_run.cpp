@@ -36,6 +36,7 @@ void addStats(ConversionStats& into, const ConversionStats& part) {
     into.bridgesOverQuarter += part.bridgesOverQuarter;
     into.openUnbridged += part.openUnbridged;
     into.partsUnbridged += part.partsUnbridged;
+    for (std::size_t k = 0; k < into.partsByClass.size(); ++k) into.partsByClass[k] += part.partsByClass[k];
     into.layersSkipped += part.layersSkipped;
     into.handlesAdded += part.handlesAdded;
     into.entitiesCopied += part.entitiesCopied;

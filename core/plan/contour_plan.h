@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -184,6 +185,8 @@ public:
     std::uint64_t overQuarter() const { return overQuarter_; }
     // Parts whose size class gives them no bridge (or that fit none): free as meant.
     std::uint64_t partsUnbridged() const { return partsUnbridged_; }
+    // Parts (no holes) by the class they fit: none, then classes 1 to 5; on the sheet.
+    const std::array<std::uint64_t, 6>& partsByClass() const { return partsByClass_; }
     std::size_t holes() const { return holeCount_; }
 
     // Hand edits: whether a contour's bridges are its list, the edits that found
@@ -328,6 +331,7 @@ private:
     std::uint64_t openUnbridged_ = 0;
     std::uint64_t overQuarter_ = 0;
     std::uint64_t partsUnbridged_ = 0;
+    std::array<std::uint64_t, 6> partsByClass_{};
 };
 
 }  // namespace talvor

@@ -33,6 +33,7 @@ struct ConversionStats {
     std::uint64_t bridgesOverQuarter = 0;   // left out: the gaps would take over a quarter of their contour
     std::uint64_t openUnbridged = 0;        // by part size: open paths that bound no part, left whole
     std::uint64_t partsUnbridged = 0;       // by part size: parts no class gives a bridge, free as meant
+    std::array<std::uint64_t, 6> partsByClass{};  // by part size: parts of no class, of class 1, … 5
     std::uint64_t layersSkipped = 0;   // cut geometry on layers the layer filter leaves out
     std::uint64_t holesSkipped = 0;    // closed contours inside others, left without bridges
     std::uint64_t blocksBridged = 0;   // block definitions whose entities were bridged too

@@ -215,6 +215,7 @@ bool SectionPasses::run() {
             stats_.bridgesOverQuarter = contourPlan_->overQuarter();
             stats_.openUnbridged = contourPlan_->openUnbridged();
             stats_.partsUnbridged = contourPlan_->partsUnbridged();
+            stats_.partsByClass = contourPlan_->partsByClass();
             // The counts are the plan's; where the first one is, the pass that wrote it saw.
             PartFalls falls = contourPlan_->falls();
             falls.firstAt = stats_.falls.firstAt;

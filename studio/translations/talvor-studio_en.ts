@@ -1253,6 +1253,22 @@
             <numerusform>%n bridges</numerusform>
         </translation>
     </message>
+    <message>
+        <source>class %1: %2</source>
+        <translation>class %1: %2</translation>
+    </message>
+    <message>
+        <source>no class: %1</source>
+        <translation>no class: %1</translation>
+    </message>
+    <message>
+        <source> · parts by size: %1</source>
+        <translation> · parts by size: %1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>talvor::WarningsPanel</name>

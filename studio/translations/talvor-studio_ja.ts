@@ -1239,6 +1239,22 @@
             <numerusform>ブリッジ %n</numerusform>
         </translation>
     </message>
+    <message>
+        <source>class %1: %2</source>
+        <translation>区分 %1：%2 個</translation>
+    </message>
+    <message>
+        <source>no class: %1</source>
+        <translation>区分なし：%1 個</translation>
+    </message>
+    <message>
+        <source> · parts by size: %1</source>
+        <translation> · 大きさ別の部品：%1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
 </context>
 <context>
     <name>talvor::WarningsPanel</name>
