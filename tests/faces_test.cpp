@@ -126,10 +126,11 @@ std::vector<bool> heldAt(const std::vector<Segment>& cuts, const std::vector<Vec
 struct FaceCase {
     const char* name;
     std::string entities;
-    double t1;                    // thresholds T1, 2 T1, 3 T1, ...
+    double t1;                    // thresholds T1, 2 T1, 3 T1, ... (T1, 10 T1, 20 T1, ... where `sparse`)
     std::vector<Vec2> insides;    // a point inside each piece the cut frees
     std::vector<bool> held;       // whether each holds on the sheet
     PartFalls falls;              // what the run says of those that fall
+    bool sparse = false;
 };
 
 std::vector<Segment> grid(int columns, double side) {
@@ -177,6 +178,12 @@ std::vector<FaceCase> faceCases() {
                             {{-1, -1}, {41, -1}}, {{41, -1}, {41, 41}}, {{41, 41}, {-1, 41}}, {{-1, 41}, {-1, -1}},
                             {{0, 0}, {-1, -1}}, {{40, 0}, {41, -1}}, {{40, 40}, {41, 41}}, {{0, 40}, {-1, 41}}}),
                      100, {{20, 20}}, {false}, ringed});
+    // A line across a rectangle, ending on its long sides: the rectangle's one
+    // bridge holds the wide piece, and the narrow one gets its own.
+    cases.push_back({"a line across a part",
+                     lines({{{0, 0}, {300, 0}}, {{300, 0}, {300, 80}}, {{300, 80}, {0, 80}}, {{0, 80}, {0, 0}},
+                            {{50, 0}, {50, 80}}}),
+                     100, {{25, 40}, {175, 40}}, {true, true}, {}, true});
     return cases;
 }
 
@@ -186,7 +193,9 @@ TEST(Faces, EveryPieceHoldsOrIsNamed) {
         BridgeSettings settings;
         settings.kinds = CurveKinds::all();
         settings.contours = true;
-        for (int k = 0; k < 5; ++k) settings.thresholds[static_cast<std::size_t>(k)] = c.t1 * (k + 1);
+        for (int k = 0; k < 5; ++k) {
+            settings.thresholds[static_cast<std::size_t>(k)] = c.sparse ? c.t1 * (k == 0 ? 1 : 10 * k) : c.t1 * (k + 1);
+        }
         const test::Converted run = test::convert(test::drawingWith(c.entities), settings);
         ASSERT_FALSE(run.error) << run.error->text();
         EXPECT_EQ(heldAt(cutsOf(run.output), c.insides), c.held);

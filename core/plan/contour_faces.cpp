@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "contour_plan.h"
 #include "saturating_count.h"
@@ -55,35 +56,50 @@ GapPlan ContourPlan::withAddedGaps(GapPlan own, const std::vector<Stretch>& gaps
 // Each contour keeps the bridges its own length gives it; a face those leave
 // without a hold on the sheet, directly or through its neighbours, is given its
 // own round its ring.
-void ContourPlan::planFaces(double tolerance) {
+void ContourPlan::planFaces(const ContourCollector& collector, double tolerance) {
+    addTees(collector, tolerance);
     if (graphEdges_.empty()) return;
     const FaceGraph graph(graphEdges_, tolerance);
+    // A closed contour the graph cuts into edges falls or holds as its faces do.
+    inFaces_.assign(lengths_.size(), false);
+    for (std::uint32_t e = 0; e < edgeContour_.size(); ++e) {
+        if (graph.inGraph(e)) inFaces_[edgeContour_[e]] = true;
+    }
     const auto& rings = graph.rings();
     const auto sheet = static_cast<std::uint32_t>(rings.size());
     const auto node = [&](std::uint32_t r) { return graph.outside(rings[r]) ? sheet : r; };
     DisjointSets sets(rings.size() + 1);
     const auto joinAcross = [&](std::uint32_t e) { sets.join(node(graph.leftOf(e)), node(graph.rightOf(e))); };
     for (std::uint32_t e = 0; e < graphEdges_.size(); ++e) {
-        if (graph.inGraph(e) && gapsOf(edgeContour_[e]).bridges > 0) joinAcross(e);
+        if (graph.inGraph(e) && hasGapWithin(e)) joinAcross(e);
     }
     std::vector<RingPlan> plans(rings.size());
     const bool bySize = settings_.front().bySize();
-    for (std::uint32_t e = 0; bySize && e < edgeContour_.size(); ++e) {
+    if (bySize) {
         // A contour of a face's ring bounds a part: it is no open path left whole.
-        const std::uint64_t placedCount = placed(edgeContour_[e]);
-        if (graph.inGraph(e)) openUnbridged_ = openUnbridged_ > placedCount ? openUnbridged_ - placedCount : 0;
+        std::vector<std::uint32_t> bounding;
+        for (std::uint32_t e = 0; e < edgeContour_.size(); ++e) {
+            if (graph.inGraph(e) && !closed_[edgeContour_[e]]) bounding.push_back(edgeContour_[e]);
+        }
+        std::sort(bounding.begin(), bounding.end());
+        bounding.erase(std::unique(bounding.begin(), bounding.end()), bounding.end());
+        for (std::uint32_t c : bounding) {
+            const std::uint64_t placedCount = placed(c);
+            openUnbridged_ = openUnbridged_ > placedCount ? openUnbridged_ - placedCount : 0;
+        }
     }
     for (std::uint32_t r = 0; r < rings.size(); ++r) {
         // The size rule gives bridges to the parts closed contours bound; a face of several is checked only.
         if (bySize || !graph.bounds(rings[r]) || sets.find(r) == sets.find(sheet)) continue;
+        touched_.clear();
         plans[r] = planRing(graph, rings[r]);
-        for (const RingStep& step : graph.stepsOf(rings[r])) {
-            if (addedGaps_.contains(edgeContour_[step.edge])) joinAcross(step.edge);
-        }
+        for (std::uint32_t e : touched_) joinAcross(e);
     }
     for (auto& [contour, gaps] : addedGaps_) mergeStretches(gaps);
     countFaceFalls(graph, plans, sets);
     graphEdges_ = {};
+    edgeContour_ = {};
+    edgeFrom_ = {};
 }
 
 // The ring's bridges by its length, kept off the edges another face shares (a
@@ -99,19 +115,27 @@ ContourPlan::RingPlan ContourPlan::planRing(const FaceGraph& graph, const FaceGr
     RingPlan result;
     for (const RingStep& step : steps) {
         const std::uint32_t contour = edgeContour_[step.edge];
-        const double length = lengths_[contour];
+        const double length = graphEdges_[step.edge].length, from = edgeFrom_[step.edge];
+        // A place along the contour as a place along this edge, walked its way; none off it.
+        const auto onEdge = [&](double s) -> std::optional<double> {
+            double local = s - from;
+            if (closed_[contour] && local < 0) local += lengths_[contour];
+            if (!(local >= 0 && local <= length)) return std::nullopt;
+            return step.reversed ? length - local : local;
+        };
         result.byHand = result.byHand || isLocked(contour);
         offsets.push_back(at);
         corners.push_back(at);
         const std::uint32_t beyond = step.reversed ? graph.leftOf(step.edge) : graph.rightOf(step.edge);
         if (beyond != kNoRing && graph.bounds(graph.rings()[beyond])) avoid.push_back({at, at + length});
         for (const Stretch& s : sharedOf(contour)) {
-            avoid.push_back(step.reversed ? Stretch{at + length - s.to, at + length - s.from} : Stretch{at + s.from, at + s.to});
+            const double a = std::clamp(s.from - from, 0.0, length), b = std::clamp(s.to - from, 0.0, length);
+            if (b > a) avoid.push_back(step.reversed ? Stretch{at + length - b, at + length - a} : Stretch{at + a, at + b});
         }
         if (settings.cornerClearance > 0) {
             const std::size_t end = contour + 1 < cornerStart_.size() ? cornerStart_[contour + 1] : corners_.size();
             for (std::size_t k = cornerStart_[contour]; k < end; ++k) {
-                corners.push_back(at + (step.reversed ? length - corners_[k] : corners_[k]));
+                if (const auto local = onEdge(corners_[k])) corners.push_back(at + *local);
             }
         }
         at += length;
@@ -153,12 +177,14 @@ void ContourPlan::keepOffJoints(Stretch& gap, const std::vector<double>& offsets
 // The part of a gap along the ring that lies on each of its edges, in the edge's own length.
 void ContourPlan::spreadGap(Stretch gap, std::span<const RingStep> steps, const std::vector<double>& offsets) {
     for (std::size_t k = 0; k < steps.size(); ++k) {
-        const std::uint32_t contour = edgeContour_[steps[k].edge];
-        const double length = lengths_[contour], from = std::max(gap.from, offsets[k]),
+        const std::uint32_t edge = steps[k].edge, contour = edgeContour_[edge];
+        const double length = graphEdges_[edge].length, from = std::max(gap.from, offsets[k]),
                      to = std::min(gap.to, offsets[k] + length);
         if (!(to > from)) continue;
         const double a = from - offsets[k], b = to - offsets[k];
-        addedGaps_[contour].push_back(steps[k].reversed ? Stretch{length - b, length - a} : Stretch{a, b});
+        const Stretch local = steps[k].reversed ? Stretch{length - b, length - a} : Stretch{a, b};
+        addGap(contour, {edgeFrom_[edge] + local.from, edgeFrom_[edge] + local.to});
+        touched_.push_back(edge);
     }
 }
 

@@ -230,7 +230,7 @@ ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings
     if (settings.contours && settings.avoidSharedCuts) addShared(collector, tolerance);
     if (settings.handEdits && !settings.handEdits->locked.empty()) applyEdits(*settings.handEdits, collector, 1e-9 * collector.extent());
     holdThroughShared();
-    planFaces(tolerance);
+    planFaces(collector, tolerance);
     for (std::uint32_t contour = 0; contour < lengths_.size(); ++contour) countGaps(contour, 1);
 }
 
@@ -537,6 +537,7 @@ void ContourPlan::countGaps(std::uint32_t contour, std::int64_t sign) {
     }
     // A closed contour that keeps no gap is a part that falls, or a hole's slug.
     if (!closed_[contour] || gaps.bridges > 0 || (!holes_.empty() && holes_[contour])) return;
+    if (contour < inFaces_.size() && inFaces_[contour]) return;
     // By size, a part its class gives no bridge is free as meant: it rests on the slats.
     if (settingsOf(contour).bySize() && !isLocked(contour)) {
         const SizeClass* c = classOfPart(contour);
@@ -602,9 +603,16 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
     }
     const Joined& head = contour.front();
     const Joined& tail = contour.back();
-    if (!closed && !meets_.empty() && meets_[head.reversed ? 2 * head.entity + 1 : 2 * head.entity] &&
-        meets_[tail.reversed ? 2 * tail.entity : 2 * tail.entity + 1]) {
+    if (closed || meets_.empty()) return;
+    const std::uint32_t startEnd = head.reversed ? 2 * head.entity + 1 : 2 * head.entity;
+    const std::uint32_t finishEnd = tail.reversed ? 2 * tail.entity : 2 * tail.entity + 1;
+    if (meets_[startEnd] && meets_[finishEnd]) {
         addEdge(collector, contour, id);
+        return;
+    }
+    // An end that meets no other may end on another's side: the graph looks for it there.
+    for (const auto& [end, at] : {std::pair(startEnd, false), std::pair(finishEnd, true)}) {
+        if (!meets_[end]) looseEnds_.push_back({end % 2 ? members[end / 2].end : members[end / 2].start, end / 2, id, at});
     }
 }
 
@@ -672,6 +680,7 @@ void ContourPlan::addEdge(const ContourCollector& collector, const std::vector<J
     edge.layer = layers_[id];
     graphEdges_.push_back(edge);
     edgeContour_.push_back(id);
+    edgeFrom_.push_back(0);
 }
 
 void ContourPlan::addSeams(const Members& members, const std::vector<Joined>& contour, std::uint32_t id) {

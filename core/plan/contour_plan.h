@@ -250,7 +250,11 @@ private:
         int bridges = 0, leftOut = 0, leftOutShared = 0;
         bool byHand = false;  // an edge of it is edited by hand
     };
-    void planFaces(double tolerance);
+    void planFaces(const ContourCollector& collector, double tolerance);
+    void addTees(const ContourCollector& collector, double tolerance);
+    void splitEdges(const ContourCollector& collector, std::vector<std::uint32_t> contours,
+                    const std::vector<std::vector<double>>& cuts);
+    bool hasGapWithin(std::uint32_t edge) const;
     RingPlan planRing(const FaceGraph& graph, const FaceGraph::Ring& ring);
     static void keepOffJoints(Stretch& gap, const std::vector<double>& offsets, double total);
     void spreadGap(Stretch gap, std::span<const RingStep> steps, const std::vector<double>& offsets);
@@ -314,6 +318,17 @@ private:
     std::vector<bool> meets_;
     std::vector<GraphEdge> graphEdges_;
     std::vector<std::uint32_t> edgeContour_;  // by edge
+    std::vector<double> edgeFrom_;             // by edge: where along its contour it starts
+    // Ends of open contours that meet no other end: where one lies on the side of
+    // a LINE, that LINE's contour is split there.
+    struct LooseEnd {
+        Vec2 point;
+        std::uint32_t entity, contour;
+        bool atFinish;
+    };
+    std::vector<LooseEnd> looseEnds_;
+    std::vector<std::uint32_t> touched_;  // while planning a ring: the edges it gave gaps
+    std::vector<bool> inFaces_;           // by contour, where a graph was built: whether its faces are checked
     // Gaps added to contours beyond their own bridges, in order, by contour: by the
     // faces of their rings, or where a contour with no stretch of its own cut once
     // shares its gap with the contours beside it.
