@@ -89,6 +89,14 @@ void drawPaths(QPainter& painter, const PlanScene& scene, const SceneFrame& fram
             }
             pixels.clear();
             for (std::uint32_t i = 0; i < path.count; ++i) pixels.push_back(pixel(p[i]));
+            // A closed outline of a part that would fall free is filled, so that it stands out.
+            const ScenePoint& last = p[path.count - 1];
+            if (falls && last.x == p[0].x && last.y == p[0].y) {
+                painter.setBrush(fallFill());
+                painter.drawPolygon(pixels.data(), static_cast<int>(pixels.size()));
+                painter.setBrush(Qt::NoBrush);
+                continue;
+            }
             painter.drawPolyline(pixels.data(), static_cast<int>(pixels.size()));
         }
     }
@@ -158,6 +166,12 @@ void drawLostEdits(QPainter& painter, const PlanScene& scene, const SceneFrame& 
 }  // namespace
 
 QPen lostEditPen() { return QPen(kHandColour, 2, Qt::DashLine); }
+QBrush fallFill() {
+    QColor colour = fallPen().color();
+    colour.setAlpha(70);
+    return QBrush(colour);
+}
+
 QPen fallPen() {
     QPen pen(QColor(0xd0, 0x00, 0x6f), 2.5);
     pen.setCosmetic(true);

@@ -49,5 +49,7 @@ QPen leftOutPen();
 QPen freeEndPen();
 // A part that would fall free: a thick crimson outline over its own.
 QPen fallPen();
+// The fill of a closed outline of a part that would fall free.
+QBrush fallFill();
 
 }  // namespace talvor

@@ -88,7 +88,7 @@ run "fail on fall" 1 "nothing was written (--fail-on-fall): 1 part would fall fr
     --thresholds 900,950,960,970,980 --fail-on-fall full.dxf fall.dxf
 [ "$(cat "$work/fall.dxf")" = "old" ] || fail "fail on fall: the output was written over"
 run "falls drawn" 0 "would fall free" --entities all --thresholds 900,950,960,970,980 --dry-run --preview falls.svg full.dxf
-grep -q 'class="f"' "$work/falls.svg" && grep -q "crimson: a part that would fall free" "$work/falls.svg" ||
+grep -q 'class="[fg]"' "$work/falls.svg" && grep -q "crimson (filled where closed): a part that would fall free" "$work/falls.svg" ||
     fail "falls drawn: the preview does not draw the part that would fall free"
 run "falls reported" 0 "would fall free" --entities all --thresholds 900,950,960,970,980 --dry-run \
     --report falls.json full.dxf

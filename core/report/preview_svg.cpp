@@ -137,7 +137,8 @@ void PreviewWriter::entity(const EntityReport& report) {
     const EntityFate shown = report.contourHeld && report.fate == EntityFate::NoBridge ? EntityFate::Bridged : report.fate;
     // A part that would fall free is drawn in a colour of its own, whatever else
     // it is; by part size, a part in its class's colour.
-    const char base = report.falls                         ? 'f'
+    const char base = report.falls && report.closed        ? 'g'
+                      : report.falls                       ? 'f'
                       : report.part && !report.part->hole ? kClassStyles[static_cast<std::size_t>(report.part->sizeClass)]
                                                            : styleOf(shown);
     const char style = static_cast<char>(report.drawing ? base - 'a' + 'A' : base);
@@ -185,7 +186,7 @@ std::vector<std::string> legendLines(std::string_view input, const BridgeSetting
                      counted(stats.bridgesLeftOut, "bridge", "bridges") + " left out at corners");
     legend.push_back("black: bridged; blue: no bridge; grey dashed: left out by a rule; light grey: a kind not chosen; "
                      "red circle: a bridge" + std::string(byHand ? "; violet square: a bridge placed by hand" : "") +
-                     std::string(stats.falls.total() > 0 ? "; crimson: a part that would fall free" : ""));
+                     std::string(stats.falls.total() > 0 ? "; crimson (filled where closed): a part that would fall free" : ""));
     if (settings.bySize()) {
         std::string classes = "by part size:";
         for (std::size_t k = 0; k < settings.sizes.size(); ++k) {
@@ -202,6 +203,7 @@ constexpr std::string_view kStyle =
     "<style>.b{stroke:#000}.s{stroke:#1f6fd1}.h{stroke:#999;stroke-dasharray:6 4}.n{stroke:#aaa}"
     ".o{stroke:#ccc;stroke-width:3;stroke-linecap:round}.m{fill:none;stroke:#e00000;stroke-width:2}"
     ".k{fill:none;stroke:#8a2be2;stroke-width:2.5}.f{stroke:#d0006f;stroke-width:2.5}"
+    ".g{stroke:#d0006f;stroke-width:2.5;fill:#d0006f;fill-opacity:0.25}"
     ".w{stroke:#1f6fd1}.p{stroke:#0a8f3c}.q{stroke:#e07b00}.r{stroke:#7b3fb5}.t{stroke:#0097a7}.u{stroke:#8d6e63}"
     "path{fill:none;stroke-width:1.2}text{font-family:sans-serif;font-size:13px}</style>\n";
 
