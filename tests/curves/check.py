@@ -40,6 +40,29 @@ NODES, WEIGHTS = numpy.polynomial.legendre.leggauss(20)
 failures = []
 
 
+# Settings scaled to a real drawing's size D: thresholds at 1 %, 2 %, 5 %, 10 % and 20 % of D.
+SCALED_FRACTIONS = (0.01, 0.02, 0.05, 0.1, 0.2)
+
+
+def scaled_settings(size):
+    """The thresholds, the width and the options for a drawing of that size."""
+    thresholds = [size * f for f in SCALED_FRACTIONS]
+    width = thresholds[0] / 10
+    edge = (thresholds[1] - width) / 4
+    return thresholds, width, ["--width", repr(width), "--thresholds", ",".join(map(repr, thresholds)),
+                               "--edge", repr(edge)]
+
+
+def at_least_option(args):
+    """The PERCENT of --at-least PERCENT taken out of the arguments; 0 without it."""
+    if "--at-least" not in args:
+        return 0.0
+    at = args.index("--at-least")
+    least = float(args[at + 1])
+    del args[at:at + 2]
+    return least
+
+
 def fail(text):
     failures.append(text)
 

@@ -20,7 +20,6 @@ from ezdxf.math import Vec3
 
 import check  # the curves as measured there
 
-FRACTIONS = (0.01, 0.02, 0.05, 0.1, 0.2)
 
 
 def cut_entities(doc):
@@ -136,12 +135,10 @@ def measure(cli, work, drawing):
     size = size_of(curves)
     if size <= 0:
         return 0, 0
-    thresholds = [size * f for f in FRACTIONS]
-    width = thresholds[0] / 10
-    edge = (thresholds[1] - width) / 4
+    thresholds, width, scaled = check.scaled_settings(size)
     output = pathlib.Path(work) / ("contours-" + pathlib.Path(drawing).name)
-    run = subprocess.run([cli, "--quiet", "--entities", "all", "--contours", "--blocks", "--width", repr(width), "--thresholds",
-                          ",".join(map(repr, thresholds)), "--edge", repr(edge), drawing, str(output)],
+    run = subprocess.run([cli, "--quiet", "--entities", "all", "--contours", "--blocks", *scaled, drawing,
+                          str(output)],
                          capture_output=True, text=True)
     if run.returncode != 0:
         raise SystemExit(f"{drawing}: talvor-cli failed: {run.stderr.strip()}")
@@ -152,11 +149,7 @@ def measure(cli, work, drawing):
 
 def main():
     args = sys.argv[1:]
-    least = 0.0
-    if "--at-least" in args:
-        at = args.index("--at-least")
-        least = float(args[at + 1])
-        del args[at:at + 2]
+    least = check.at_least_option(args)
     cli, work, *drawings = args
     total = bridged = 0
     for drawing in drawings:

@@ -30,7 +30,6 @@ warnings.filterwarnings("ignore", message="STRtree will be changed")
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "view"))
 from scene_compare import exploded  # noqa: E402
 
-FRACTIONS = (0.01, 0.02, 0.05, 0.1, 0.2)
 # Drawings whose cuts cross or run side by side apart from their ends: the slivers
 # between them fall, and the converter, which meets cuts only at their ends and
 # along stretches that coincide, does not count them.
@@ -96,12 +95,10 @@ def measure(cli, work, drawing):
     size = size_of(curves)
     if size <= 0:
         return 0, 0, 0, 0
-    thresholds = [size * f for f in FRACTIONS]
-    width = thresholds[0] / 10
-    edge = (thresholds[1] - width) / 4
+    thresholds, _, scaled = check.scaled_settings(size)
     output = pathlib.Path(work) / ("holds-" + pathlib.Path(drawing).name)
-    run = subprocess.run([cli, "--json", "--entities", "all", "--contours", "--blocks", "--width", repr(width),
-                          "--thresholds", ",".join(map(repr, thresholds)), "--edge", repr(edge), drawing, str(output)],
+    run = subprocess.run([cli, "--json", "--entities", "all", "--contours", "--blocks", *scaled, drawing,
+                          str(output)],
                          capture_output=True, text=True)
     if run.returncode != 0:
         raise SystemExit(f"{drawing}: talvor-cli failed: {run.stderr.strip()}")
@@ -117,11 +114,7 @@ def measure(cli, work, drawing):
 
 def main():
     args = sys.argv[1:]
-    least = 0.0
-    if "--at-least" in args:
-        at = args.index("--at-least")
-        least = float(args[at + 1])
-        del args[at:at + 2]
+    least = check.at_least_option(args)
     cli, work, *drawings = args
     total = held_total = 0
     unnamed = []
