@@ -11,6 +11,8 @@
 namespace talvor {
 
 void ContourPlan::addGap(std::uint32_t contour, Stretch gap) {
+    // A contour edited by hand keeps its bridges as they are: the machinist has the last word.
+    if (isLocked(contour)) return;
     const double length = lengths_[contour];
     if (closed_[contour]) {
         const double turns = std::floor(gap.from / length) * length;
