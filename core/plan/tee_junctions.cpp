@@ -15,65 +15,77 @@ namespace {
 
 constexpr double kHalfTurn = 3.14159265358979323846;
 
-// LINEs by the cells of a grid they pass through: a point's LINEs nearby are
-// those of its cell and the eight round it.
-class LineGrid {
+// Points by the cells of a grid of about one point a cell, each cell's points
+// together: a LINE walks the cells it passes and meets the points near it, so
+// the work grows with the LINEs' lengths in cells and the points, however long
+// the LINEs are or however many cross one place.
+class PointGrid {
 public:
-    LineGrid(const Members& members, double tolerance) {
+    // A point, the layer it is on, the entity it ends and its number among the points.
+    struct Entry {
+        Vec2 point;
+        std::uint32_t layer, entity, index;
+    };
+    PointGrid(const std::vector<Entry>& points, double tolerance) {
         double lowX = 1e300, lowY = 1e300, highX = -1e300, highY = -1e300;
-        std::size_t lines = 0;
-        for (const ContourMember& m : members) {
-            if (m.kind != CurveKind::Line || m.closed) continue;
-            ++lines;
-            for (Vec2 p : {m.start, m.end}) {
-                lowX = std::min(lowX, p.x), lowY = std::min(lowY, p.y), highX = std::max(highX, p.x), highY = std::max(highY, p.y);
-            }
+        for (const Entry& e : points) {
+            lowX = std::min(lowX, e.point.x), lowY = std::min(lowY, e.point.y);
+            highX = std::max(highX, e.point.x), highY = std::max(highY, e.point.y);
         }
-        if (lines == 0) return;
         originX_ = lowX, originY_ = lowY;
-        const double span = std::max(highX - lowX, highY - lowY);
-        cell_ = std::max({tolerance * 2, span / std::max(1.0, std::sqrt(static_cast<double>(lines))), 1e-300});
-        for (std::uint32_t i = 0; i < members.size(); ++i) {
-            const ContourMember& m = members[i];
-            if (m.kind != CurveKind::Line || m.closed) continue;
-            const int steps = static_cast<int>(std::min(4096.0, std::ceil(2 * distance(m.start, m.end) / cell_))) + 1;
-            std::uint64_t last = ~std::uint64_t{0};
-            for (int k = 0; k <= steps; ++k) {
-                const double t = static_cast<double>(k) / steps;
-                const std::uint64_t key = keyOf({m.start.x + (m.end.x - m.start.x) * t, m.start.y + (m.end.y - m.start.y) * t}, 0, 0);
-                if (key != last) cells_[key].push_back(i);
-                last = key;
-            }
-        }
+        side_ = static_cast<std::int64_t>(std::clamp(std::sqrt(static_cast<double>(points.size())), 1.0, 4096.0));
+        const double span = std::max({highX - lowX, highY - lowY, 1e-300});
+        cell_ = std::max(span / static_cast<double>(side_) * (1 + 1e-9), 2 * tolerance);
+        first_.assign(static_cast<std::size_t>(side_ * side_) + 1, 0);
+        std::vector<std::uint32_t> cellOf(points.size());
+        for (std::size_t k = 0; k < points.size(); ++k) ++first_[(cellOf[k] = indexOf(points[k].point)) + 1];
+        for (std::size_t c = 1; c < first_.size(); ++c) first_[c] += first_[c - 1];
+        entries_.resize(points.size());
+        std::vector<std::uint32_t> next(first_.begin(), first_.end() - 1);
+        for (std::size_t k = 0; k < points.size(); ++k) entries_[next[cellOf[k]]++] = points[k];
     }
-    // Visits LINEs near p until `visit` says found; a crowded cell (every LINE
-    // within a tolerance as large as the drawing) is looked at in part only, so
-    // the work stays linear however the LINEs crowd.
+    // Every point in the cells a segment passes and the cells round them, each
+    // cell once a segment, while `budget` (a cell and each of its points one)
+    // lasts; false once it is spent.
     template <typename Visit>
-    void near(Vec2 p, Visit visit) const {
-        constexpr std::size_t kLooked = 256;
-        for (int dx = -1; dx <= 1; ++dx) {
-            for (int dy = -1; dy <= 1; ++dy) {
-                const auto at = cells_.find(keyOf(p, dx, dy));
-                if (at == cells_.end()) continue;
-                const std::size_t n = std::min(at->second.size(), kLooked);
-                for (std::size_t k = 0; k < n; ++k) {
-                    if (visit(at->second[k])) return;
+    bool along(Vec2 a, Vec2 b, std::uint64_t& budget, Visit visit) const {
+        const double cells = std::min(4.0 * static_cast<double>(side_), std::ceil(2 * distance(a, b) / cell_));
+        const int steps = static_cast<int>(cells) + 1;
+        std::int64_t lastX = -4, lastY = -4;
+        for (int k = 0; k <= steps; ++k) {
+            const double t = static_cast<double>(k) / steps;
+            const std::int64_t x = column(a.x + (b.x - a.x) * t - originX_), y = column(a.y + (b.y - a.y) * t - originY_);
+            if (x == lastX && y == lastY) continue;
+            for (std::int64_t dx = -1; dx <= 1; ++dx) {
+                for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                    const std::int64_t cx = x + dx, cy = y + dy;
+                    // Cells round the step before are visited already.
+                    if (std::abs(cx - lastX) <= 1 && std::abs(cy - lastY) <= 1) continue;
+                    if (cx < 0 || cy < 0 || cx >= side_ || cy >= side_) continue;
+                    const auto c = static_cast<std::size_t>(cy * side_ + cx);
+                    const std::uint64_t cost = 1 + first_[c + 1] - first_[c];
+                    if (budget < cost) return false;
+                    budget -= cost;
+                    for (std::uint32_t i = first_[c]; i < first_[c + 1]; ++i) visit(entries_[i]);
                 }
             }
+            lastX = x, lastY = y;
         }
+        return true;
     }
 
 private:
-    std::uint64_t keyOf(Vec2 p, int dx, int dy) const {
-        const auto index = [&](double v) {
-            return static_cast<std::int64_t>(std::clamp(std::floor(v / cell_), -1e9, 1e9));
-        };
-        const auto x = static_cast<std::uint32_t>(index(p.x - originX_) + dx), y = static_cast<std::uint32_t>(index(p.y - originY_) + dy);
-        return std::uint64_t{x} << 32 | y;
+    std::int64_t column(double offset) const {
+        return static_cast<std::int64_t>(std::clamp(std::floor(offset / cell_), -3.0, static_cast<double>(side_) + 2));
+    }
+    std::uint32_t indexOf(Vec2 p) const {
+        const auto clampTo = [&](std::int64_t v) { return std::clamp<std::int64_t>(v, 0, side_ - 1); };
+        return static_cast<std::uint32_t>(clampTo(column(p.y - originY_)) * side_ + clampTo(column(p.x - originX_)));
     }
     double originX_ = 0, originY_ = 0, cell_ = 1;
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+    std::int64_t side_ = 1;
+    std::vector<std::uint32_t> first_;
+    std::vector<Entry> entries_;  // by cell
 };
 
 }  // namespace
@@ -81,29 +93,48 @@ private:
 void ContourPlan::addTees(const ContourCollector& collector, double tolerance) {
     if (looseEnds_.empty()) return;
     const Members& members = collector.members();
-    const LineGrid grid(members, tolerance);
+    // A piece of no length ends nowhere.
+    std::erase_if(looseEnds_, [&](const LooseEnd& end) { return !(members[end.entity].length > tolerance); });
+    std::vector<PointGrid::Entry> points;
+    for (std::uint32_t k = 0; k < looseEnds_.size(); ++k) {
+        const LooseEnd& end = looseEnds_[k];
+        points.push_back({end.point, members[end.entity].layer, end.entity, k});
+    }
+    const PointGrid grid(points, tolerance);
+    points = {};
     std::unordered_map<std::uint32_t, std::vector<double>> cuts;
-    std::unordered_map<std::uint32_t, int> loose, met;  // by contour: its loose ends, and those on a LINE's side
-    for (const LooseEnd& end : looseEnds_) {
-        ++loose[end.contour];
-        if (!(members[end.entity].length > tolerance)) continue;  // a piece of no length ends nowhere
-        grid.near(end.point, [&](std::uint32_t i) {
-            const ContourMember& m = members[i];
-            if (i == end.entity || m.layer != members[end.entity].layer) return false;
-            const double t = nearestAlong(m.start, m.end, end.point), along = t * m.length;
+    // By contour: its loose ends, and those on a LINE's side (two at most each).
+    std::vector<std::uint8_t> loose(lengths_.size(), 0), met(lengths_.size(), 0);
+    for (const LooseEnd& end : looseEnds_) ++loose[end.contour];
+    std::vector<bool> found(looseEnds_.size(), false);
+    // Long LINEs over a crowd of free ends (a drawing of random strokes) would
+    // cost their lengths times the crowd: past a budget of cells linear in the
+    // drawing, no LINE is cut for a free end, and the contours stay as they are.
+    std::uint64_t budget = 8 * (std::uint64_t{members.size()} + looseEnds_.size()) + (std::uint64_t{1} << 22);
+    for (std::uint32_t i = 0; i < members.size(); ++i) {
+        const ContourMember& m = members[i];
+        if (m.kind != CurveKind::Line || m.closed || !(m.length > 2 * tolerance)) continue;
+        const bool within = grid.along(m.start, m.end, budget, [&](const PointGrid::Entry& e) {
+            if (e.entity == i || e.layer != m.layer) return;
+            const double t = nearestAlong(m.start, m.end, e.point), along = t * m.length;
             const Vec2 q{m.start.x + (m.end.x - m.start.x) * t, m.start.y + (m.end.y - m.start.y) * t};
-            if (!(distance(q, end.point) <= tolerance) || !(along > tolerance) || !(along < m.length - tolerance)) return false;
+            if (!(distance(q, e.point) <= tolerance) || !(along > tolerance) || !(along < m.length - tolerance)) return;
+            if (found[e.index]) return;
             const Placement& p = placements_[i];
             cuts[p.contour].push_back(p.offset + (p.reversed ? m.length - along : along));
-            ++met[end.contour];
-            return true;
+            ++met[looseEnds_[e.index].contour];
+            found[e.index] = true;
         });
+        if (!within) {
+            looseEnds_ = {};
+            return;
+        }
     }
     looseEnds_ = {};
     std::vector<std::uint32_t> contours;
     for (const auto& [contour, at] : cuts) contours.push_back(contour);
-    for (const auto& [contour, count] : met) {
-        if (count == loose[contour] && !cuts.contains(contour)) contours.push_back(contour);
+    for (std::uint32_t contour = 0; contour < met.size(); ++contour) {
+        if (met[contour] > 0 && met[contour] == loose[contour] && !cuts.contains(contour)) contours.push_back(contour);
     }
     if (contours.empty()) return;
     std::sort(contours.begin(), contours.end());
