@@ -90,6 +90,12 @@ run "fail on fall" 1 "nothing was written (--fail-on-fall): 1 part would fall fr
 run "falls drawn" 0 "would fall free" --entities all --thresholds 900,950,960,970,980 --dry-run --preview falls.svg full.dxf
 grep -q 'class="[fg]"' "$work/falls.svg" && grep -q "crimson (filled where closed): a part that would fall free" "$work/falls.svg" ||
     fail "falls drawn: the preview does not draw the part that would fall free"
+# By part size: the circle of full.dxf fits the class and gets its two bridges; the report lists it.
+run "by part size" 0 "2 open paths left without bridges: by part size" --entities all --rule size \
+    --sizes 1000x1000:2 --dry-run --report sized.json full.dxf
+grep -q "1 entity would be bridged: 1 CIRCLE; 2 bridges" "$work/stdout" || fail "by part size: $(cat "$work/stdout")"
+grep -q '"parts": \[{"box":\[\[170.0,170.0\],\[230.0,230.0\]\],"area":2827.4333882308138,"class":1,"hole":false,"bridges":2' \
+    "$work/sized.json" || fail "by part size: the report does not list the part with its class"
 run "falls reported" 0 "would fall free" --entities all --thresholds 900,950,960,970,980 --dry-run \
     --report falls.json full.dxf
 grep -q '"falls": \[{"box":\[\[.*"reason":"too-short"}\]' "$work/falls.json" ||
@@ -148,6 +154,9 @@ min-length negative|talvor-cli: --min-length takes a length of at least 0, not '
 corner angle half a turn|talvor-cli: --corner-angle 180 is out of range: at least 0 and below 180|--corner-clearance 1 --corner-angle 180 full.dxf x.dxf
 empty layer name|talvor-cli: --layers takes layer names separated by commas, not 'CUT,,A'|--layers CUT,,A full.dxf x.dxf
 layers without value|talvor-cli: --exclude-layers needs a value|full.dxf x.dxf --exclude-layers
+sizes without the size rule|talvor-cli: --sizes gives the classes of the size rule: it needs --rule size|--sizes 10x10:1 full.dxf x.dxf
+size class of too many bridges|talvor-cli: --sizes: "10x10:9" is no size class: its bridge count is not 0 to 4 (WxH:N or AREA:N, N from 0 to 4, optionally @WIDTH)|--rule size --sizes 10x10:9 full.dxf x.dxf
+rule of no kind|talvor-cli: --rule takes length or size, not 'weight'|--rule weight full.dxf x.dxf
 join tolerance without contours|talvor-cli: --join-tolerance tells how close ends must be to join: it needs --contours|--join-tolerance 0.1 full.dxf x.dxf
 plan in a batch|talvor-cli: --plan FILE and --save-plan take one INPUT, not -o or --suffix (--plan auto takes many)|--plan p.json -o out full.dxf
 units neither mm nor in|talvor-cli: --units takes mm or in, not 'cm'|--units cm full.dxf x.dxf
