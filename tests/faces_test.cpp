@@ -39,6 +39,15 @@ std::string square(Vec2 at, double side) {
     return p.text();
 }
 
+std::string polyline(const std::vector<Vec2>& corners, bool closed) {
+    test::Dxf p;
+    p.pair(0, "LWPOLYLINE").pair(8, "CUT").pair(90, std::to_string(corners.size())).pair(70, closed ? "1" : "0");
+    for (Vec2 c : corners) p.pair(10, test::Dxf::num(c.x)).pair(20, test::Dxf::num(c.y));
+    return p.text();
+}
+std::string polygon(const std::vector<Vec2>& corners) { return polyline(corners, true); }
+std::string openPolyline(const std::vector<Vec2>& corners) { return polyline(corners, false); }
+
 // The straight cuts of the output: its LINEs and its LWPOLYLINEs' segments.
 std::vector<Segment> cutsOf(const std::string& output) {
     std::vector<Segment> cuts;
@@ -183,6 +192,14 @@ std::vector<FaceCase> faceCases() {
     cases.push_back({"a line across a part",
                      lines({{{0, 0}, {300, 0}}, {{300, 0}, {300, 80}}, {{300, 80}, {0, 80}}, {{0, 80}, {0, 0}},
                             {{50, 0}, {50, 80}}}),
+                     100, {{25, 40}, {175, 40}}, {true, true}, {}, true});
+    // The same across a closed polyline, and across a U of polyline closed by a
+    // LINE drawn against it (the polyline runs backwards in its contour).
+    cases.push_back({"a line across a polyline", polygon({{0, 0}, {300, 0}, {300, 80}, {0, 80}}) +
+                                                    lines({{{50, 0}, {50, 80}}}),
+                     100, {{25, 40}, {175, 40}}, {true, true}, {}, true});
+    cases.push_back({"a line across a polyline run backwards",
+                     openPolyline({{300, 80}, {300, 0}, {0, 0}, {0, 80}}) + lines({{{300, 80}, {0, 80}}, {{50, 0}, {50, 80}}}),
                      100, {{25, 40}, {175, 40}}, {true, true}, {}, true});
     return cases;
 }

@@ -109,6 +109,8 @@ private:
     std::uint32_t space_ = 0;
 };
 
+struct StraightPolylines;  // the polylines straight all along, by their segments
+
 // A contour named by what a person sees in the drawing: "the LINE contour on layer
 // CUT at (0, 5), 40 long (handles 2A, 2B)".
 std::string nameOf(const ContourIdentity& id);
@@ -252,8 +254,8 @@ private:
     };
     void planFaces(const ContourCollector& collector, double tolerance);
     void addTees(const ContourCollector& collector, double tolerance);
-    void splitEdges(const ContourCollector& collector, std::vector<std::uint32_t> contours,
-                    const std::vector<std::vector<double>>& cuts);
+    void splitEdges(const ContourCollector& collector, const StraightPolylines& polylines,
+                    std::vector<std::uint32_t> contours, const std::vector<std::vector<double>>& cuts);
     bool hasGapWithin(std::uint32_t edge) const;
     RingPlan planRing(const FaceGraph& graph, const FaceGraph::Ring& ring);
     static void keepOffJoints(Stretch& gap, const std::vector<double>& offsets, double total);

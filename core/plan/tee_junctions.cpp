@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 
 #include "contour_plan.h"
@@ -90,6 +91,52 @@ private:
 
 }  // namespace
 
+// The straight segments of the polylines that are straight all along, by
+// entity, in order along each: where a free end may cut them, and what their
+// pieces' areas are made of. (A polyline with arcs is cut nowhere.)
+struct StraightPolylines {
+    struct Piece {
+        Vec2 a, b;
+        double from, length;  // along the entity
+        std::uint32_t entity;
+    };
+    std::vector<Piece> pieces;  // by entity, then along it
+
+    StraightPolylines(const ContourCollector& collector, double tolerance) {
+        const Members& members = collector.members();
+        const auto& segments = collector.sharedCuts().segments();
+        const auto polyline = [&](std::uint32_t e) {
+            return members[e].kind == CurveKind::LwPolyline || members[e].kind == CurveKind::Polyline;
+        };
+        // Only those whose straight segments make up all of their length.
+        std::vector<double> straight(members.size(), 0);
+        std::vector<std::uint32_t> count(members.size(), 0);
+        for (const SharedCuts::Segment& s : segments) {
+            if (!polyline(s.entity)) continue;
+            straight[s.entity] += distance(s.a, s.b);
+            ++count[s.entity];
+        }
+        for (const SharedCuts::Segment& s : segments) {
+            if (!polyline(s.entity) ||
+                !(std::abs(straight[s.entity] - members[s.entity].length) <= tolerance * (1 + count[s.entity]))) {
+                continue;
+            }
+            pieces.push_back({s.a, s.b, s.offset, distance(s.a, s.b), s.entity});
+        }
+        std::sort(pieces.begin(), pieces.end(), [](const Piece& x, const Piece& y) {
+            return x.entity != y.entity ? x.entity < y.entity : x.from < y.from;
+        });
+    }
+    // An entity's pieces in order along it; empty for any but a straight polyline.
+    std::span<const Piece> of(std::uint32_t entity) const {
+        const auto first = std::lower_bound(pieces.begin(), pieces.end(), entity,
+                                            [](const Piece& p, std::uint32_t e) { return p.entity < e; });
+        auto last = first;
+        while (last != pieces.end() && last->entity == entity) ++last;
+        return {first, last};
+    }
+};
+
 void ContourPlan::addTees(const ContourCollector& collector, double tolerance) {
     if (looseEnds_.empty()) return;
     const Members& members = collector.members();
@@ -111,20 +158,30 @@ void ContourPlan::addTees(const ContourCollector& collector, double tolerance) {
     // cost their lengths times the crowd: past a budget of cells linear in the
     // drawing, no LINE is cut for a free end, and the contours stay as they are.
     std::uint64_t budget = 8 * (std::uint64_t{members.size()} + looseEnds_.size()) + (std::uint64_t{1} << 22);
-    for (std::uint32_t i = 0; i < members.size(); ++i) {
+    const StraightPolylines polylines(collector, tolerance);
+    // A straight stretch of entity i, `from` along it: where a free end lies on its side, it is cut.
+    const auto walk = [&](std::uint32_t i, Vec2 a, Vec2 b, double from, double length) {
         const ContourMember& m = members[i];
-        if (m.kind != CurveKind::Line || m.closed || !(m.length > 2 * tolerance)) continue;
-        const bool within = grid.along(m.start, m.end, budget, [&](const PointGrid::Entry& e) {
+        return grid.along(a, b, budget, [&](const PointGrid::Entry& e) {
             if (e.entity == i || e.layer != m.layer) return;
-            const double t = nearestAlong(m.start, m.end, e.point), along = t * m.length;
-            const Vec2 q{m.start.x + (m.end.x - m.start.x) * t, m.start.y + (m.end.y - m.start.y) * t};
-            if (!(distance(q, e.point) <= tolerance) || !(along > tolerance) || !(along < m.length - tolerance)) return;
+            const double t = nearestAlong(a, b, e.point), along = t * length;
+            const Vec2 q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+            if (!(distance(q, e.point) <= tolerance) || !(along > tolerance) || !(along < length - tolerance)) return;
             if (found[e.index]) return;
             const Placement& p = placements_[i];
-            cuts[p.contour].push_back(p.offset + (p.reversed ? m.length - along : along));
+            cuts[p.contour].push_back(p.offset + (p.reversed ? m.length - (from + along) : from + along));
             ++met[looseEnds_[e.index].contour];
             found[e.index] = true;
         });
+    };
+    for (std::uint32_t i = 0; i < members.size(); ++i) {
+        const ContourMember& m = members[i];
+        bool within = true;
+        if (m.kind == CurveKind::Line && !m.closed && m.length > 2 * tolerance) {
+            within = walk(i, m.start, m.end, 0, m.length);
+        } else if (m.kind == CurveKind::LwPolyline || m.kind == CurveKind::Polyline) {
+            for (const auto& piece : polylines.of(i)) within = within && walk(i, piece.a, piece.b, piece.from, piece.length);
+        }
         if (!within) {
             looseEnds_ = {};
             return;
@@ -145,13 +202,13 @@ void ContourPlan::addTees(const ContourCollector& collector, double tolerance) {
         at.erase(std::unique(at.begin(), at.end()), at.end());
         cutsOf.push_back(std::move(at));
     }
-    splitEdges(collector, std::move(contours), cutsOf);
+    splitEdges(collector, polylines, std::move(contours), cutsOf);
 }
 
 // Each contour's edges between its cuts (and its ends, an open one), in place
 // of the edge it was, where it was one.
-void ContourPlan::splitEdges(const ContourCollector& collector, std::vector<std::uint32_t> contours,
-                             const std::vector<std::vector<double>>& cuts) {
+void ContourPlan::splitEdges(const ContourCollector& collector, const StraightPolylines& polylines,
+                             std::vector<std::uint32_t> contours, const std::vector<std::vector<double>>& cuts) {
     const Members& members = collector.members();
     const auto& directions = collector.directions();
     // The entities of those contours, in order along each.
@@ -194,13 +251,37 @@ void ContourPlan::splitEdges(const ContourCollector& collector, std::vector<std:
                                              [&](double v, std::uint32_t e) { return v < placements_[e].offset; });
             return it == list.begin() ? list.front() : *(it - 1);
         };
+        // Along an entity as its own length runs (a reversed one's way is backwards).
+        const auto ownAt = [&](std::uint32_t e, double s) {
+            const double into = s - placements_[e].offset;
+            return placements_[e].reversed ? members[e].length - into : into;
+        };
+        // The straight piece of a straight polyline that holds a place along it, if any.
+        const auto pieceAt = [&](std::uint32_t e, double own) -> const StraightPolylines::Piece* {
+            for (const auto& piece : polylines.of(e)) {
+                if (own >= piece.from && own <= piece.from + piece.length) return &piece;
+            }
+            return nullptr;
+        };
         const auto pointAt = [&](double s) {
             const std::uint32_t e = entityAt(s);
             const double into = s - placements_[e].offset, len = members[e].length;
             if (!(into > 0)) return entry(e);
             if (into >= len) return exit(e);
+            if (const auto* piece = pieceAt(e, ownAt(e, s))) {
+                const double t = piece->length > 0 ? (ownAt(e, s) - piece->from) / piece->length : 0;
+                return Vec2{piece->a.x + (piece->b.x - piece->a.x) * t, piece->a.y + (piece->b.y - piece->a.y) * t};
+            }
             const Vec2 a = entry(e), b = exit(e);
             return Vec2{a.x + (b.x - a.x) * into / len, a.y + (b.y - a.y) * into / len};
+        };
+        // The way the contour runs at a place inside an entity (its segment's, on a polyline).
+        const auto wayAt = [&](std::uint32_t e, double s, bool leavingIt) {
+            const double into = s - placements_[e].offset;
+            const auto* piece = into > 0 && into < members[e].length ? pieceAt(e, ownAt(e, s)) : nullptr;
+            if (!piece) return leavingIt ? leaving(e) : arriving(e);
+            const double way = std::atan2(piece->b.y - piece->a.y, piece->b.x - piece->a.x);
+            return placements_[e].reversed ? way + kHalfTurn : way;
         };
         std::vector<double> at = cuts[k];
         if (!closed) {
@@ -216,10 +297,11 @@ void ContourPlan::splitEdges(const ContourCollector& collector, std::vector<std:
             edge.start = pointAt(wrap(from));
             edge.length = to - from;
             edge.layer = layers_[contour];
-            edge.leaves = leaving(entityAt(wrap(from)));
+            edge.leaves = wayAt(entityAt(wrap(from)), wrap(from), true);
             // Arriving at `to` along the entity that ends there or holds it.
-            const std::uint32_t last = entityAt(wrap(to) > 0 ? std::nextafter(wrap(to), -1.0) : length - kSliver * length);
-            edge.arrives = arriving(last);
+            const double before = wrap(to) > 0 ? std::nextafter(wrap(to), -1.0) : length - kSliver * length;
+            const std::uint32_t last = entityAt(before);
+            edge.arrives = wayAt(last, wrap(to) > 0 ? wrap(to) : length, false);
             edge.end = pointAt(wrap(to));
             // The joints between, and each curve's own area beyond its chord.
             double area = 0;
@@ -232,6 +314,21 @@ void ContourPlan::splitEdges(const ContourCollector& collector, std::vector<std:
             for (double turn = 0; turn <= (closed ? length : 0); turn += length) {
                 for (std::uint32_t e : list) {
                     const double start = placements_[e].offset + turn, finish = start + members[e].length;
+                    if (const auto pieces = polylines.of(e); !pieces.empty()) {
+                        // A straight polyline by its vertices, those within the edge in its way.
+                        std::vector<std::pair<double, Vec2>> vertices;
+                        for (const auto& piece : pieces) {
+                            const double end = piece.from + piece.length;
+                            // Where the contour leaves the piece: at its end, or at its start walked backwards.
+                            const double place = start + (placements_[e].reversed ? members[e].length - piece.from : end);
+                            const Vec2 v = placements_[e].reversed ? piece.a : piece.b;
+                            if (place > from && place < to && place < finish) vertices.push_back({place, v});
+                        }
+                        std::sort(vertices.begin(), vertices.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+                        for (const auto& vertex : vertices) step(vertex.second);
+                        if (finish > from && finish < to) step(exit(e));
+                        continue;
+                    }
                     if (finish > from && finish < to) step(exit(e));
                     if (start >= from && finish <= to) {
                         area += placements_[e].reversed ? -directions[e].chordArea : directions[e].chordArea;
