@@ -132,11 +132,8 @@ ContourPlan::RingPlan ContourPlan::planRing(const FaceGraph& graph, const FaceGr
             const double a = std::clamp(s.from - from, 0.0, length), b = std::clamp(s.to - from, 0.0, length);
             if (b > a) avoid.push_back(step.reversed ? Stretch{at + length - b, at + length - a} : Stretch{at + a, at + b});
         }
-        if (settings.cornerClearance > 0) {
-            const std::size_t end = contour + 1 < cornerStart_.size() ? cornerStart_[contour + 1] : corners_.size();
-            for (std::size_t k = cornerStart_[contour]; k < end; ++k) {
-                if (const auto local = onEdge(corners_[k])) corners.push_back(at + *local);
-            }
+        for (const double corner : cornersAlong(contour)) {
+            if (const auto local = onEdge(corner)) corners.push_back(at + *local);
         }
         at += length;
     }

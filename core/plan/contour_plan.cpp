@@ -514,6 +514,12 @@ GapPlan ContourPlan::copiedGaps(std::uint32_t contour) const {
     return plan;
 }
 
+std::span<const double> ContourPlan::cornersAlong(std::uint32_t contour) const {
+    if (cornerStart_.empty() || !(settingsOf(contour).cornerClearance > 0)) return {};
+    const std::size_t end = contour + 1 < cornerStart_.size() ? cornerStart_[contour + 1] : corners_.size();
+    return std::span<const double>(corners_).subspan(cornerStart_[contour], end - cornerStart_[contour]);
+}
+
 std::span<const Stretch> ContourPlan::sharedOf(std::uint32_t contour) const {
     if (spanStart_.empty()) return {};
     const std::size_t end = contour + 1 < spanStart_.size() ? spanStart_[contour + 1] : spans_.size();
@@ -622,15 +628,12 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
 // go either way; the step's end lies in this outline and not in that one.
 Vec2 ContourPlan::probeOf(const ContourCollector& collector, const std::vector<Joined>& contour, double length) const {
     const Members& members = collector.members();
-    const Joined& head = contour.front();
-    const Vec2 start = head.reversed ? members[head.entity].end : members[head.entity].start;
+    const Vec2 start = entryOf(members, contour.front());
     const auto& directions = collector.directions();
     if (directions.size() != members.size() || !(length > 0)) return start;
     const double area = areaOf(collector, contour);
     if (area == 0) return start;
-    constexpr double kHalfTurn = 3.14159265358979323846;
-    const MemberDirections& d = directions[head.entity];
-    const double leaves = head.reversed ? d.end + kHalfTurn : d.start;
+    const double leaves = leavingOf(directions, contour.front());
     const double along = length * 1e-3, in = (area > 0 ? along : -along) / 8;
     return {start.x + along * std::cos(leaves) - in * std::sin(leaves), start.y + along * std::sin(leaves) + in * std::cos(leaves)};
 }
@@ -640,12 +643,10 @@ Vec2 ContourPlan::probeOf(const ContourCollector& collector, const std::vector<J
 double ContourPlan::areaOf(const ContourCollector& collector, const std::vector<Joined>& contour) {
     const Members& members = collector.members();
     const auto& directions = collector.directions();
-    const Joined& head = contour.front();
-    const Vec2 start = head.reversed ? members[head.entity].end : members[head.entity].start;
+    const Vec2 start = entryOf(members, contour.front());
     double area = 0;
     for (const Joined& j : contour) {
-        const Vec2 a = (j.reversed ? members[j.entity].end : members[j.entity].start) - start;
-        const Vec2 b = (j.reversed ? members[j.entity].start : members[j.entity].end) - start;
+        const Vec2 a = entryOf(members, j) - start, b = exitOf(members, j) - start;
         const double own = directions[j.entity].chordArea;
         area += (a.x * b.y - b.x * a.y) / 2 + (j.reversed ? -own : own);
     }
@@ -656,27 +657,15 @@ double ContourPlan::areaOf(const ContourCollector& collector, const std::vector<
 // there, and the area between it and its chord, about its start so that far
 // coordinates cancel nothing.
 void ContourPlan::addEdge(const ContourCollector& collector, const std::vector<Joined>& contour, std::uint32_t id) {
-    constexpr double kHalfTurn = 3.14159265358979323846;
     const Members& members = collector.members();
     const auto& directions = collector.directions();
-    const auto from = [&](const Joined& j) { return j.reversed ? members[j.entity].end : members[j.entity].start; };
-    const auto to = [&](const Joined& j) { return j.reversed ? members[j.entity].start : members[j.entity].end; };
-    const Vec2 start = from(contour.front());
-    double area = 0;
-    for (const Joined& j : contour) {
-        const Vec2 a = from(j) - start, b = to(j) - start;
-        const double own = directions[j.entity].chordArea;
-        area += (a.x * b.y - b.x * a.y) / 2 + (j.reversed ? -own : own);
-    }
-    const MemberDirections& first = directions[contour.front().entity];
-    const MemberDirections& last = directions[contour.back().entity];
     GraphEdge edge;
-    edge.start = start;
-    edge.end = to(contour.back());
-    edge.leaves = contour.front().reversed ? first.end + kHalfTurn : first.start;
-    edge.arrives = contour.back().reversed ? last.start + kHalfTurn : last.end;
+    edge.start = entryOf(members, contour.front());
+    edge.end = exitOf(members, contour.back());
+    edge.leaves = leavingOf(directions, contour.front());
+    edge.arrives = arrivingOf(directions, contour.back());
     edge.length = lengths_[id];
-    edge.chordArea = area;
+    edge.chordArea = areaOf(collector, contour);
     edge.layer = layers_[id];
     graphEdges_.push_back(edge);
     edgeContour_.push_back(id);
@@ -684,10 +673,8 @@ void ContourPlan::addEdge(const ContourCollector& collector, const std::vector<J
 }
 
 void ContourPlan::addSeams(const Members& members, const std::vector<Joined>& contour, std::uint32_t id) {
-    const auto exit = [&](const Joined& j) { return j.reversed ? members[j.entity].start : members[j.entity].end; };
-    const auto entry = [&](const Joined& j) { return j.reversed ? members[j.entity].end : members[j.entity].start; };
     for (std::size_t k = 0; k < contour.size(); ++k) {
-        const Vec2 from = exit(contour[k]), to = entry(contour[(k + 1) % contour.size()]);
+        const Vec2 from = exitOf(members, contour[k]), to = entryOf(members, contour[(k + 1) % contour.size()]);
         if (from.x != to.x || from.y != to.y) seams_.push_back({from, to, id});
     }
 }
@@ -696,21 +683,11 @@ void ContourPlan::addSeams(const Members& members, const std::vector<Joined>& co
 // turns by more than the corner angle, as lengths along the contour, in order.
 std::vector<double> ContourPlan::cornersOf(const ContourCollector& collector, const std::vector<Joined>& contour,
                                            bool closed) const {
-    constexpr double kPi = 3.14159265358979323846;
     const Members& members = collector.members();
     const auto& inside = collector.corners();
     // Directions are kept as floats: a turn must pass the angle by more than their rounding.
-    const double limit = settings_.front().cornerAngle * kPi / 180 + 1e-6;
-    // The directions along the contour: an entity that runs backwards turns round.
+    const double limit = settings_.front().cornerAngle * kHalfTurn / 180 + 1e-6;
     const auto& directions = collector.directions();
-    const auto leaving = [&](const Joined& j) {
-        const MemberDirections& d = directions[j.entity];
-        return j.reversed ? d.end + kPi : d.start;
-    };
-    const auto arriving = [&](const Joined& j) {
-        const MemberDirections& d = directions[j.entity];
-        return j.reversed ? d.start + kPi : d.end;
-    };
     std::vector<double> out;
     double offset = 0;
     for (std::size_t k = 0; k < contour.size(); ++k) {
@@ -718,7 +695,8 @@ std::vector<double> ContourPlan::cornersOf(const ContourCollector& collector, co
         const double length = members[j.entity].length;
         const bool joint = k > 0 || (closed && contour.size() > 1);
         const Joined& before = k > 0 ? contour[k - 1] : contour.back();
-        if (joint && std::abs(std::remainder(leaving(j) - arriving(before), 2 * kPi)) > limit) out.push_back(offset);
+        const auto turn = [&] { return std::remainder(leavingOf(directions, j) - arrivingOf(directions, before), 2 * kHalfTurn); };
+        if (joint && std::abs(turn()) > limit) out.push_back(offset);
         const auto first = std::lower_bound(inside.begin(), inside.end(), j.entity,
                                             [](const MemberCorner& c, std::uint32_t e) { return c.entity < e; });
         for (auto c = first; c != inside.end() && c->entity == j.entity; ++c) {
@@ -751,11 +729,7 @@ GapPlan ContourPlan::ownGapsOf(std::uint32_t contour) const {
     if (contour < copyOf_.size() && copyOf_[contour].of != kNone) return copiedGaps(contour);
     if (settingsOf(contour).bySize()) return closed_[contour] ? sizeGaps(contour) : GapPlan{};
     const BridgeSettings& settings = settingsOf(contour);
-    std::span<const double> corners;
-    if (settings.cornerClearance > 0) {
-        const std::size_t end = contour + 1 < cornerStart_.size() ? cornerStart_[contour + 1] : corners_.size();
-        corners = std::span<const double>(corners_).subspan(cornerStart_[contour], end - cornerStart_[contour]);
-    }
+    const std::span<const double> corners = cornersAlong(contour);
     const std::span<const Stretch> shared = sharedOf(contour);
     return closed_[contour] ? planClosedCurve(length, settings, corners, shared)
                             : planOpenCurve(length, settings, corners, shared);
@@ -796,14 +770,8 @@ std::optional<std::vector<Stretch>> ContourPlan::piecesOf(std::size_t entity, do
             keep(piece.from, piece.to);
         }
     }
-    std::sort(own.begin(), own.end(), [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
     // Pieces that meet where two pieces of the contour meet at its start are one.
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < own.size(); ++k) {
-        if (kept > 0 && own[k].from <= own[kept - 1].to) own[kept - 1].to = std::max(own[kept - 1].to, own[k].to);
-        else own[kept++] = own[k];
-    }
-    own.resize(kept);
+    mergeStretches(own);
     // A gap that only touches the entity at an end leaves it whole: copied as it was.
     trimSlivers(own, length, false);
     if (own.size() == 1 && own[0].from <= 0 && own[0].to >= length) return std::nullopt;

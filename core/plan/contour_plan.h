@@ -212,6 +212,21 @@ private:
         std::uint32_t entity;
         bool reversed;
     };
+    // Where a joined entity enters and leaves its contour, and the ways it leaves
+    // and arrives (one that runs backwards turns round).
+    static Vec2 entryOf(const Members& members, const Joined& j) {
+        return j.reversed ? members[j.entity].end : members[j.entity].start;
+    }
+    static Vec2 exitOf(const Members& members, const Joined& j) {
+        return j.reversed ? members[j.entity].start : members[j.entity].end;
+    }
+    static constexpr double kHalfTurn = 3.14159265358979323846;
+    static double leavingOf(const std::deque<MemberDirections>& directions, const Joined& j) {
+        return j.reversed ? directions[j.entity].end + kHalfTurn : directions[j.entity].start;
+    }
+    static double arrivingOf(const std::deque<MemberDirections>& directions, const Joined& j) {
+        return j.reversed ? directions[j.entity].start + kHalfTurn : directions[j.entity].end;
+    }
     // An entity's contour, where along it the entity starts, and which way it runs.
     struct Placement {
         double offset = 0;
@@ -267,6 +282,8 @@ private:
     void findCopies(const std::vector<Met>& met, double tolerance);
     GapPlan copiedGaps(std::uint32_t contour) const;
     std::span<const Stretch> sharedOf(std::uint32_t contour) const;
+    // A contour's corners, as lengths along it; none without a corner clearance.
+    std::span<const double> cornersAlong(std::uint32_t contour) const;
     void countGaps(std::uint32_t contour, std::int64_t sign);
     std::vector<double> cornersOf(const ContourCollector& collector, const std::vector<Joined>& contour, bool closed) const;
     GapPlan gapsOf(std::uint32_t contour) const;

@@ -35,11 +35,7 @@ void ContourPlan::holdThroughShared() {
         const GapPlan own = copy || isLocked(contour) ? GapPlan{} : ownGapsOf(contour);
         if (own.bridges == 0 && own.leftOutShared > 0) {
             const BridgeSettings& settings = settingsOf(contour);
-            std::span<const double> corners;
-            if (settings.cornerClearance > 0) {
-                const std::size_t end = contour + 1 < cornerStart_.size() ? cornerStart_[contour + 1] : corners_.size();
-                corners = std::span<const double>(corners_).subspan(cornerStart_[contour], end - cornerStart_[contour]);
-            }
+            const std::span<const double> corners = cornersAlong(contour);
             const double length = lengths_[contour];
             const GapPlan free = closed_[contour] ? planClosedCurve(length, settings, corners)
                                                   : planOpenCurve(length, settings, corners);

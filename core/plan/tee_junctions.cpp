@@ -14,8 +14,6 @@ namespace talvor {
 
 namespace {
 
-constexpr double kHalfTurn = 3.14159265358979323846;
-
 // Points by the cells of a grid of about one point a cell, each cell's points
 // together: a LINE walks the cells it passes and meets the points near it, so
 // the work grows with the LINEs' lengths in cells and the points, however long
@@ -237,14 +235,11 @@ void ContourPlan::splitEdges(const ContourCollector& collector, const StraightPo
         const double length = lengths_[contour];
         const bool closed = closed_[contour];
         // An entity's way along the contour: its entry and exit points and directions.
-        const auto entry = [&](std::uint32_t e) { return placements_[e].reversed ? members[e].end : members[e].start; };
-        const auto exit = [&](std::uint32_t e) { return placements_[e].reversed ? members[e].start : members[e].end; };
-        const auto leaving = [&](std::uint32_t e) {
-            return placements_[e].reversed ? directions[e].end + kHalfTurn : static_cast<double>(directions[e].start);
-        };
-        const auto arriving = [&](std::uint32_t e) {
-            return placements_[e].reversed ? directions[e].start + kHalfTurn : static_cast<double>(directions[e].end);
-        };
+        const auto joined = [&](std::uint32_t e) { return Joined{e, placements_[e].reversed}; };
+        const auto entry = [&](std::uint32_t e) { return entryOf(members, joined(e)); };
+        const auto exit = [&](std::uint32_t e) { return exitOf(members, joined(e)); };
+        const auto leaving = [&](std::uint32_t e) { return leavingOf(directions, joined(e)); };
+        const auto arriving = [&](std::uint32_t e) { return arrivingOf(directions, joined(e)); };
         // The entity at a place along the contour (the one it starts, at a joint), and the point there.
         const auto entityAt = [&](double s) {
             const auto it = std::upper_bound(list.begin(), list.end(), s,

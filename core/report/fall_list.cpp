@@ -25,15 +25,11 @@ std::string FallList::json() const {
     std::string out = "[";
     for (const Part& p : parts_) {
         if (out.size() > 1) out += ',';
-        out += "{\"box\":[[";
-        json_text::number(out, p.low.x);
+        out += "{\"box\":[";
+        json_text::point(out, p.low);
         out += ',';
-        json_text::number(out, p.low.y);
-        out += "],[";
-        json_text::number(out, p.high.x);
-        out += ',';
-        json_text::number(out, p.high.y);
-        out += "]],\"layer\":";
+        json_text::point(out, p.high);
+        out += "],\"layer\":";
         json_text::string(out, p.layer);
         if (!p.block.empty()) {
             out += ",\"block\":";

@@ -89,4 +89,12 @@ void key(std::string& out, std::string_view name) {
     out += "\":";
 }
 
+void point(std::string& out, Vec2 p) {
+    out += '[';
+    number(out, p.x);
+    out += ',';
+    number(out, p.y);
+    out += ']';
+}
+
 }  // namespace talvor::json_text

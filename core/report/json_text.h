@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "vec.h"
+
 namespace talvor {
 
 // JSON values appended to a text, for a report written entity by entity: no
@@ -16,6 +18,8 @@ void string(std::string& out, std::string_view text);
 // an exponent (a length stays a number with a fraction); null where it is not finite.
 void number(std::string& out, double value);
 void integer(std::string& out, std::uint64_t value);
+// A point as [x,y].
+void point(std::string& out, Vec2 p);
 // `"name":`, for the names of the program's own, which need no escaping.
 void key(std::string& out, std::string_view name);
 

@@ -14,15 +14,11 @@ std::string PartList::json() const {
     std::string out = "[";
     for (const Part& p : parts_) {
         if (out.size() > 1) out += ',';
-        out += "{\"box\":[[";
-        json_text::number(out, p.part.low.x);
+        out += "{\"box\":[";
+        json_text::point(out, p.part.low);
         out += ',';
-        json_text::number(out, p.part.low.y);
-        out += "],[";
-        json_text::number(out, p.part.high.x);
-        out += ',';
-        json_text::number(out, p.part.high.y);
-        out += "]],\"area\":";
+        json_text::point(out, p.part.high);
+        out += "],\"area\":";
         json_text::number(out, p.part.area);
         out += ",\"class\":";
         if (p.part.sizeClass > 0) out += std::to_string(p.part.sizeClass);

@@ -43,14 +43,6 @@ void ReportWriter::write(std::string_view text) {
 
 namespace {
 
-void pointText(std::string& out, Vec2 p) {
-    out += '[';
-    json_text::number(out, p.x);
-    out += ',';
-    json_text::number(out, p.y);
-    out += ']';
-}
-
 // The fields of one JSON object, each after a comma but the first.
 class Fields {
 public:
@@ -96,7 +88,7 @@ void appendEntity(std::string& out, const EntityReport& r) {
     objects(f["bridges"], r.bridges, [](Fields& b, const BridgePlace& place) {
         number(b["at"], place.at);
         string(b["by"], place.byHand ? "hand" : "rule");
-        pointText(b["point"], place.point);
+        json_text::point(b["point"], place.point);
     });
     f["closed"] += r.closed ? "true" : "false";
     if (r.contour) integer(f["contour"], *r.contour);
@@ -105,9 +97,9 @@ void appendEntity(std::string& out, const EntityReport& r) {
         string(f["contourResult"], r.fate == EntityFate::Hole ? "hole" : r.contourHeld ? "bridged" : "no-bridge");
     }
     objects(f["gaps"], r.gaps, [](Fields& g, const GapPlace& gap) {
-        pointText(g["end"], gap.end);
+        json_text::point(g["end"], gap.end);
         number(g["from"], gap.from);
-        pointText(g["start"], gap.start);
+        json_text::point(g["start"], gap.start);
         number(g["to"], gap.to);
     });
     textOrNull(f["handle"], r.handle);
