@@ -53,6 +53,16 @@ def scaled_settings(size):
                                "--edge", repr(edge)]
 
 
+def size_of(curves):
+    """The diagonal of the box round the curves' ends and middles: a drawing's size D."""
+    points = [c.point(s) for c in curves for s in (0, c.length / 2, c.length)]
+    if not points:
+        return 0.0
+    lo = Vec3(min(p.x for p in points), min(p.y for p in points))
+    hi = Vec3(max(p.x for p in points), max(p.y for p in points))
+    return lo.distance(hi)
+
+
 def at_least_option(args):
     """The PERCENT of --at-least PERCENT taken out of the arguments; 0 without it."""
     if "--at-least" not in args:

@@ -16,7 +16,6 @@ import sys
 
 import ezdxf
 from ezdxf import path as dxfpath
-from ezdxf.math import Vec3
 
 import check  # the curves as measured there
 
@@ -29,15 +28,6 @@ def cut_entities(doc):
         if curve and curve.length > 0:
             out.append((entity, curve))
     return out
-
-
-def size_of(curves):
-    points = [c.point(s) for _, c in curves for s in (0, c.length / 2, c.length)]
-    if not points:
-        return 0.0
-    lo = Vec3(min(p.x for p in points), min(p.y for p in points))
-    hi = Vec3(max(p.x for p in points), max(p.y for p in points))
-    return lo.distance(hi)
 
 
 def contours(curves, tolerance):
@@ -132,7 +122,7 @@ def measure(cli, work, drawing):
     except (ezdxf.DXFError, ValueError, AssertionError, AttributeError):
         return None
     curves = cut_entities(before)
-    size = size_of(curves)
+    size = check.size_of([c for _, c in curves])
     if size <= 0:
         return 0, 0
     thresholds, width, scaled = check.scaled_settings(size)

@@ -51,13 +51,6 @@ def cut_lines(doc):
     return curves
 
 
-def size_of(curves):
-    points = [c.point(s) for c in curves for s in (0, c.length / 2, c.length)]
-    if not points:
-        return 0.0
-    return math.hypot(max(p.x for p in points) - min(p.x for p in points), max(p.y for p in points) - min(p.y for p in points))
-
-
 def flattened(curve, step):
     """Each smooth stretch in steps; a straight one by its ends, so corners stay sharp."""
     points = [curve.parts[0].point(0)]
@@ -92,7 +85,7 @@ def measure(cli, work, drawing):
     except (ezdxf.DXFError, ValueError, AssertionError, AttributeError):
         return None
     curves = cut_lines(before)
-    size = size_of(curves)
+    size = check.size_of(curves)
     if size <= 0:
         return 0, 0, 0, 0
     thresholds, _, scaled = check.scaled_settings(size)
