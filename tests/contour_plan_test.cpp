@@ -212,11 +212,44 @@ TEST(HoleFinder, FindsWhatEveryRayWouldOnAnyThreads) {
     }
     ASSERT_GT(expected.size(), 20u);
     for (const unsigned threads : {1u, 4u}) {
-        HoleFinder finder(probes);
-        HolePass pass(finder, threads, 8);  // many small batches, in flight together
-        for (std::uint32_t i = 0; i < circles.size(); ++i) pass.curve(circles[i], probes[i].layer, i);
-        pass.finish();
-        EXPECT_EQ(finder.holes(), expected) << threads << " threads";
+        for (const bool onlyHolding : {false, true}) {
+            HoleFinder finder(probes);
+            HolePass pass(finder, threads, 8);  // many small batches, in flight together
+            std::size_t fed = 0;
+            for (std::uint32_t i = 0; i < circles.size(); ++i) {
+                const CurveBox box = curveBox(circles[i]);
+                if (onlyHolding && !finder.holdsOthers(box.low, box.high, probes[i].layer, i)) continue;
+                pass.curve(circles[i], probes[i].layer, i);
+                ++fed;
+            }
+            pass.finish();
+            EXPECT_EQ(finder.holes(), expected) << threads << " threads, " << fed << " circles fed";
+            if (onlyHolding) {
+                EXPECT_LT(fed, circles.size());
+            }
+        }
+    }
+}
+
+// A box holds another probe where one lies in it on its layer, on its edge, or
+// at the very point of the contour's own (an outline drawn twice).
+TEST(HoleFinder, BoxHoldsOtherProbes) {
+    struct Case {
+        const char* name;
+        std::vector<HoleFinder::Probe> probes;  // the first is the contour's own, contour 0
+        bool holds;
+    };
+    const Case cases[] = {
+        {"its own alone", {{{1, 1}, 0, 0}}, false},
+        {"another inside", {{{1, 1}, 0, 0}, {{5, 5}, 0, 1}}, true},
+        {"another on its edge", {{{1, 1}, 0, 0}, {{10, 5}, 0, 1}}, true},
+        {"another outside", {{{1, 1}, 0, 0}, {{10.5, 5}, 0, 1}}, false},
+        {"another on another layer", {{{1, 1}, 0, 0}, {{5, 5}, 1, 1}}, false},
+        {"a copy at its own point", {{{1, 1}, 0, 0}, {{1, 1}, 0, 1}}, true},
+    };
+    for (const Case& c : cases) {
+        const HoleFinder finder(c.probes);
+        EXPECT_EQ(finder.holdsOthers({0, 0}, {10, 10}, 0, 0), c.holds) << c.name;
     }
 }
 

@@ -588,6 +588,9 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
     layers_.push_back(first.layer);
     if (settings_.front().findsHoles() && closed) {
         probes_.push_back({probeOf(collector, contour, length), first.layer, id});
+        if (!settings_.front().bySize() && collector.boxes().size() == members.size()) {
+            probeBoxes_.push_back(boxOf(collector, contour));
+        }
         if (!closedAlone) addSeams(members, contour, id);
     }
     if (settings_.front().cornerClearance > 0) {
@@ -598,12 +601,8 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
     if (!(length < settingsOf(id).thresholds[0])) ++longContours_;
     if (settings_.front().bySize() && !closed) addTimes(openUnbridged_, 1, placed(id));
     if (settings_.front().bySize() && collector.boxes().size() == members.size()) {
-        PartSize part{members[contour.front().entity].start, members[contour.front().entity].start, 0};
-        for (const Joined& j : contour) {
-            const auto& box = collector.boxes()[j.entity];
-            part.low = {std::min(part.low.x, box.low.x), std::min(part.low.y, box.low.y)};
-            part.high = {std::max(part.high.x, box.high.x), std::max(part.high.y, box.high.y)};
-        }
+        const Box box = boxOf(collector, contour);
+        PartSize part{box.low, box.high, 0};
         part.area = closed && collector.directions().size() == members.size() ? std::abs(areaOf(collector, contour)) : 0;
         parts_.push_back(part);
     }
@@ -620,6 +619,30 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
     for (const auto& [end, at] : {std::pair(startEnd, false), std::pair(finishEnd, true)}) {
         if (!meets_[end]) looseEnds_.push_back({end % 2 ? members[end / 2].end : members[end / 2].start, end / 2, id, at});
     }
+}
+
+void ContourPlan::markQuiet(const HoleFinder& finder) {
+    quiet_.assign(lengths_.size(), false);
+    std::size_t next = 0;
+    for (std::uint32_t contour = 0; contour < lengths_.size(); ++contour) {
+        if (!closed_[contour]) continue;
+        const bool sized = contour < parts_.size();
+        if (!sized && next == probeBoxes_.size()) break;  // the entities' boxes were not kept
+        const Box box = sized ? Box{parts_[contour].low, parts_[contour].high} : probeBoxes_[next++];
+        quiet_[contour] = !finder.holdsOthers(box.low, box.high, layers_[contour], contour);
+    }
+    probeBoxes_ = {};
+}
+
+ContourPlan::Box ContourPlan::boxOf(const ContourCollector& collector, const std::vector<Joined>& contour) {
+    const Vec2 start = collector.members()[contour.front().entity].start;
+    Box out{start, start};
+    for (const Joined& j : contour) {
+        const auto& box = collector.boxes()[j.entity];
+        out.low = {std::min(out.low.x, box.low.x), std::min(out.low.y, box.low.y)};
+        out.high = {std::max(out.high.x, box.high.x), std::max(out.high.y, box.high.y)};
+    }
+    return out;
 }
 
 // Where a closed contour is tested for a hole: a step along it from its start and

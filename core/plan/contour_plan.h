@@ -104,7 +104,7 @@ private:
     SharedCuts shared_;
     bool identifies_ = false;
     std::deque<std::string> handles_;  // by entity, when identifying
-    std::deque<Box> boxes_;            // by entity, when sizing parts
+    std::deque<Box> boxes_;            // by entity, when sizing parts or finding holes
     std::unordered_map<std::string, std::uint32_t> spaces_;
     std::uint32_t space_ = 0;
 };
@@ -158,6 +158,12 @@ public:
     bool closedContour(std::uint32_t contour) const { return closed_[contour]; }
     std::uint32_t layerOf(std::uint32_t contour) const { return layers_[contour]; }
     std::vector<HoleFinder::Probe> takeProbes() { return std::move(probes_); }
+    // Marks the closed contours the hole finder need not be fed: those whose box
+    // holds no probe but their own, most of a sheet's parts.
+    void markQuiet(const HoleFinder& finder);
+    bool feedsHoles(std::uint32_t contour) const {
+        return closed_[contour] && (contour >= quiet_.size() || !quiet_[contour]);
+    }
     // Where a closed contour's entities meet only within the tolerance: the step
     // from one's end to the next one's start, which closes its ring for the hole finder.
     struct Seam {
@@ -286,6 +292,10 @@ private:
     std::span<const double> cornersAlong(std::uint32_t contour) const;
     void countGaps(std::uint32_t contour, std::int64_t sign);
     std::vector<double> cornersOf(const ContourCollector& collector, const std::vector<Joined>& contour, bool closed) const;
+    struct Box {
+        Vec2 low{}, high{};
+    };
+    static Box boxOf(const ContourCollector& collector, const std::vector<Joined>& contour);
     GapPlan gapsOf(std::uint32_t contour) const;
     GapPlan ownGapsOf(std::uint32_t contour) const;
     const BridgeSettings& settingsOf(std::uint32_t contour) const { return settings_[settingsAt_[layers_[contour]]]; }
@@ -301,6 +311,8 @@ private:
     std::vector<bool> closed_;
     std::vector<std::uint32_t> layers_;  // per contour
     std::vector<HoleFinder::Probe> probes_;
+    std::vector<Box> probeBoxes_;  // in the probes' order, where no part sizes keep the boxes
+    std::vector<bool> quiet_;  // per contour, once probes are placed
     std::vector<Seam> seams_;  // only where ends differ, so most drawings keep none
     std::vector<bool> holes_;  // per contour, once holes are found
     std::size_t holeCount_ = 0;

@@ -109,17 +109,21 @@ HoleFinder::HoleFinder(std::vector<Probe> probes) : probes_(std::move(probes)) {
             flipCount_ += b.xs.size();
         }
         // The layer's probes by cell, and in each cell by point.
-        const auto cellIndex = [&](const Probe& p) { return grid.index(grid.cellOf(p.point)); };
-        const auto key = [&](const Probe& p) { return std::tuple(cellIndex(p), p.point.x, p.point.y); };
-        std::sort(first, last, [&](const Probe& a, const Probe& b) { return key(a) < key(b); });
+        std::vector<std::pair<std::size_t, Probe>> byCell;
+        byCell.reserve(end - begin);
+        for (auto p = first; p != last; ++p) byCell.emplace_back(grid.index(grid.cellOf(p->point)), *p);
+        const auto key = [](const auto& c) { return std::tuple(c.first, c.second.point.x, c.second.point.y); };
+        std::sort(byCell.begin(), byCell.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
         grid.pointStart.assign(std::size_t{cellCount} + 1, 0);
         std::size_t cell = 0;
-        for (auto p = first; p != last; ++p) {
-            const std::size_t at = cellIndex(*p);
-            const bool again = p != first && cellIndex(*(p - 1)) == at && (p - 1)->point.x == p->point.x &&
-                               (p - 1)->point.y == p->point.y;
+        for (std::size_t k = 0; k < byCell.size(); ++k) {
+            const auto& [at, probe] = byCell[k];
+            first[static_cast<std::ptrdiff_t>(k)] = probe;
+            const bool again = k > 0 && byCell[k - 1].first == at && byCell[k - 1].second.point.x == probe.point.x &&
+                               byCell[k - 1].second.point.y == probe.point.y;
             for (; cell <= at; ++cell) grid.pointStart[cell] = static_cast<std::uint32_t>(points_.size());
-            if (!again) points_.push_back(p->point);
+            if (again) sharedPoint_.back() = true;
+            else points_.push_back(probe.point), sharedPoint_.push_back(false);
             pointOf_.push_back(static_cast<std::uint32_t>(points_.size() - 1));
         }
         for (; cell <= cellCount; ++cell) grid.pointStart[cell] = static_cast<std::uint32_t>(points_.size());
@@ -132,12 +136,35 @@ HoleFinder::HoleFinder(std::vector<Probe> probes) : probes_(std::move(probes)) {
     for (std::size_t k = 0; k < probes_.size(); ++k) probeOf_[probes_[k].contour] = static_cast<std::uint32_t>(k);
 }
 
+bool HoleFinder::clearInside(const Grid& grid, Cell c, Vec2 p) {
+    const std::vector<double>& xs = grid.bands[c.band].xs;
+    return p.x - xs[c.column] > grid.marginX && xs[c.column + 1] - p.x > grid.marginX &&
+           p.y - grid.ys[c.band] > grid.marginY && grid.ys[c.band + 1] - p.y > grid.marginY;
+}
+
 HoleFinder::Placed HoleFinder::place(const Grid& grid, Vec2 p) const {
     const Cell c = grid.cellOf(p);
-    const std::vector<double>& xs = grid.bands[c.band].xs;
-    const bool inside = p.x - xs[c.column] > grid.marginX && xs[c.column + 1] - p.x > grid.marginX &&
-                        p.y - grid.ys[c.band] > grid.marginY && grid.ys[c.band + 1] - p.y > grid.marginY;
-    return {p, c, inside};
+    return {p, c, clearInside(grid, c, p)};
+}
+
+bool HoleFinder::holdsOthers(Vec2 low, Vec2 high, std::uint32_t layer, std::uint32_t contour) const {
+    if (layer >= gridOf_.size() || gridOf_[layer] == kNone) return false;
+    const Grid& grid = grids_[gridOf_[layer]];
+    // Where the box's corners are no numbers, the contour is fed as any other.
+    if (!(low.x <= high.x && low.y <= high.y)) return true;
+    low = {low.x - 2 * grid.marginX, low.y - 2 * grid.marginY};
+    high = {high.x + 2 * grid.marginX, high.y + 2 * grid.marginY};
+    const std::uint32_t own = contour < probeOf_.size() ? probeOf_[contour] : kNone;
+    const std::uint32_t ownPoint = own != kNone ? pointOf_[own] : kNone;
+    for (std::uint32_t band = grid.bandOf(low.y), top = grid.bandOf(high.y); band <= top; ++band) {
+        const std::uint32_t first = grid.columnOf(band, low.x), last = grid.columnOf(band, high.x);
+        for (std::size_t k = grid.pointStart[grid.index({band, first})]; k < grid.pointStart[grid.index({band, last}) + 1]; ++k) {
+            const Vec2 p = points_[k];
+            const bool within = p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y;
+            if (within && (k != ownPoint || sharedPoint_[k])) return true;
+        }
+    }
+    return false;
 }
 
 HoleFinder::Tally HoleFinder::newTally() const {
@@ -172,7 +199,9 @@ void HoleFinder::crossPath(std::span<const Vec2> points, std::uint32_t layer, st
     }
     Placed from = place(grid, points[0]);
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const Placed to = place(grid, points[i]);
+        // An outline's next point mostly lies in the cell of the one before.
+        const Placed to = from.inside && clearInside(grid, from.cell, points[i]) ? Placed{points[i], from.cell, true}
+                                                                                : place(grid, points[i]);
         cross(grid, from, to, own, ownCorner, into);
         from = to;
     }
@@ -280,7 +309,7 @@ std::vector<std::uint32_t> HoleFinder::holes() {
 
 std::size_t HoleFinder::bytes() const {
     std::size_t total = probes_.capacity() * sizeof(Probe) + probeOf_.capacity() * sizeof(std::uint32_t) +
-                        points_.capacity() * sizeof(Vec2) + pointOf_.capacity() * sizeof(std::uint32_t) +
+                        points_.capacity() * sizeof(Vec2) + pointOf_.capacity() * sizeof(std::uint32_t) + sharedPoint_.capacity() / 8 +
                         tally_.points.capacity() + tally_.parity.capacity() + tally_.flips.capacity();
     for (const Grid& g : grids_) {
         total += g.ys.capacity() * sizeof(double) + g.pointStart.capacity() * sizeof(std::uint32_t);

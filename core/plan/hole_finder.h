@@ -38,6 +38,10 @@ public:
     void crossPath(std::span<const Vec2> points, std::uint32_t layer, std::uint32_t contour) {
         crossPath(points, layer, contour, tally_);
     }
+    // Whether the box holds a probe of the layer's other than the contour's own.
+    // A closed contour changes the parity only of probes inside it: one whose box
+    // holds no other probe need not be fed at all.
+    bool holdsOthers(Vec2 low, Vec2 high, std::uint32_t layer, std::uint32_t contour) const;
     // The contours whose probes lie inside an odd number of others.
     std::vector<std::uint32_t> holes();
     std::size_t bytes() const;
@@ -88,6 +92,7 @@ private:
         bool inside;
     };
     Placed place(const Grid& grid, Vec2 p) const;
+    static bool clearInside(const Grid& grid, Cell c, Vec2 p);
     void cross(const Grid& grid, const Placed& a, const Placed& b, std::uint32_t own, Vec2 ownCorner,
                Tally& into) const;
     void settleCell(const Grid& grid, std::size_t cell, Vec2 a, Vec2 b, std::uint32_t own, double X, double Y,
@@ -98,6 +103,7 @@ private:
     std::vector<Probe> probes_;  // by layer, then by cell and point
     std::vector<Vec2> points_;   // the probes' points, each once a cell
     std::vector<std::uint32_t> pointOf_;  // per probe
+    std::vector<bool> sharedPoint_;       // per point: more than one probe lies there
     std::vector<std::uint32_t> probeOf_;  // per contour: its probe, or none
     std::size_t flipCount_ = 0;  // of every grid
     Tally tally_;

@@ -17,29 +17,26 @@ double angleBetween(double a, double b) { return std::abs(std::remainder(a - b, 
 
 }  // namespace
 
-// Each straight stretch of the drawing on the contour it belongs to, as lengths along it.
+// Each straight stretch of the drawing on the contour it belongs to, as lengths
+// along it: counted by contour, laid out in place, each contour's put in order.
 void ContourPlan::addStraights(const ContourCollector& collector) {
-    struct Found {
-        std::uint32_t contour;
-        Straight straight;
-    };
-    std::vector<Found> found;
     const Members& members = collector.members();
-    for (const SharedCuts::Segment& s : collector.sharedCuts().segments()) {
+    const auto& segments = collector.sharedCuts().segments();
+    straightStart_.assign(lengths_.size() + 1, 0);
+    for (const SharedCuts::Segment& s : segments) ++straightStart_[placements_[s.entity].contour + 1];
+    for (std::size_t c = 1; c < straightStart_.size(); ++c) straightStart_[c] += straightStart_[c - 1];
+    straights_.resize(segments.size());
+    std::vector<std::uint32_t> next(straightStart_.begin(), straightStart_.end() - 1);
+    for (const SharedCuts::Segment& s : segments) {
         const Placement& p = placements_[s.entity];
         const double length = distance(s.a, s.b), own = members[s.entity].length;
         const double from = p.reversed ? own - s.offset - length : s.offset;
-        found.push_back({p.contour, {{p.offset + from, p.offset + from + length}, {(s.a.x + s.b.x) / 2, (s.a.y + s.b.y) / 2}}});
+        straights_[next[p.contour]++] = {{p.offset + from, p.offset + from + length}, {(s.a.x + s.b.x) / 2, (s.a.y + s.b.y) / 2}};
     }
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return a.contour != b.contour ? a.contour < b.contour : a.straight.along.from < b.straight.along.from;
-    });
-    straightStart_.assign(lengths_.size() + 1, 0);
-    for (const Found& f : found) {
-        ++straightStart_[f.contour + 1];
-        straights_.push_back(f.straight);
+    for (std::size_t c = 0; c + 1 < straightStart_.size(); ++c) {
+        std::sort(straights_.begin() + straightStart_[c], straights_.begin() + straightStart_[c + 1],
+                  [](const Straight& a, const Straight& b) { return a.along.from < b.along.from; });
     }
-    for (std::size_t c = 1; c < straightStart_.size(); ++c) straightStart_[c] += straightStart_[c - 1];
 }
 
 const SizeClass* ContourPlan::classOfPart(std::uint32_t contour) const {

@@ -57,9 +57,9 @@ void SectionPasses::noteStraights(const CurveShape* shape) {
     }
 }
 
-// The first pass of a run by part size: the box round each entity.
+// The first pass of a run that sizes parts or finds holes: the box round each entity.
 void SectionPasses::noteBox(const CurveShape* shape) {
-    if (!collector_ || !settings_->bySize()) return;
+    if (!collector_ || !settings_->findsHoles()) return;
     if (!shape) {
         collector_->addBox({std::min(line_.x1, line_.x2), std::min(line_.y1, line_.y2)},
                            {std::max(line_.x1, line_.x2), std::max(line_.y1, line_.y2)});
@@ -110,7 +110,7 @@ std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool 
 bool SectionPasses::noteHoleEdges(const CurveShape* shape) {
     const std::size_t entity = contourEntity_++;
     const std::uint32_t contour = contourPlan_->contourOf(entity);
-    if (!contourPlan_->closedContour(contour)) return true;
+    if (!contourPlan_->feedsHoles(contour)) return true;
     const std::uint32_t layer = contourPlan_->layerOf(contour);
     if (shape) holes_->curve(*shape, layer, contour);
     else holes_->line({line_.x1, line_.y1}, {line_.x2, line_.y2}, layer, contour);

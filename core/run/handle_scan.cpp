@@ -31,8 +31,11 @@ namespace {
 std::optional<ConversionError> findHoles(PairReader& in, const BridgeSettings& settings, std::string_view fileName,
                                          ContourPlan& plan, const PlacedBlocks* blocks, unsigned threads) {
     HoleFinder finder(plan.takeProbes());
+    plan.markQuiet(finder);
     HolePass holes(finder, threads);
-    for (const ContourPlan::Seam& seam : plan.takeSeams()) holes.line(seam.from, seam.to, plan.layerOf(seam.contour), seam.contour);
+    for (const ContourPlan::Seam& seam : plan.takeSeams()) {
+        if (plan.feedsHoles(seam.contour)) holes.line(seam.from, seam.to, plan.layerOf(seam.contour), seam.contour);
+    }
     SectionPasses passes(in, nullptr, settings, fileName);
     passes.setContourPlan(&plan);
     passes.setBlocks(blocks);
