@@ -201,6 +201,19 @@ std::vector<FaceCase> faceCases() {
     cases.push_back({"a line across a polyline run backwards",
                      openPolyline({{300, 80}, {300, 0}, {0, 0}, {0, 80}}) + lines({{{300, 80}, {0, 80}}, {{50, 0}, {50, 80}}}),
                      100, {{25, 40}, {175, 40}}, {true, true}, {}, true});
+    // Lines that cross the outline and run on past it, too short for bridges of
+    // their own, across a part of LINEs and across a closed polyline: crossings cut
+    // both as a free end on a side does. The quarters left of the vertical line are
+    // too short for a bridge.
+    cases.push_back({"a line across a part and past it",
+                     lines({{{0, 0}, {300, 0}}, {{300, 0}, {300, 80}}, {{300, 80}, {0, 80}}, {{0, 80}, {0, 0}},
+                            {{50, -9}, {50, 89}}}),
+                     100, {{25, 40}, {175, 40}}, {true, true}, {}, true});
+    PartFalls quarters;
+    quarters.tooShort = 2;
+    cases.push_back({"two lines crossing in a polyline", polygon({{0, 0}, {300, 0}, {300, 80}, {0, 80}}) +
+                                                             lines({{{50, -9}, {50, 89}}, {{-9, 40}, {309, 40}}}),
+                     400, {{25, 20}, {25, 60}, {175, 20}, {175, 60}}, {false, false, true, true}, quarters, true});
     return cases;
 }
 
@@ -219,6 +232,47 @@ TEST(Faces, EveryPieceHoldsOrIsNamed) {
         EXPECT_EQ(run.stats.falls.tooShort, c.falls.tooShort);
         EXPECT_EQ(run.stats.falls.throughFalling, c.falls.throughFalling);
         EXPECT_EQ(run.stats.falls.total(), c.falls.total());
+    }
+}
+
+// By size, a face of several contours takes its class's bridges as a part of one
+// does, on its own edges, and one its classes give none is free as meant.
+TEST(Faces, FacesTakeTheirSizeClasses) {
+    struct Case {
+        const char* name;
+        std::string entities;
+        const char* sizes;
+        std::vector<Vec2> insides;
+        std::vector<bool> held;
+        std::uint64_t bridges, free;
+    };
+    const std::string across = lines({{{0, 0}, {300, 0}}, {{300, 0}, {300, 80}}, {{300, 80}, {0, 80}}, {{0, 80}, {0, 0}},
+                                      {{50, 0}, {50, 80}}});
+    const std::string slot = lines({{{0, 10}, {0, 20}}, {{0, 20}, {240, 20}}, {{240, 20}, {240, 10}}, {{240, 10}, {240, 0}},
+                                    {{240, 0}, {0, 0}}, {{0, 0}, {0, 10}}, {{0, 10}, {240, 10}}});
+    const Case cases[] = {
+        {"a line across a part, each piece classed", across, "100x100:2,300x100:1", {{25, 40}, {175, 40}}, {true, true}, 3, 0},
+        {"the wide piece fits no class", across, "100x100:1", {{25, 40}, {175, 40}}, {true, false}, 1, 1},
+        {"a slot and its centre line", slot, "250x20:1", {{120, 15}, {120, 5}}, {true, true}, 2, 0},
+        {"cells of a grid", lines(grid(3, 30)), "30x30:2", {{15, 15}, {45, 15}, {75, 15}}, {true, true, true}, 6, 0},
+        {"a line across a part and past it", lines({{{0, 0}, {300, 0}}, {{300, 0}, {300, 80}}, {{300, 80}, {0, 80}},
+                                                    {{0, 80}, {0, 0}}, {{50, -20}, {50, 100}}}),
+         "100x100:2,300x100:1", {{25, 40}, {175, 40}}, {true, true}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BridgeSettings settings;
+        settings.kinds = CurveKinds::all();
+        settings.contours = true;
+        settings.rule = BridgeRule::Size;
+        std::string why;
+        settings.sizes = *parseSizeClasses(c.sizes, why);
+        const test::Converted run = test::convert(test::drawingWith(c.entities), settings);
+        ASSERT_FALSE(run.error) << run.error->text();
+        EXPECT_EQ(heldAt(cutsOf(run.output), c.insides), c.held);
+        EXPECT_EQ(run.stats.bridgesMade, c.bridges);
+        EXPECT_EQ(run.stats.partsUnbridged, c.free);
+        EXPECT_EQ(run.stats.falls.total(), 0u);
     }
 }
 

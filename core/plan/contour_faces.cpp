@@ -57,7 +57,7 @@ GapPlan ContourPlan::withAddedGaps(GapPlan own, const std::vector<Stretch>& gaps
 // without a hold on the sheet, directly or through its neighbours, is given its
 // own round its ring.
 void ContourPlan::planFaces(const ContourCollector& collector, double tolerance) {
-    addTees(collector, tolerance);
+    addJunctions(collector, tolerance);
     if (graphEdges_.empty()) return;
     const FaceGraph graph(graphEdges_, tolerance);
     // A closed contour the graph cuts into edges falls or holds as its faces do.
@@ -89,10 +89,9 @@ void ContourPlan::planFaces(const ContourCollector& collector, double tolerance)
         }
     }
     for (std::uint32_t r = 0; r < rings.size(); ++r) {
-        // The size rule gives bridges to the parts closed contours bound; a face of several is checked only.
-        if (bySize || !graph.bounds(rings[r]) || sets.find(r) == sets.find(sheet)) continue;
+        if (!graph.bounds(rings[r]) || sets.find(r) == sets.find(sheet)) continue;
         touched_.clear();
-        plans[r] = planRing(graph, rings[r]);
+        plans[r] = bySize ? sizeRing(graph, rings[r]) : planRing(graph, rings[r]);
         for (std::uint32_t e : touched_) joinAcross(e);
     }
     for (auto& [contour, gaps] : addedGaps_) mergeStretches(gaps);
@@ -102,18 +101,13 @@ void ContourPlan::planFaces(const ContourCollector& collector, double tolerance)
     edgeFrom_ = {};
 }
 
-// The ring's bridges by its length, kept off the edges another face shares (a
-// gap there would hold it only to that face) and off stretches cut twice where
-// the rest has room, and moved off the points where edges meet.
-ContourPlan::RingPlan ContourPlan::planRing(const FaceGraph& graph, const FaceGraph::Ring& ring) {
-    const std::span<const RingStep> steps = graph.stepsOf(ring);
-    const std::uint32_t firstContour = edgeContour_[steps.front().edge];
-    const BridgeSettings& settings = settingsOf(firstContour);
-    std::vector<double> offsets, corners;
-    std::vector<Stretch> avoid;
+// A ring walked: where each of its edges starts along it, its corners (every
+// joint among them), the stretches a gap should keep off (edges another face
+// shares, where a gap would hold it only to that face, and stretches cut twice).
+ContourPlan::RingWalk ContourPlan::walkRing(const FaceGraph& graph, const FaceGraph::Ring& ring) const {
+    RingWalk walk;
     double at = 0;
-    RingPlan result;
-    for (const RingStep& step : steps) {
+    for (const RingStep& step : graph.stepsOf(ring)) {
         const std::uint32_t contour = edgeContour_[step.edge];
         const double length = graphEdges_[step.edge].length, from = edgeFrom_[step.edge];
         // A place along the contour as a place along this edge, walked its way; none off it.
@@ -123,40 +117,55 @@ ContourPlan::RingPlan ContourPlan::planRing(const FaceGraph& graph, const FaceGr
             if (!(local >= 0 && local <= length)) return std::nullopt;
             return step.reversed ? length - local : local;
         };
-        result.byHand = result.byHand || isLocked(contour);
-        offsets.push_back(at);
-        corners.push_back(at);
+        walk.byHand = walk.byHand || isLocked(contour);
+        walk.offsets.push_back(at);
+        walk.corners.push_back(at);
         const std::uint32_t beyond = step.reversed ? graph.leftOf(step.edge) : graph.rightOf(step.edge);
-        if (beyond != kNoRing && graph.bounds(graph.rings()[beyond])) avoid.push_back({at, at + length});
+        if (beyond != kNoRing && graph.bounds(graph.rings()[beyond])) walk.avoid.push_back({at, at + length});
         for (const Stretch& s : sharedOf(contour)) {
             const double a = std::clamp(s.from - from, 0.0, length), b = std::clamp(s.to - from, 0.0, length);
-            if (b > a) avoid.push_back(step.reversed ? Stretch{at + length - b, at + length - a} : Stretch{at + a, at + b});
+            if (b > a) walk.avoid.push_back(step.reversed ? Stretch{at + length - b, at + length - a} : Stretch{at + a, at + b});
         }
         for (const double corner : cornersAlong(contour)) {
-            if (const auto local = onEdge(corner)) corners.push_back(at + *local);
+            if (const auto local = onEdge(corner)) walk.corners.push_back(at + *local);
         }
         at += length;
     }
-    const double total = at;
-    std::sort(corners.begin(), corners.end());
-    mergeStretches(avoid);
-    GapPlan plan = planClosedCurve(total, settings, settings.cornerClearance > 0 ? corners : std::vector<double>{}, avoid);
+    walk.total = at;
+    std::sort(walk.corners.begin(), walk.corners.end());
+    mergeStretches(walk.avoid);
+    return walk;
+}
+
+// The ring's bridges by its length, kept off the stretches its walk avoids where
+// the rest has room, and moved off the points where edges meet.
+ContourPlan::RingPlan ContourPlan::planRing(const FaceGraph& graph, const FaceGraph::Ring& ring) {
+    const std::span<const RingStep> steps = graph.stepsOf(ring);
+    const std::uint32_t firstContour = edgeContour_[steps.front().edge];
+    const BridgeSettings& settings = settingsOf(firstContour);
+    const RingWalk walk = walkRing(graph, ring);
+    const std::vector<double> corners = settings.cornerClearance > 0 ? walk.corners : std::vector<double>{};
+    GapPlan plan = planClosedCurve(walk.total, settings, corners, walk.avoid);
     // A face with no edge of its own is held through its neighbours.
-    if (plan.bridges == 0 && plan.leftOutShared > 0) {
-        plan = planClosedCurve(total, settings, settings.cornerClearance > 0 ? corners : std::vector<double>{});
-    }
+    if (plan.bridges == 0 && plan.leftOutShared > 0) plan = planClosedCurve(walk.total, settings, corners);
+    RingPlan result;
+    result.byHand = walk.byHand;
     result.bridges = plan.bridges;
     result.leftOut = plan.leftOut;
     result.leftOutShared = plan.leftOutShared;
     const std::uint64_t placedCount = placed(firstContour);
     addTimes(leftOut_, static_cast<std::uint64_t>(plan.leftOut), placedCount);
     addTimes(leftOutShared_, static_cast<std::uint64_t>(plan.leftOutShared), placedCount);
-    if (plan.pieces.empty()) return result;
-    for (Stretch gap : gapsBetween(plan.pieces, total, true)) {
-        keepOffJoints(gap, offsets, total);
-        for (const double shift : {0.0, -total}) spreadGap({gap.from + shift, gap.to + shift}, steps, offsets);
-    }
+    if (!plan.pieces.empty()) cutRingGaps(gapsBetween(plan.pieces, walk.total, true), steps, walk);
     return result;
+}
+
+// Each gap along the ring off its joints, cut into the edges it lies on.
+void ContourPlan::cutRingGaps(const std::vector<Stretch>& gaps, std::span<const RingStep> steps, const RingWalk& walk) {
+    for (Stretch gap : gaps) {
+        keepOffJoints(gap, walk.offsets, walk.total);
+        for (const double shift : {0.0, -walk.total}) spreadGap({gap.from + shift, gap.to + shift}, steps, walk.offsets);
+    }
 }
 
 // A gap over a point where edges meet moves wholly onto the edge its middle lies
@@ -194,6 +203,11 @@ void ContourPlan::countFaceFalls(const FaceGraph& graph, const std::vector<RingP
         if (!graph.bounds(rings[r]) || sets.find(r) == sets.find(sheet)) continue;
         const RingPlan& plan = plans[r];
         const std::span<const RingStep> steps = graph.stepsOf(rings[r]);
+        // By size, a face its class gives no bridge is free as meant, as a part of one contour is.
+        if (plan.free && !plan.byHand) {
+            addTimes(partsUnbridged_, 1, placed(edgeContour_[steps.front().edge]));
+            continue;
+        }
         const FallReason reason = plan.byHand              ? FallReason::ByHand
                                   : plan.bridges > 0       ? FallReason::ThroughFalling
                                   : plan.leftOut > 0       ? FallReason::AtCorners

@@ -268,17 +268,37 @@ private:
     void addStraights(const ContourCollector& collector);
     GapPlan sizeGaps(std::uint32_t contour) const;
     std::vector<double> spreadCentres(std::uint32_t contour, int count, double width) const;
+    // A straight stretch a bridge may go on: its middle along the contour or ring,
+    // its length, and its direction from the part's centre.
+    struct Candidate {
+        double at, length, angle;
+    };
+    static std::vector<double> spreadAmong(const std::vector<Candidate>& candidates, int count, double length);
     // What one face's ring was given: its bridges and those left out.
     struct RingPlan {
         int bridges = 0, leftOut = 0, leftOutShared = 0;
         bool byHand = false;  // an edge of it is edited by hand
+        bool free = false;    // by size: its class gives it no bridge, or it fits none
     };
+    RingPlan sizeRing(const FaceGraph& graph, const FaceGraph::Ring& ring);
     void planFaces(const ContourCollector& collector, double tolerance);
-    void addTees(const ContourCollector& collector, double tolerance);
+    void addJunctions(const ContourCollector& collector, double tolerance);
+    std::vector<std::uint32_t> addTees(const ContourCollector& collector, const StraightPolylines& polylines,
+                                       double tolerance, std::unordered_map<std::uint32_t, std::vector<double>>& cuts);
+    void addCrossings(const ContourCollector& collector, const StraightPolylines& polylines, double tolerance,
+                      std::unordered_map<std::uint32_t, std::vector<double>>& cuts);
     void splitEdges(const ContourCollector& collector, const StraightPolylines& polylines,
                     std::vector<std::uint32_t> contours, const std::vector<std::vector<double>>& cuts);
     bool hasGapWithin(std::uint32_t edge) const;
+    struct RingWalk {
+        std::vector<double> offsets, corners;
+        std::vector<Stretch> avoid;
+        double total = 0;
+        bool byHand = false;
+    };
+    RingWalk walkRing(const FaceGraph& graph, const FaceGraph::Ring& ring) const;
     RingPlan planRing(const FaceGraph& graph, const FaceGraph::Ring& ring);
+    void cutRingGaps(const std::vector<Stretch>& gaps, std::span<const RingStep> steps, const RingWalk& walk);
     static void keepOffJoints(Stretch& gap, const std::vector<double>& offsets, double total);
     void spreadGap(Stretch gap, std::span<const RingStep> steps, const std::vector<double>& offsets);
     void countFaceFalls(const FaceGraph& graph, const std::vector<RingPlan>& plans, DisjointSets& sets);
@@ -371,6 +391,11 @@ private:
     struct Straight {
         Stretch along;
         Vec2 middle;
+        float dx = 0, dy = 0;  // its direction along the contour
+        Vec2 at(double s) const {  // the point s along the contour, on it
+            const double off = s - (along.from + along.to) / 2;
+            return {middle.x + dx * off, middle.y + dy * off};
+        }
     };
     std::vector<Straight> straights_;
     std::vector<std::uint32_t> straightStart_;

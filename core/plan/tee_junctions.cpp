@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "contour_plan.h"
+#include "straight_polylines.h"
 
 // Where an open contour ends on the side of a LINE (a line across a part, ending
 // on its outline), the LINE's contour is cut there into edges of the graph of
@@ -89,54 +90,32 @@ private:
 
 }  // namespace
 
-// The straight segments of the polylines that are straight all along, by
-// entity, in order along each: where a free end may cut them, and what their
-// pieces' areas are made of. (A polyline with arcs is cut nowhere.)
-struct StraightPolylines {
-    struct Piece {
-        Vec2 a, b;
-        double from, length;  // along the entity
-        std::uint32_t entity;
-    };
-    std::vector<Piece> pieces;  // by entity, then along it
-
-    StraightPolylines(const ContourCollector& collector, double tolerance) {
-        const Members& members = collector.members();
-        const auto& segments = collector.sharedCuts().segments();
-        const auto polyline = [&](std::uint32_t e) {
-            return members[e].kind == CurveKind::LwPolyline || members[e].kind == CurveKind::Polyline;
-        };
-        // Only those whose straight segments make up all of their length.
-        std::vector<double> straight(members.size(), 0);
-        std::vector<std::uint32_t> count(members.size(), 0);
-        for (const SharedCuts::Segment& s : segments) {
-            if (!polyline(s.entity)) continue;
-            straight[s.entity] += distance(s.a, s.b);
-            ++count[s.entity];
-        }
-        for (const SharedCuts::Segment& s : segments) {
-            if (!polyline(s.entity) ||
-                !(std::abs(straight[s.entity] - members[s.entity].length) <= tolerance * (1 + count[s.entity]))) {
-                continue;
-            }
-            pieces.push_back({s.a, s.b, s.offset, distance(s.a, s.b), s.entity});
-        }
-        std::sort(pieces.begin(), pieces.end(), [](const Piece& x, const Piece& y) {
-            return x.entity != y.entity ? x.entity < y.entity : x.from < y.from;
-        });
+// The junctions the ends of contours miss: free ends on the sides of straight
+// cuts, and straight cuts that cross; the contours they cut become edges.
+void ContourPlan::addJunctions(const ContourCollector& collector, double tolerance) {
+    const StraightPolylines polylines(collector, tolerance);
+    std::unordered_map<std::uint32_t, std::vector<double>> cuts;
+    std::vector<std::uint32_t> contours = addTees(collector, polylines, tolerance, cuts);
+    addCrossings(collector, polylines, tolerance, cuts);
+    for (const auto& [contour, at] : cuts) contours.push_back(contour);
+    if (contours.empty()) return;
+    std::sort(contours.begin(), contours.end());
+    contours.erase(std::unique(contours.begin(), contours.end()), contours.end());
+    std::vector<std::vector<double>> cutsOf;
+    for (std::uint32_t c : contours) {
+        std::vector<double> at = cuts.contains(c) ? cuts[c] : std::vector<double>{};
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+        cutsOf.push_back(std::move(at));
     }
-    // An entity's pieces in order along it; empty for any but a straight polyline.
-    std::span<const Piece> of(std::uint32_t entity) const {
-        const auto first = std::lower_bound(pieces.begin(), pieces.end(), entity,
-                                            [](const Piece& p, std::uint32_t e) { return p.entity < e; });
-        auto last = first;
-        while (last != pieces.end() && last->entity == entity) ++last;
-        return {first, last};
-    }
-};
+    splitEdges(collector, polylines, std::move(contours), cutsOf);
+}
 
-void ContourPlan::addTees(const ContourCollector& collector, double tolerance) {
-    if (looseEnds_.empty()) return;
+// The places free ends cut the straight cuts they end on, into `cuts`; the open
+// contours whose every free end met one, to be edges though nothing cuts them.
+std::vector<std::uint32_t> ContourPlan::addTees(const ContourCollector& collector, const StraightPolylines& polylines,
+                                                double tolerance, std::unordered_map<std::uint32_t, std::vector<double>>& cuts) {
+    if (looseEnds_.empty()) return {};
     const Members& members = collector.members();
     // A piece of no length ends nowhere.
     std::erase_if(looseEnds_, [&](const LooseEnd& end) { return !(members[end.entity].length > tolerance); });
@@ -147,16 +126,15 @@ void ContourPlan::addTees(const ContourCollector& collector, double tolerance) {
     }
     const PointGrid grid(points, tolerance);
     points = {};
-    std::unordered_map<std::uint32_t, std::vector<double>> cuts;
+    std::unordered_map<std::uint32_t, std::vector<double>> found;
     // By contour: its loose ends, and those on a LINE's side (two at most each).
     std::vector<std::uint8_t> loose(lengths_.size(), 0), met(lengths_.size(), 0);
     for (const LooseEnd& end : looseEnds_) ++loose[end.contour];
-    std::vector<bool> found(looseEnds_.size(), false);
+    std::vector<bool> taken(looseEnds_.size(), false);
     // Long LINEs over a crowd of free ends (a drawing of random strokes) would
     // cost their lengths times the crowd: past a budget of cells linear in the
     // drawing, no LINE is cut for a free end, and the contours stay as they are.
     std::uint64_t budget = 8 * (std::uint64_t{members.size()} + looseEnds_.size()) + (std::uint64_t{1} << 22);
-    const StraightPolylines polylines(collector, tolerance);
     // A straight stretch of entity i, `from` along it: where a free end lies on its side, it is cut.
     const auto walk = [&](std::uint32_t i, Vec2 a, Vec2 b, double from, double length) {
         const ContourMember& m = members[i];
@@ -165,11 +143,11 @@ void ContourPlan::addTees(const ContourCollector& collector, double tolerance) {
             const double t = nearestAlong(a, b, e.point), along = t * length;
             const Vec2 q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
             if (!(distance(q, e.point) <= tolerance) || !(along > tolerance) || !(along < length - tolerance)) return;
-            if (found[e.index]) return;
+            if (taken[e.index]) return;
             const Placement& p = placements_[i];
-            cuts[p.contour].push_back(p.offset + (p.reversed ? m.length - (from + along) : from + along));
+            found[p.contour].push_back(p.offset + (p.reversed ? m.length - (from + along) : from + along));
             ++met[looseEnds_[e.index].contour];
-            found[e.index] = true;
+            taken[e.index] = true;
         });
     };
     for (std::uint32_t i = 0; i < members.size(); ++i) {
@@ -182,25 +160,19 @@ void ContourPlan::addTees(const ContourCollector& collector, double tolerance) {
         }
         if (!within) {
             looseEnds_ = {};
-            return;
+            return {};
         }
     }
     looseEnds_ = {};
     std::vector<std::uint32_t> contours;
-    for (const auto& [contour, at] : cuts) contours.push_back(contour);
     for (std::uint32_t contour = 0; contour < met.size(); ++contour) {
-        if (met[contour] > 0 && met[contour] == loose[contour] && !cuts.contains(contour)) contours.push_back(contour);
+        if (met[contour] > 0 && met[contour] == loose[contour] && !found.contains(contour)) contours.push_back(contour);
     }
-    if (contours.empty()) return;
-    std::sort(contours.begin(), contours.end());
-    std::vector<std::vector<double>> cutsOf;
-    for (std::uint32_t c : contours) {
-        std::vector<double> at = cuts.contains(c) ? cuts[c] : std::vector<double>{};
-        std::sort(at.begin(), at.end());
-        at.erase(std::unique(at.begin(), at.end()), at.end());
-        cutsOf.push_back(std::move(at));
+    for (auto& [contour, at] : found) {
+        auto& into = cuts[contour];
+        into.insert(into.end(), at.begin(), at.end());
     }
-    splitEdges(collector, polylines, std::move(contours), cutsOf);
+    return contours;
 }
 
 // Each contour's edges between its cuts (and its ends, an open one), in place

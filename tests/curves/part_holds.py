@@ -5,11 +5,15 @@
 union taken; a region that union encloses is material the beam frees. The pieces
 of the drawing itself are the faces its own cuts enclose.
 
-  /usr/bin/python3 part_holds.py TALVOR_CLI WORK_DIR DRAWING... [--at-least PERCENT]
+  /usr/bin/python3 part_holds.py TALVOR_CLI WORK_DIR DRAWING... [--at-least PERCENT] [--by-size]
 
 Settings are scaled to each drawing's size D as the contour coverage test scales
 them. A drawing fails when the output frees more pieces than the run says would
 fall; the total fails below PERCENT of the faces at least T1 round held.
+
+With --by-size the run takes the built-in "Thin sheet, by size" preset's rule
+instead (lengths in millimetres), and every part a size class gives bridges
+(by its box and area in millimetres, holes aside) must be held.
 """
 import json
 import math
@@ -79,7 +83,51 @@ def freed(lines, hair):
     return outermost
 
 
-def measure(cli, work, drawing):
+# The built-in preset "Thin sheet, by size": (width, height, area, bridges) in mm.
+THIN_SHEET = [(100, 100, 0, 2), (150, 3000, 0, 1), (0, 0, 23226, 1)]
+THIN_SHEET_OPTIONS = ["--units", "mm", "--rule", "size", "--sizes", "100x100:2,150x3000:1,23226:1",
+                      "--width", "0.5", "--corner-clearance", "1"]
+# Millimetres a unit of $INSUNITS: inches, feet, millimetres, centimetres, metres; none is mm.
+MM_PER_UNIT = {0: 1.0, 1: 25.4, 2: 304.8, 4: 1.0, 5: 10.0, 6: 1000.0}
+
+
+def mm_per_unit(drawing):
+    """Millimetres a unit of the drawing's $INSUNITS, read from its header as the
+    converter reads it (a reader may fill in a default the file does not hold)."""
+    lines = pathlib.Path(drawing).read_text(errors="replace").splitlines()[:20000]
+    for k in range(len(lines) - 3):
+        if lines[k].strip() == "$INSUNITS" and lines[k + 1].strip() == "70":
+            try:
+                return MM_PER_UNIT.get(int(lines[k + 2].strip()), 1.0)
+            except ValueError:
+                return 1.0
+    return 1.0
+
+
+def bridges_by_class(polygon, mm):
+    """The bridges the preset's first class that a part fits gives it; 0 for none."""
+    low_x, low_y, high_x, high_y = polygon.bounds
+    w, h, area = (high_x - low_x) * mm, (high_y - low_y) * mm, polygon.area * mm * mm
+    for width, height, most, bridges in THIN_SHEET:
+        fits = area <= most if most > 0 else (min(w, h) <= min(width, height) and max(w, h) <= max(width, height))
+        if fits:
+            return bridges
+    return 0
+
+
+def classed_parts(lines, hair, mm):
+    """The parts the preset gives bridges: the outermost regions the drawing's own
+    cuts enclose (what lies inside one is a hole, which falls free), round enough
+    that a bridge takes no more than a quarter of them."""
+    parts = []
+    for region in freed(lines, hair):
+        n = bridges_by_class(region, mm)
+        if n > 0 and region.exterior.length * mm >= 4 * 0.5 * n:
+            parts.append(region)
+    return parts
+
+
+def measure(cli, work, drawing, by_size=False):
     try:
         before = ezdxf.readfile(drawing)
     except (ezdxf.DXFError, ValueError, AssertionError, AttributeError):
@@ -90,15 +138,19 @@ def measure(cli, work, drawing):
         return 0, 0, 0, 0
     thresholds, _, scaled = check.scaled_settings(size)
     output = pathlib.Path(work) / ("holds-" + pathlib.Path(drawing).name)
-    run = subprocess.run([cli, "--json", "--entities", "all", "--contours", "--blocks", *scaled, drawing,
-                          str(output)],
+    run = subprocess.run([cli, "--json", "--entities", "all", "--contours", "--blocks",
+                          *(THIN_SHEET_OPTIONS if by_size else scaled), drawing, str(output)],
                          capture_output=True, text=True)
     if run.returncode != 0:
         raise SystemExit(f"{drawing}: talvor-cli failed: {run.stderr.strip()}")
-    named = json.loads(run.stdout.splitlines()[0]).get("falls", 0)
+    summary = json.loads(run.stdout.splitlines()[0])
+    named = summary.get("falls", 0)
     step, hair = size * 2e-3, size * 1e-5
-    faces = [f for f in polygonize(unary_union([flattened(c, step) for c in curves]))
-             if f.exterior.length >= thresholds[0]]
+    if by_size:
+        faces = classed_parts([flattened(c, step) for c in curves], hair, mm_per_unit(drawing))
+    else:
+        faces = [f for f in polygonize(unary_union([flattened(c, step) for c in curves]))
+                 if f.exterior.length >= thresholds[0]]
     regions = freed([flattened(c, step) for c in cut_lines(ezdxf.readfile(str(output)))], hair)
     tree = STRtree(regions)
     held = sum(1 for f in faces if not any(r.contains(f.representative_point()) for r in tree.query(f)))
@@ -108,28 +160,38 @@ def measure(cli, work, drawing):
 def main():
     args = sys.argv[1:]
     least = check.at_least_option(args)
+    by_size = "--by-size" in args
+    if by_size:
+        args.remove("--by-size")
     cli, work, *drawings = args
+    what = "parts the preset's classes give bridges" if by_size else "parts at least T1 round"
     total = held_total = 0
     unnamed = []
     for drawing in drawings:
         name = pathlib.Path(drawing).name
-        result = measure(cli, work, drawing)
+        result = measure(cli, work, drawing, by_size)
         if result is None:
             print(f"{name}: ezdxf cannot read it: not measured")
             continue
         faces, held, freed_count, named = result
         total += faces
         held_total += held
-        print(f"{name}: {held} of {faces} parts at least T1 round held; {freed_count} pieces freed, {named} named")
-        if freed_count > named:
+        print(f"{name}: {held} of {faces} {what} held; {freed_count} pieces freed, {named} named")
+        if by_size and held < faces:
+            if name in CROSSING:
+                print(f"{name}: {faces - held} of them fall, as expected: {CROSSING[name]}")
+            else:
+                unnamed.append(name)
+        elif not by_size and freed_count > named:
             if name in CROSSING:
                 print(f"{name}: frees more than it names, as expected: {CROSSING[name]}")
             else:
                 unnamed.append(name)
     share = 100.0 * held_total / total if total else 100.0
-    print(f"all: {held_total} of {total} parts at least T1 round held: {share:.1f} %")
+    print(f"all: {held_total} of {total} {what} held: {share:.1f} %")
     for name in unnamed:
-        print(f"{name}: frees pieces the run does not name as falling")
+        print(f"{name}: " + ("a part its class gives bridges falls" if by_size else
+                             "frees pieces the run does not name as falling"))
     sys.exit(0 if share >= least and not unnamed else 1)
 
 
