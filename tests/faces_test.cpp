@@ -201,6 +201,10 @@ std::vector<FaceCase> faceCases() {
     cases.push_back({"a line across a polyline run backwards",
                      openPolyline({{300, 80}, {300, 0}, {0, 0}, {0, 80}}) + lines({{{300, 80}, {0, 80}}, {{50, 0}, {50, 80}}}),
                      100, {{25, 40}, {175, 40}}, {true, true}, {}, true});
+    // A line whose ends lie on the polyline's own vertices: they cut it there.
+    cases.push_back({"a line between a polyline's vertices",
+                     polygon({{0, 0}, {50, 0}, {300, 0}, {300, 80}, {50, 80}, {0, 80}}) + lines({{{50, 0}, {50, 80}}}),
+                     100, {{25, 40}, {175, 40}}, {true, true}, {}, true});
     // Lines that cross the outline and run on past it, too short for bridges of
     // their own, across a part of LINEs and across a closed polyline: crossings cut
     // both as a free end on a side does. The quarters left of the vertical line are

@@ -142,10 +142,14 @@ std::vector<std::uint32_t> ContourPlan::addTees(const ContourCollector& collecto
             if (e.entity == i || e.layer != m.layer) return;
             const double t = nearestAlong(a, b, e.point), along = t * length;
             const Vec2 q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-            if (!(distance(q, e.point) <= tolerance) || !(along > tolerance) || !(along < length - tolerance)) return;
+            // Anywhere along the entity but at its own ends, where it joins as ends do: a
+            // polyline's vertex too, and anywhere round a closed one.
+            const double own = from + along;
+            const bool inside = m.closed || (own > tolerance && own < m.length - tolerance);
+            if (!(distance(q, e.point) <= tolerance) || !inside) return;
             if (taken[e.index]) return;
             const Placement& p = placements_[i];
-            found[p.contour].push_back(p.offset + (p.reversed ? m.length - (from + along) : from + along));
+            found[p.contour].push_back(p.offset + (p.reversed ? m.length - own : own));
             ++met[looseEnds_[e.index].contour];
             taken[e.index] = true;
         });

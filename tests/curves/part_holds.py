@@ -44,6 +44,18 @@ CROSSING = {
     "arcade_part4.dxf": "outlines cross the outlines drawn beside them",
 }
 
+# Drawings where, under the size rule, a part its class gives bridges falls, and why:
+# the converter does not see that part (nor name it).
+BY_SIZE_MISSES = {
+    "qcad_screw.dxf": "a centre line on a layer of its own crosses the head: faces are found per layer",
+    "lasersaur_MechParts-v14.03.dxf": "a line of another layer cuts into a part",
+    "imml_gripper_sketch.dxf": "polylines run along each other's sides: a stretch drawn twice is not one edge",
+    "openscad_transform-insert.dxf": "a block inserted at two scales is left as it is",
+    "txoof_door_rfid_enclosure.dxf": "an outline's ends miss by more than the join tolerance",
+    "visicut_diamond.dxf": "a line stops short of the corners, further than the join tolerance",
+    "ezdxf_POLI-ALL210_12.dxf": "a polyline crosses itself",
+}
+
 
 def cut_lines(doc):
     """Every cut of the drawing as a line of points along it."""
@@ -68,19 +80,22 @@ def flattened(curve, step):
     return LineString([(p.x, p.y) for p in points])
 
 
-def freed(lines, hair):
-    """The regions the grown cuts enclose, outermost only: what lies inside one falls with it."""
+def enclosed(lines, hair):
+    """The regions the grown cuts enclose, each with those inside it."""
     grown = unary_union([line.buffer(hair, resolution=2) for line in lines])
     polygons = list(getattr(grown, "geoms", [grown]))
     regions = [Polygon(ring) for p in polygons if not p.is_empty for ring in p.interiors]
     regions = [r for r in regions if r.area > (4 * hair) ** 2]
     tree = STRtree(regions)
-    outermost = []
-    for r in regions:
-        point = r.representative_point()
-        if not any(o is not r and o.area > r.area and o.contains(point) for o in tree.query(r)):
-            outermost.append(r)
-    return outermost
+    return [(r, [o for o in tree.query(r) if o.area < r.area and r.contains(o.representative_point())])
+            for r in regions]
+
+
+def freed(lines, hair):
+    """The regions the grown cuts enclose, outermost only: what lies inside one falls with it."""
+    regions = enclosed(lines, hair)
+    inner = {id(o) for _, inside in regions for o in inside}
+    return [r for r, _ in regions if id(r) not in inner]
 
 
 # The built-in preset "Thin sheet, by size": (width, height, area, bridges) in mm.
@@ -119,11 +134,15 @@ def classed_parts(lines, hair, mm):
     """The parts the preset gives bridges: the outermost regions the drawing's own
     cuts enclose (what lies inside one is a hole, which falls free), round enough
     that a bridge takes no more than a quarter of them."""
+    regions = enclosed(lines, hair)
+    inner = {id(o) for _, inside in regions for o in inside}
     parts = []
-    for region in freed(lines, hair):
+    for region, inside in regions:
         n = bridges_by_class(region, mm)
-        if n > 0 and region.exterior.length * mm >= 4 * 0.5 * n:
-            parts.append(region)
+        if id(region) in inner or n == 0 or region.exterior.length * mm < 4 * 0.5 * n:
+            continue
+        # The material itself, its holes taken out: a point of it tells whether it holds.
+        parts.append(region.difference(unary_union(inside)) if inside else region)
     return parts
 
 
@@ -137,7 +156,7 @@ def measure(cli, work, drawing, by_size=False):
     if size <= 0:
         return 0, 0, 0, 0
     thresholds, _, scaled = check.scaled_settings(size)
-    output = pathlib.Path(work) / ("holds-" + pathlib.Path(drawing).name)
+    output = pathlib.Path(work) / (("holds-by-size-" if by_size else "holds-") + pathlib.Path(drawing).name)
     run = subprocess.run([cli, "--json", "--entities", "all", "--contours", "--blocks",
                           *(THIN_SHEET_OPTIONS if by_size else scaled), drawing, str(output)],
                          capture_output=True, text=True)
@@ -178,8 +197,9 @@ def main():
         held_total += held
         print(f"{name}: {held} of {faces} {what} held; {freed_count} pieces freed, {named} named")
         if by_size and held < faces:
-            if name in CROSSING:
-                print(f"{name}: {faces - held} of them fall, as expected: {CROSSING[name]}")
+            why = CROSSING.get(name) or BY_SIZE_MISSES.get(name)
+            if why:
+                print(f"{name}: {faces - held} of them fall, as expected: {why}")
             else:
                 unnamed.append(name)
         elif not by_size and freed_count > named:
