@@ -48,7 +48,6 @@ CROSSING = {
 # the converter does not see that part (nor name it).
 BY_SIZE_MISSES = {
     "qcad_screw.dxf": "a centre line on a layer of its own crosses the head: faces are found per layer",
-    "lasersaur_MechParts-v14.03.dxf": "a line of another layer cuts into a part",
     "imml_gripper_sketch.dxf": "polylines run along each other's sides: a stretch drawn twice is not one edge",
     "openscad_transform-insert.dxf": "a block inserted at two scales is left as it is",
     "txoof_door_rfid_enclosure.dxf": "an outline's ends miss by more than the join tolerance",
