@@ -259,6 +259,8 @@ TEST(Faces, FacesTakeTheirSizeClasses) {
         {"the wide piece fits no class", across, "100x100:1", {{25, 40}, {175, 40}}, {true, false}, 1, 1},
         {"a slot and its centre line", slot, "250x20:1", {{120, 15}, {120, 5}}, {true, true}, 2, 0},
         {"cells of a grid", lines(grid(3, 30)), "30x30:2", {{15, 15}, {45, 15}, {75, 15}}, {true, true, true}, 6, 0},
+        {"a polyline that crosses itself", openPolyline({{0, 0}, {100, 0}, {100, 80}, {50, 80}, {50, -20}}), "100x100:2",
+         {{75, 40}}, {true}, 2, 0},
         {"a line across a part and past it", lines({{{0, 0}, {300, 0}}, {{300, 0}, {300, 80}}, {{300, 80}, {0, 80}},
                                                     {{0, 80}, {0, 0}}, {{50, -20}, {50, 100}}}),
          "100x100:2,300x100:1", {{25, 40}, {175, 40}}, {true, true}, 3, 0},

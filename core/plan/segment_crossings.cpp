@@ -90,7 +90,7 @@ std::optional<std::pair<double, double>> crossing(const Segment& p, const Segmen
 
 }  // namespace
 
-// Crossings of the straight cuts of different entities on one layer, as cuts of
+// Crossings of the straight cuts on one layer (a polyline's with its own too), as cuts of
 // their contours. Long cuts over a crowd (a drawing of random strokes) would
 // cost their lengths times the crowd: past budgets linear in the drawing, no
 // crossing is cut at all.
@@ -141,7 +141,7 @@ void ContourPlan::addCrossings(const ContourCollector& collector, const Straight
             const Segment& p = segments[listedIn[i]];
             for (std::uint32_t j = i + 1; j < first[c + 1]; ++j) {
                 const Segment& q = segments[listedIn[j]];
-                if (p.entity == q.entity || members[p.entity].layer != members[q.entity].layer) continue;
+                if (members[p.entity].layer != members[q.entity].layer) continue;
                 const auto at = crossing(p, q, tolerance);
                 // A pair listed in several cells is cut in the one that holds its crossing.
                 if (!at || grid.cellOf(p.a + at->first * (p.b - p.a)) != c) continue;

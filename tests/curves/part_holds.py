@@ -52,7 +52,7 @@ BY_SIZE_MISSES = {
     "openscad_transform-insert.dxf": "a block inserted at two scales is left as it is",
     "txoof_door_rfid_enclosure.dxf": "an outline's ends miss by more than the join tolerance",
     "visicut_diamond.dxf": "a line stops short of the corners, further than the join tolerance",
-    "ezdxf_POLI-ALL210_12.dxf": "a polyline crosses itself",
+    "ezdxf_POLI-ALL210_12.dxf": "a polyline in a tilted plane crosses itself: only cuts seen flat are cut where they cross",
 }
 
 
