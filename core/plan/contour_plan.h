@@ -280,7 +280,6 @@ private:
         bool byHand = false;  // an edge of it is edited by hand
         bool free = false;    // by size: its class gives it no bridge, or it fits none
     };
-    RingPlan sizeRing(const FaceGraph& graph, const FaceGraph::Ring& ring);
     void planFaces(const ContourCollector& collector, double tolerance);
     void addJunctions(const ContourCollector& collector, double tolerance);
     std::vector<std::uint32_t> addTees(const ContourCollector& collector, const StraightPolylines& polylines,
@@ -316,6 +315,17 @@ private:
         Vec2 low{}, high{};
     };
     static Box boxOf(const ContourCollector& collector, const std::vector<Joined>& contour);
+    // A ring's box, and the straight stretches along it with their middles.
+    struct RingStraight {
+        Stretch along;  // on the ring
+        Vec2 middle;
+    };
+    struct RingShape {
+        Box box;
+        std::vector<RingStraight> straights;
+    };
+    RingShape shapeOfRing(std::span<const RingStep> steps, const RingWalk& walk) const;
+    RingPlan sizeRing(const FaceGraph& graph, const FaceGraph::Ring& ring);
     GapPlan gapsOf(std::uint32_t contour) const;
     GapPlan ownGapsOf(std::uint32_t contour) const;
     const BridgeSettings& settingsOf(std::uint32_t contour) const { return settings_[settingsAt_[layers_[contour]]]; }
@@ -390,11 +400,14 @@ private:
     std::vector<PartSize> parts_;
     struct Straight {
         Stretch along;
-        Vec2 middle;
-        float dx = 0, dy = 0;  // its direction along the contour
-        Vec2 at(double s) const {  // the point s along the contour, on it
-            const double off = s - (along.from + along.to) / 2;
-            return {middle.x + dx * off, middle.y + dy * off};
+        Vec2 a, b;  // its points at along.from and along.to
+        Vec2 middle() const { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+        // The point s along the contour, on it: its ends exactly.
+        Vec2 at(double s) const {
+            if (!(s > along.from)) return a;
+            if (!(s < along.to)) return b;
+            const double t = (s - along.from) / (along.to - along.from);
+            return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
         }
     };
     std::vector<Straight> straights_;

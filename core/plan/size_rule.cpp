@@ -31,10 +31,7 @@ void ContourPlan::addStraights(const ContourCollector& collector) {
         const Placement& p = placements_[s.entity];
         const double length = distance(s.a, s.b), own = members[s.entity].length;
         const double from = p.reversed ? own - s.offset - length : s.offset;
-        const double sign = p.reversed ? -1 : 1;
-        const auto dx = static_cast<float>(length > 0 ? sign * (s.b.x - s.a.x) / length : 0);
-        const auto dy = static_cast<float>(length > 0 ? sign * (s.b.y - s.a.y) / length : 0);
-        straights_[next[p.contour]++] = {{p.offset + from, p.offset + from + length}, {(s.a.x + s.b.x) / 2, (s.a.y + s.b.y) / 2}, dx, dy};
+        straights_[next[p.contour]++] = {{p.offset + from, p.offset + from + length}, p.reversed ? s.b : s.a, p.reversed ? s.a : s.b};
     }
     for (std::size_t c = 0; c + 1 < straightStart_.size(); ++c) {
         std::sort(straights_.begin() + straightStart_[c], straights_.begin() + straightStart_[c + 1],
@@ -97,7 +94,7 @@ std::vector<double> ContourPlan::spreadCentres(std::uint32_t contour, int n, dou
         });
         if (cutTwice) continue;
         candidates.push_back({(s.along.from + s.along.to) / 2, room,
-                              std::atan2(s.middle.y - centre.y, s.middle.x - centre.x)});
+                              std::atan2(s.middle().y - centre.y, s.middle().x - centre.x)});
     }
     return spreadAmong(candidates, n, length);
 }
@@ -139,49 +136,54 @@ std::vector<double> ContourPlan::spreadAmong(const std::vector<Candidate>& candi
     return centres;
 }
 
-// A face of several contours by its size class: its box round its edges' ends,
-// the straight stretches on them and the boxes of contours it takes whole; its
-// bridges on those stretches, spread round the box's centre as a part's are.
-ContourPlan::RingPlan ContourPlan::sizeRing(const FaceGraph& graph, const FaceGraph::Ring& ring) {
-    const std::span<const RingStep> steps = graph.stepsOf(ring);
-    const BridgeSettings& settings = settingsOf(edgeContour_[steps.front().edge]);
-    const RingWalk walk = walkRing(graph, ring);
-    struct Piece {
-        Stretch along;  // on the ring
-        Vec2 middle;
-    };
-    std::vector<Piece> pieces;
-    Box box{graphEdges_[steps.front().edge].start, graphEdges_[steps.front().edge].start};
+// A face of several contours: its box round its edges' ends, the straight
+// stretches on them and the boxes of contours it takes whole.
+ContourPlan::RingShape ContourPlan::shapeOfRing(std::span<const RingStep> steps, const RingWalk& walk) const {
+    const Vec2 first = graphEdges_[steps.front().edge].start;
+    RingShape shape{{first, first}, {}};
     const auto grow = [&](Vec2 p) {
-        box.low = {std::min(box.low.x, p.x), std::min(box.low.y, p.y)};
-        box.high = {std::max(box.high.x, p.x), std::max(box.high.y, p.y)};
+        shape.box.low = {std::min(shape.box.low.x, p.x), std::min(shape.box.low.y, p.y)};
+        shape.box.high = {std::max(shape.box.high.x, p.x), std::max(shape.box.high.y, p.y)};
     };
     for (std::size_t k = 0; k < steps.size(); ++k) {
         const std::uint32_t edge = steps[k].edge, contour = edgeContour_[edge];
         const GraphEdge& e = graphEdges_[edge];
-        const double from = edgeFrom_[edge], at = walk.offsets[k];
+        const double from = edgeFrom_[edge];
         grow(e.start), grow(e.end);
         if (from == 0 && e.length >= lengths_[contour] && contour < parts_.size()) {
             grow(parts_[contour].low), grow(parts_[contour].high);
         }
-        // The contour's straight stretches within the edge, as stretches of the ring.
+        // The contour's straight stretches within the edge (a closed one's also a turn on), as stretches of the ring.
         for (std::uint32_t j = straightStart_[contour]; j < straightStart_[contour + 1]; ++j) {
             const Straight& s = straights_[j];
-            for (const double turn : {0.0, closed_[contour] ? lengths_[contour] : -1.0}) {
-                if (turn < 0) continue;
+            for (const double turn : {0.0, lengths_[contour]}) {
+                if (turn > 0 && !closed_[contour]) continue;
                 const double a = std::max(s.along.from + turn, from), b = std::min(s.along.to + turn, from + e.length);
                 if (!(b > a)) continue;
                 grow(s.at(a - turn)), grow(s.at(b - turn));
                 const Stretch local = steps[k].reversed ? Stretch{e.length - (b - from), e.length - (a - from)}
                                                         : Stretch{a - from, b - from};
-                pieces.push_back({{at + local.from, at + local.to}, s.at((a + b) / 2 - turn)});
+                shape.straights.push_back({{walk.offsets[k] + local.from, walk.offsets[k] + local.to}, s.at((a + b) / 2 - turn)});
             }
         }
     }
+    return shape;
+}
+
+// A face of several contours by the size class its box and area fit: its
+// bridges on its straight stretches off those it avoids, spread round its box's
+// centre as a part's are.
+ContourPlan::RingPlan ContourPlan::sizeRing(const FaceGraph& graph, const FaceGraph::Ring& ring) {
+    const std::span<const RingStep> steps = graph.stepsOf(ring);
+    const std::uint32_t firstContour = edgeContour_[steps.front().edge];
+    const BridgeSettings& settings = settingsOf(firstContour);
+    const RingWalk walk = walkRing(graph, ring);
+    const RingShape shape = shapeOfRing(steps, walk);
+    const Box& box = shape.box;
     RingPlan result;
     result.byHand = walk.byHand;
     const SizeClass* c = classOf(settings.sizes, box.high.x - box.low.x, box.high.y - box.low.y, ring.area);
-    addTimes(partsByClass_[c ? static_cast<std::size_t>(c - settings.sizes.data()) + 1 : 0], 1, placed(edgeContour_[steps.front().edge]));
+    addTimes(partsByClass_[c ? static_cast<std::size_t>(c - settings.sizes.data()) + 1 : 0], 1, placed(firstContour));
     if (!c || c->bridges == 0) {
         result.free = true;
         return result;
@@ -191,11 +193,11 @@ ContourPlan::RingPlan ContourPlan::sizeRing(const FaceGraph& graph, const FaceGr
     const double width = gapWidth(own);
     int n = c->bridges;
     while (n > 0 && n * width > walk.total / 4) --n;
-    addTimes(overQuarter_, static_cast<std::uint64_t>(c->bridges - n), placed(edgeContour_[steps.front().edge]));
+    addTimes(overQuarter_, static_cast<std::uint64_t>(c->bridges - n), placed(firstContour));
     if (n == 0) return result;
     const Vec2 centre{(box.low.x + box.high.x) / 2, (box.low.y + box.high.y) / 2};
     std::vector<Candidate> candidates;
-    for (const Piece& p : pieces) {
+    for (const RingStraight& p : shape.straights) {
         const double room = p.along.to - p.along.from;
         const bool avoided = std::any_of(walk.avoid.begin(), walk.avoid.end(), [&](const Stretch& t) {
             return t.from < p.along.to && t.to > p.along.from;
