@@ -66,7 +66,8 @@ private:
     std::int64_t row(double y) const { return index(y - originY_); }
     std::int64_t column(double x) const { return index(x - originX_); }
     std::int64_t index(double offset) const {
-        return static_cast<std::int64_t>(std::clamp(std::floor(offset / cell_), 0.0, static_cast<double>(side_ - 1)));
+        const double at = std::floor(offset / cell_);
+        return at > 0 ? static_cast<std::int64_t>(std::min(at, static_cast<double>(side_ - 1))) : 0;
     }
     double originX_ = 0, originY_ = 0, cell_ = 1, margin_ = 0;
     std::int64_t side_ = 1;
