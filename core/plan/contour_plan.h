@@ -109,7 +109,7 @@ private:
     std::uint32_t space_ = 0;
 };
 
-struct StraightPolylines;  // the polylines straight all along, by their segments
+class StraightPolylines;  // the polylines straight all along, by their segments
 
 // A contour named by what a person sees in the drawing: "the LINE contour on layer
 // CUT at (0, 5), 40 long (handles 2A, 2B)".

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <span>
 #include <unordered_map>
 
 #include "contour_plan.h"
@@ -25,16 +24,18 @@ struct Segment {
 // cell that holds their crossing.
 class SegmentGrid {
 public:
-    SegmentGrid(std::span<const Segment> segments, double tolerance) : margin_(tolerance) {
+    template <typename SegmentOf>
+    SegmentGrid(std::size_t count, SegmentOf segmentOf, double tolerance) : margin_(tolerance) {
         double lowX = 1e300, lowY = 1e300, highX = -1e300, highY = -1e300;
-        for (const Segment& s : segments) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const Segment s = segmentOf(k);
             for (Vec2 p : {s.a, s.b}) {
                 lowX = std::min(lowX, p.x), lowY = std::min(lowY, p.y);
                 highX = std::max(highX, p.x), highY = std::max(highY, p.y);
             }
         }
         originX_ = lowX, originY_ = lowY;
-        side_ = static_cast<std::int64_t>(std::clamp(std::sqrt(static_cast<double>(segments.size())), 1.0, 4096.0));
+        side_ = static_cast<std::int64_t>(std::clamp(std::sqrt(static_cast<double>(count)), 1.0, 4096.0));
         const double span = std::max({highX - lowX, highY - lowY, 1e-300});
         cell_ = std::max(span / static_cast<double>(side_) * (1 + 1e-9), 4 * tolerance);
     }
@@ -98,21 +99,28 @@ std::optional<std::pair<double, double>> crossing(const Segment& p, const Segmen
 void ContourPlan::addCrossings(const ContourCollector& collector, const StraightPolylines& polylines, double tolerance,
                                std::unordered_map<std::uint32_t, std::vector<double>>& cuts) {
     const Members& members = collector.members();
-    std::vector<Segment> segments;
+    // The straight cuts by number: LINEs by their entity's, then the polylines' pieces.
+    std::vector<std::uint32_t> lines;
     for (std::uint32_t i = 0; i < members.size(); ++i) {
         const ContourMember& m = members[i];
-        if (m.kind == CurveKind::Line && !m.closed && m.length > 2 * tolerance) segments.push_back({m.start, m.end, 0, m.length, i});
+        if (m.kind == CurveKind::Line && !m.closed && m.length > 2 * tolerance) lines.push_back(i);
     }
-    for (const StraightPolylines::Piece& piece : polylines.pieces) {
-        if (piece.length > 2 * tolerance) segments.push_back({piece.a, piece.b, piece.from, piece.length, piece.entity});
-    }
-    if (segments.size() < 2) return;
-    const SegmentGrid grid(segments, tolerance);
-    const std::uint64_t budget = 4 * std::uint64_t{segments.size()} + (std::uint64_t{1} << 21);
+    const std::size_t count = lines.size() + polylines.size();
+    const auto segmentOf = [&](std::size_t k) {
+        if (k < lines.size()) {
+            const ContourMember& m = members[lines[k]];
+            return Segment{m.start, m.end, 0, m.length, lines[k]};
+        }
+        const StraightPolylines::Piece piece = polylines.piece(k - lines.size());
+        return Segment{piece.a, piece.b, piece.from, piece.length, piece.entity};
+    };
+    if (count < 2) return;
+    const SegmentGrid grid(count, segmentOf, tolerance);
+    const std::uint64_t budget = 4 * std::uint64_t{count} + (std::uint64_t{1} << 21);
     std::vector<std::uint32_t> first(grid.cells() + 1, 0);
     std::uint64_t listed = 0;
-    for (const Segment& s : segments) {
-        grid.cellsOf(s, [&](std::size_t c) {
+    for (std::size_t k = 0; k < count; ++k) {
+        grid.cellsOf(segmentOf(k), [&](std::size_t c) {
             ++first[c + 1];
             return ++listed <= budget;
         });
@@ -125,9 +133,9 @@ void ContourPlan::addCrossings(const ContourCollector& collector, const Straight
         first[c] += first[c - 1];
     }
     std::vector<std::uint32_t> listedIn(first.back()), next(first.begin(), first.end() - 1);
-    for (std::uint32_t k = 0; k < segments.size(); ++k) {
-        grid.cellsOf(segments[k], [&](std::size_t c) {
-            listedIn[next[c]++] = k;
+    for (std::size_t k = 0; k < count; ++k) {
+        grid.cellsOf(segmentOf(k), [&](std::size_t c) {
+            listedIn[next[c]++] = static_cast<std::uint32_t>(k);
             return true;
         });
     }
@@ -139,9 +147,9 @@ void ContourPlan::addCrossings(const ContourCollector& collector, const Straight
     };
     for (std::size_t c = 0; c + 1 < first.size(); ++c) {
         for (std::uint32_t i = first[c]; i < first[c + 1]; ++i) {
-            const Segment& p = segments[listedIn[i]];
+            const Segment p = segmentOf(listedIn[i]);
             for (std::uint32_t j = i + 1; j < first[c + 1]; ++j) {
-                const Segment& q = segments[listedIn[j]];
+                const Segment q = segmentOf(listedIn[j]);
                 if (members[p.entity].layer != members[q.entity].layer) continue;
                 const auto at = crossing(p, q, tolerance);
                 // A pair listed in several cells is cut in the one that holds its crossing.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_map>
 
@@ -160,7 +161,7 @@ std::vector<std::uint32_t> ContourPlan::addTees(const ContourCollector& collecto
         if (m.kind == CurveKind::Line && !m.closed && m.length > 2 * tolerance) {
             within = walk(i, m.start, m.end, 0, m.length);
         } else if (m.kind == CurveKind::LwPolyline || m.kind == CurveKind::Polyline) {
-            for (const auto& piece : polylines.of(i)) within = within && walk(i, piece.a, piece.b, piece.from, piece.length);
+            for (const auto piece : polylines.of(i)) within = within && walk(i, piece.a, piece.b, piece.from, piece.length);
         }
         if (!within) {
             looseEnds_ = {};
@@ -228,18 +229,18 @@ void ContourPlan::splitEdges(const ContourCollector& collector, const StraightPo
             return placements_[e].reversed ? members[e].length - into : into;
         };
         // The straight piece of a straight polyline that holds a place along it, if any.
-        const auto pieceAt = [&](std::uint32_t e, double own) -> const StraightPolylines::Piece* {
-            for (const auto& piece : polylines.of(e)) {
-                if (own >= piece.from && own <= piece.from + piece.length) return &piece;
+        const auto pieceAt = [&](std::uint32_t e, double own) -> std::optional<StraightPolylines::Piece> {
+            for (const auto piece : polylines.of(e)) {
+                if (own >= piece.from && own <= piece.from + piece.length) return piece;
             }
-            return nullptr;
+            return std::nullopt;
         };
         const auto pointAt = [&](double s) {
             const std::uint32_t e = entityAt(s);
             const double into = s - placements_[e].offset, len = members[e].length;
             if (!(into > 0)) return entry(e);
             if (into >= len) return exit(e);
-            if (const auto* piece = pieceAt(e, ownAt(e, s))) {
+            if (const auto piece = pieceAt(e, ownAt(e, s))) {
                 const double t = piece->length > 0 ? (ownAt(e, s) - piece->from) / piece->length : 0;
                 return Vec2{piece->a.x + (piece->b.x - piece->a.x) * t, piece->a.y + (piece->b.y - piece->a.y) * t};
             }
@@ -249,7 +250,7 @@ void ContourPlan::splitEdges(const ContourCollector& collector, const StraightPo
         // The way the contour runs at a place inside an entity (its segment's, on a polyline).
         const auto wayAt = [&](std::uint32_t e, double s, bool leavingIt) {
             const double into = s - placements_[e].offset;
-            const auto* piece = into > 0 && into < members[e].length ? pieceAt(e, ownAt(e, s)) : nullptr;
+            const auto piece = into > 0 && into < members[e].length ? pieceAt(e, ownAt(e, s)) : std::nullopt;
             if (!piece) return leavingIt ? leaving(e) : arriving(e);
             const double way = std::atan2(piece->b.y - piece->a.y, piece->b.x - piece->a.x);
             return placements_[e].reversed ? way + kHalfTurn : way;
@@ -288,7 +289,7 @@ void ContourPlan::splitEdges(const ContourCollector& collector, const StraightPo
                     if (const auto pieces = polylines.of(e); !pieces.empty()) {
                         // A straight polyline by its vertices, those within the edge in its way.
                         std::vector<std::pair<double, Vec2>> vertices;
-                        for (const auto& piece : pieces) {
+                        for (const auto piece : pieces) {
                             const double end = piece.from + piece.length;
                             // Where the contour leaves the piece: at its end, or at its start walked backwards.
                             const double place = start + (placements_[e].reversed ? members[e].length - piece.from : end);
