@@ -338,6 +338,28 @@ TEST(SharedCuts, ManyOnOneLineStayLinear) {
     EXPECT_TRUE(std::none_of(apart.begin(), apart.end(), [](const SharedStretch& s) { return s.entity == 0; }));
 }
 
+// Found on several threads, in runs, the stretches come out as on one.
+TEST(SharedCuts, TheSameOnAnyThreads) {
+    SharedCuts cuts;
+    std::uint64_t seed = 7;
+    const auto next = [&] {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0;
+    };
+    // Short LINEs along a few long ones, some of them twice: every run meets others.
+    for (std::uint32_t k = 0; k < 20000; ++k) {
+        const double y = std::floor(next() * 8), x = std::floor(next() * 1000);
+        cuts.add({x, y}, {x + 1 + std::floor(next() * 5), y}, k, 0, 0);
+    }
+    const auto fields = [](const SharedStretch& s) {
+        return std::tuple(s.entity, s.other, s.span.from, s.span.to, s.otherAt, s.sameWay);
+    };
+    const std::vector<SharedStretch> one = cuts.find(1e-6, 1), four = cuts.find(1e-6, 4);
+    ASSERT_GT(one.size(), 20000u);
+    ASSERT_EQ(one.size(), four.size());
+    for (std::size_t k = 0; k < one.size(); ++k) EXPECT_EQ(fields(one[k]), fields(four[k])) << k;
+}
+
 // Each LWPOLYLINE's ends in the output, rounded, in order.
 std::vector<std::array<std::pair<double, double>, 2>> polylineEnds(const std::string& output) {
     std::vector<std::vector<std::pair<double, double>>> points;

@@ -177,7 +177,8 @@ Joins joins(const Members& members, double tolerance) {
 
 // Chains of entities through the points where exactly two ends meet; a point
 // where three or more meet is a branch point, and the chains stop there.
-ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings& settings, double tolerance)
+ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings& settings, double tolerance,
+                         unsigned threads)
     : settings_{settings}, placements_(collector.members().size()) {
     std::map<double, std::uint32_t> atScales{{1.0, 0}};
     for (const Shown& shown : collector.shown()) {
@@ -227,7 +228,7 @@ ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings
     }
     meets_ = {};
     if (settings.bySize()) addStraights(collector);
-    if (settings.contours && settings.avoidSharedCuts) addShared(collector, tolerance);
+    if (settings.contours && settings.avoidSharedCuts) addShared(collector, tolerance, threads);
     if (settings.handEdits && !settings.handEdits->locked.empty()) applyEdits(*settings.handEdits, collector, 1e-9 * collector.extent());
     holdThroughShared();
     planFaces(collector, tolerance);
@@ -244,14 +245,14 @@ void ContourCollector::enterSpace(std::string_view block) {
 // the way, each place as far along both from where they start (either way, any
 // start on a closed one), is a copy of it: it takes its gaps at the same places,
 // so that both hold, and the stretches the two share are free for them.
-void ContourPlan::addShared(const ContourCollector& collector, double tolerance) {
+void ContourPlan::addShared(const ContourCollector& collector, double tolerance, unsigned threads) {
     const Members& members = collector.members();
     const auto along = [&](std::uint32_t entity, double at) {
         const Placement& p = placements_[entity];
         return p.offset + (p.reversed ? members[entity].length - at : at);
     };
     std::vector<Met> met;
-    for (const SharedStretch& s : collector.sharedCuts().find(tolerance)) {
+    for (const SharedStretch& s : collector.sharedCuts().find(tolerance, threads)) {
         const double from = along(s.entity, s.span.from), to = along(s.entity, s.span.to);
         const bool oneWay = s.sameWay == (placements_[s.entity].reversed == placements_[s.other].reversed);
         const double there = along(s.other, s.otherAt);

@@ -122,7 +122,8 @@ std::string nameOf(const ContourIdentity& id);
 // planned again when an entity asks, so long drawings stay small.
 class ContourPlan {
 public:
-    ContourPlan(const ContourCollector& collector, const BridgeSettings& settings, double tolerance);
+    // `threads`: how many the search for stretches cut twice may work on.
+    ContourPlan(const ContourCollector& collector, const BridgeSettings& settings, double tolerance, unsigned threads = 1);
 
     // The pieces of entity i, `length` long, in its own length; nullopt when it
     // stays whole. An empty list: the entity lies wholly in a gap.
@@ -256,7 +257,7 @@ private:
         bool oneWay = true;
         double shift = 0;
     };
-    void addShared(const ContourCollector& collector, double tolerance);
+    void addShared(const ContourCollector& collector, double tolerance, unsigned threads);
     std::vector<std::vector<std::uint32_t>> entitiesByContour() const;
     ContourIdentity identityOf(std::uint32_t contour, const std::vector<std::uint32_t>& entities,
                                const ContourCollector& collector, const std::vector<std::string>& layers) const;

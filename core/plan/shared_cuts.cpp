@@ -5,6 +5,9 @@
 #include <optional>
 #include <tuple>
 
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
+
 namespace talvor {
 namespace {
 
@@ -45,10 +48,15 @@ public:
         for (std::size_t k = 0; k < placed.size(); ++k) reach_[size_ + k] = placed[k].to;
         for (std::size_t k = size_; k-- > 1;) reach_[k] = std::max(reach_[2 * k], reach_[2 * k + 1]);
     }
+    struct Node {
+        std::size_t index, from, to;
+    };
+    // What a search keeps from query to query: each thread's own.
+    using Scratch = std::vector<Node>;
     // Each of placed[lo, hi) that reaches `atLeast`, in order. A short run is
     // walked; a long one is searched.
     template <typename Take>
-    void each(std::size_t lo, std::size_t hi, double atLeast, Take take) const {
+    void each(std::size_t lo, std::size_t hi, double atLeast, Scratch& waiting_, Take take) const {
         constexpr std::size_t kWalked = 64;
         if (hi - lo <= kWalked) {
             for (std::size_t k = lo; k < hi; ++k) {
@@ -73,13 +81,9 @@ public:
     }
 
 private:
-    struct Node {
-        std::size_t index, from, to;
-    };
     const std::vector<Placed>& placed_;
     std::size_t size_ = 1;
     std::vector<double> reach_;
-    mutable std::vector<Node> waiting_;  // the search's own, kept from query to query
 };
 
 // Many copies of one segment would meet each other in pairs without end: past
@@ -112,7 +116,7 @@ void SharedCuts::add(Vec2 a, Vec2 b, std::uint32_t entity, double offset, std::u
     segments_.push_back({a, b, offset, entity, space});
 }
 
-std::vector<SharedStretch> SharedCuts::find(double tolerance) const {
+std::vector<SharedStretch> SharedCuts::find(double tolerance, unsigned threads) const {
     std::vector<SharedStretch> out;
     if (segments_.size() < 2 || !(tolerance > 0)) return out;
     // Distances from the middle of the drawing, so that they stay small.
@@ -169,10 +173,11 @@ std::vector<SharedStretch> SharedCuts::find(double tolerance) const {
     });
     std::erase_if(placed, [&](const Placed& p) { return firstCopy[p.segment] != p.segment; });
     const ReachTree reach(placed);
-    for (std::uint32_t k = 0; k < segments_.size(); ++k) {
+    // What segment k meets of the others, into `into`.
+    const auto meet = [&](std::uint32_t k, ReachTree::Scratch& scratch, std::vector<SharedStretch>& into) {
         const Segment& q = segments_[k];
         const auto line = lineOf(q);
-        if (!line) continue;
+        if (!line) return;
         const double length = distance(q.a, q.b);
         const Vec2 u{(q.b.x - q.a.x) / length, (q.b.y - q.a.y) / length}, n{-u.y, u.x};
         // The bin's neighbours on the sides the segment lies nearer to.
@@ -206,7 +211,7 @@ std::vector<SharedStretch> SharedCuts::find(double tolerance) const {
                 // bins' directions may differ by along it.
                 const double reachBack = std::min(ta, tb) - tolerance - 1e-6 * (length + tolerance);
                 reach.each(static_cast<std::size_t>(first - placed.begin()), static_cast<std::size_t>(last - placed.begin()),
-                           reachBack, [&](const Placed& c) {
+                           reachBack, scratch, [&](const Placed& c) {
                     const Segment& o = segments_[c.segment];
                     if (c.segment == k || o.space != q.space) return;
                     // The other segment along this one, and beside it.
@@ -219,11 +224,31 @@ std::vector<SharedStretch> SharedCuts::find(double tolerance) const {
                     const auto side = [&](double t) { return e1 + (t - t1) / (t2 - t1) * (e2 - e1); };
                     if (!(std::abs(side(low)) <= tolerance && std::abs(side(high)) <= tolerance)) return;
                     const bool sameWay = t2 > t1;
-                    out.push_back({q.entity, o.entity, {q.offset + low, q.offset + high},
-                                   o.offset + std::abs(low - t1), sameWay});
+                    into.push_back({q.entity, o.entity, {q.offset + low, q.offset + high},
+                                    o.offset + std::abs(low - t1), sameWay});
                 });
             }
         }
+    };
+    // In runs of segments, on the threads given; the runs' finds in the runs' order.
+    constexpr std::size_t kRun = 4096;
+    std::vector<std::vector<SharedStretch>> found((segments_.size() + kRun - 1) / kRun);
+    const auto meetRun = [&](std::size_t r) {
+        ReachTree::Scratch scratch;
+        const auto end = static_cast<std::uint32_t>(std::min(segments_.size(), (r + 1) * kRun));
+        for (auto k = static_cast<std::uint32_t>(r * kRun); k < end; ++k) meet(k, scratch, found[r]);
+    };
+    if (threads > 1 && found.size() > 1) {
+        tbb::task_arena arena(static_cast<int>(threads));
+        arena.execute([&] {
+            tbb::parallel_for(std::size_t{0}, found.size(), meetRun);
+        });
+    } else {
+        for (std::size_t r = 0; r < found.size(); ++r) meetRun(r);
+    }
+    for (auto& run : found) {
+        out.insert(out.end(), run.begin(), run.end());
+        run = {};
     }
     // The first of many copies meets each of the others, which it finds no more.
     for (std::uint32_t k = 0; k < segments_.size(); ++k) {

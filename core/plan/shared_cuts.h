@@ -30,7 +30,7 @@ public:
     void add(Vec2 a, Vec2 b, std::uint32_t entity, double offset, std::uint32_t space);
     // Every stretch of a segment that another segment covers to within
     // `tolerance` (ends and sides), longer than the tolerance; by entity.
-    std::vector<SharedStretch> find(double tolerance) const;
+    std::vector<SharedStretch> find(double tolerance, unsigned threads = 1) const;
     std::size_t bytes() const { return segments_.size() * sizeof(Segment); }
 
     struct Segment {

@@ -67,7 +67,7 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
         return ConversionError{ErrorKind::GapTooNarrow, std::string(fileName), 0,
                                narrowGapDetail(inDrawing, collector.extent())};
     }
-    plan.emplace(collector, inDrawing, tolerance);
+    plan.emplace(collector, inDrawing, tolerance, threads);
     if (memory) *memory = collector.bytes() + plan->bytes();
     if (!plan->editFault().empty()) {
         // The plan is what to mend, where the plan came from a file.

@@ -31,8 +31,8 @@ std::optional<ConversionError> scanMaxHandle(PairReader& in, const BridgeSetting
                                              const ContourPlan* contours = nullptr);
 
 // With contours joined, a pass before the others: it reads what joining needs and
-// plans every contour's bridges; holes are found on `threads` threads (1: the
-// caller's alone). `in` is back at the top afterwards.
+// plans every contour's bridges; stretches cut twice and holes are found on
+// `threads` threads (1: the caller's alone). `in` is back at the top afterwards.
 std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings& settings,
                                             std::string_view fileName, std::optional<ContourPlan>& plan,
                                             std::size_t* memory = nullptr, const PlacedBlocks* blocks = nullptr,
