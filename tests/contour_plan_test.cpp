@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <tuple>
 
 #include "curve_shape.h"
 #include "dxf_builder.h"
