@@ -92,6 +92,33 @@ TEST(ContourPlan, LayersAndBranchesSplitContours) {
     EXPECT_EQ(ContourPlan(t, joining(), 1e-6).contours(), 3u);
 }
 
+// Joined on several threads, entities make the same contours as on one: chains
+// of short LINEs, some meeting three at a point, some closing.
+TEST(ContourPlan, TheSameOnAnyThreads) {
+    ContourCollector c;
+    std::uint64_t seed = 11;
+    const auto next = [&] {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0;
+    };
+    for (int chain = 0; chain < 1000; ++chain) {
+        Vec2 at{std::floor(next() * 200), std::floor(next() * 200)};
+        const Vec2 start = at;
+        for (int k = 0; k < 10; ++k) {
+            const Vec2 to = k == 9 && chain % 3 == 0 ? start : Vec2{at.x + std::floor(next() * 3) - 1, at.y + 1};
+            c.add(at, to, distance(at, to), false, "CUT");
+            at = to;
+        }
+    }
+    const ContourPlan one(c, joining(), 1e-6, 1), four(c, joining(), 1e-6, 4);
+    ASSERT_EQ(one.contours(), four.contours());
+    for (std::size_t e = 0; e < c.members().size(); ++e) {
+        ASSERT_EQ(one.contourOf(e), four.contourOf(e)) << e;
+        ASSERT_EQ(one.offsetOf(e), four.offsetOf(e)) << e;
+        ASSERT_EQ(one.reversedIn(e), four.reversedIn(e)) << e;
+    }
+}
+
 // Ends that meet across the corner of a grid cell, in each direction and in
 // either order: the sweep must look into the neighbouring column both ways.
 TEST(ContourPlan, EndsMeetAcrossCellCorners) {

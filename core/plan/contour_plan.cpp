@@ -8,6 +8,10 @@
 #include <tuple>
 #include <unordered_map>
 
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/parallel_sort.h>
+#include <oneapi/tbb/task_arena.h>
+
 #include "number_text.h"
 #include "saturating_count.h"
 
@@ -122,7 +126,7 @@ struct Met {
 // each meets two at once; a cell holds only a few ends that meet fewer than two
 // of its own, and only those look further. So the work grows with the ends, not
 // with their pairs.
-std::vector<Met> meetNearEnds(const Members& members, double tolerance) {
+std::vector<Met> meetNearEnds(const Members& members, double tolerance, unsigned threads) {
     const EndGrid grid(members, tolerance);
     std::vector<End> ends;
     ends.reserve(2 * members.size());
@@ -134,10 +138,10 @@ std::vector<Met> meetNearEnds(const Members& members, double tolerance) {
             ends.push_back({members[i].layer, grid.x(p.x), grid.y(p.y), id});
         }
     }
-    std::sort(ends.begin(), ends.end(), byCell);
     constexpr int kAround[9][2] = {{0, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 0}, {-1, 1}, {1, -1}, {1, 0}, {1, 1}};
     std::vector<Met> met(2 * members.size());
-    for (const End& e : ends) {
+    // Each end settles its own: the order they are taken in, or their order within a cell, changes nothing.
+    const auto meet = [&](const End& e) {
         Met& m = met[e.id];
         const Vec2 p = endPoint(members, e.id);
         for (const auto& [dx, dy] : kAround) {
@@ -150,6 +154,18 @@ std::vector<Met> meetNearEnds(const Members& members, double tolerance) {
                 if (m.count++ == 0) m.other = k->id;
             }
         }
+    };
+    if (threads > 1) {
+        tbb::task_arena arena(static_cast<int>(threads));
+        arena.execute([&] {
+            tbb::parallel_sort(ends.begin(), ends.end(), byCell);
+            tbb::parallel_for(std::size_t{0}, ends.size(), std::size_t{4096}, [&](std::size_t from) {
+                for (std::size_t k = from; k < std::min(ends.size(), from + 4096); ++k) meet(ends[k]);
+            });
+        });
+    } else {
+        std::sort(ends.begin(), ends.end(), byCell);
+        for (const End& e : ends) meet(e);
     }
     return met;
 }
@@ -162,8 +178,8 @@ struct Joins {
     std::vector<bool> meets;
 };
 
-Joins joins(const Members& members, double tolerance) {
-    const std::vector<Met> met = meetNearEnds(members, tolerance);
+Joins joins(const Members& members, double tolerance, unsigned threads) {
+    const std::vector<Met> met = meetNearEnds(members, tolerance, threads);
     Joins out{std::vector<std::uint32_t>(met.size(), kNone), std::vector<bool>(met.size(), false)};
     for (std::uint32_t id = 0; id < met.size(); ++id) {
         const Met& m = met[id];
@@ -189,7 +205,7 @@ ContourPlan::ContourPlan(const ContourCollector& collector, const BridgeSettings
     }
     const auto& members = collector.members();
     // Without joining (holes are wanted, contours not) every entity is its own contour.
-    Joins joined = settings.contours ? joins(members, tolerance) : Joins{std::vector<std::uint32_t>(2 * members.size(), kNone), {}};
+    Joins joined = settings.contours ? joins(members, tolerance, threads) : Joins{std::vector<std::uint32_t>(2 * members.size(), kNone), {}};
     const std::vector<std::uint32_t>& partner = joined.partner;
     // Contours that meet others at both ends are the edges of the graph of faces.
     if (collector.directions().size() == members.size()) meets_ = std::move(joined.meets);

@@ -122,7 +122,7 @@ std::string nameOf(const ContourIdentity& id);
 // planned again when an entity asks, so long drawings stay small.
 class ContourPlan {
 public:
-    // `threads`: how many the search for stretches cut twice may work on.
+    // `threads`: how many the searches for ends that meet and for stretches cut twice may work on.
     ContourPlan(const ContourCollector& collector, const BridgeSettings& settings, double tolerance, unsigned threads = 1);
 
     // The pieces of entity i, `length` long, in its own length; nullopt when it

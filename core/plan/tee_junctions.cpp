@@ -94,6 +94,8 @@ private:
 // The junctions the ends of contours miss: free ends on the sides of straight
 // cuts, and straight cuts that cross; the contours they cut become edges.
 void ContourPlan::addJunctions(const ContourCollector& collector, double tolerance) {
+    // Only joined contours are edges, and only with the ways they leave their ends.
+    if (!settings_.front().contours || collector.directions().size() != collector.members().size()) return;
     const StraightPolylines polylines(collector, tolerance);
     std::unordered_map<std::uint32_t, std::vector<double>> cuts;
     std::vector<std::uint32_t> contours = addTees(collector, polylines, tolerance, cuts);
