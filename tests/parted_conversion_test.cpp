@@ -86,6 +86,15 @@ protected:
                 EXPECT_EQ(b.leftAlone, a.leftAlone) << where;
                 EXPECT_EQ(b.longestCutAt, a.longestCutAt) << where;
                 EXPECT_EQ(b.units, a.units) << where;
+                EXPECT_EQ(b.bridgesOnSharedCuts, a.bridgesOnSharedCuts) << where;
+                EXPECT_EQ(b.holesSkipped, a.holesSkipped) << where;
+                EXPECT_EQ(b.partsUnbridged, a.partsUnbridged) << where;
+                EXPECT_EQ(b.falls.total(), a.falls.total()) << where;
+                EXPECT_EQ(b.falls.firstAt.has_value(), a.falls.firstAt.has_value()) << where;
+                if (a.falls.firstAt && b.falls.firstAt) {
+                    EXPECT_EQ(b.falls.firstAt->x, a.falls.firstAt->x) << where;
+                    EXPECT_EQ(b.falls.firstAt->y, a.falls.firstAt->y) << where;
+                }
             }
         }
     }
@@ -155,11 +164,26 @@ TEST_F(PartedConversionTest, WritesTheBytesOfOnePassAtEveryCut) {
     everything.cornerClearance = 10;
     everything.kerf = 0.5;
     everything.layers = LayerFilter({"CUT*", "HOLES"}, {});
+    // Planned for the whole drawing first, then cut in parts where the plan says.
+    BridgeSettings contours;
+    contours.kinds = CurveKinds::all();
+    contours.contours = true;
+    contours.thresholds = {100, 300, 900, 2000, 4000};
+    BridgeSettings holes = contours;
+    holes.skipHoles = true;
+    BridgeSettings bySize = contours;
+    bySize.rule = BridgeRule::Size;
+    std::string why;
+    bySize.sizes = *parseSizeClasses("400x400:2,1000x600:1", why);
     for (const char* end : {"\r\n", "\n", "\r"}) {
         const fs::path input = write("mixed.dxf", mixedDrawing(random, end, 300));
         expectSameAtEveryCut(input, lines, std::string("lines, ends ") + (end[1] ? "CRLF" : end[0] == '\n' ? "LF" : "CR"));
         expectSameAtEveryCut(input, everything, "every kind");
     }
+    const fs::path mixed = write("mixed.dxf", mixedDrawing(random, "\r\n", 300));
+    expectSameAtEveryCut(mixed, contours, "contours");
+    expectSameAtEveryCut(mixed, holes, "contours, holes skipped");
+    expectSameAtEveryCut(mixed, bySize, "by size");
     // Written at once on the header's seed, and written again where the seed is kept high.
     for (const Seed seed : {Seed::Exact, Seed::Loose}) {
         const fs::path input = write("seeded.dxf", mixedDrawing(random, "\r\n", 300, seed));
@@ -352,6 +376,9 @@ TEST_F(PartedConversionTest, AReportIsWrittenAlikeInParts) {
 TEST_F(PartedConversionTest, RealDrawingsAreCutAlike) {
     BridgeSettings all;
     all.kinds = CurveKinds::all();
+    BridgeSettings contours = all;
+    contours.contours = true;
+    contours.skipHoles = true;
     std::vector<fs::path> drawings;
     for (const char* folder : {TALVOR_TEST_FIXTURES, TALVOR_CURVE_FIXTURES, TALVOR_FUZZ_SEEDS, TALVOR_REALWORLD}) {
         if (!fs::is_directory(folder)) continue;
@@ -362,14 +389,18 @@ TEST_F(PartedConversionTest, RealDrawingsAreCutAlike) {
     ASSERT_GT(drawings.size(), 20u);
     std::size_t parts = 0;
     for (const fs::path& drawing : drawings) {
-        const Outcome whole = convert(drawing, all, 1, ConversionRun::kPartSize);
-        const Outcome parted = convert(drawing, all, 4, 256);
-        ASSERT_EQ(parted.error.has_value(), whole.error.has_value()) << drawing;
-        if (whole.error) {
-            EXPECT_EQ(parted.error->text(), whole.error->text()) << drawing;
-        } else {
-            EXPECT_TRUE(parted.output == whole.output) << drawing;
-            parts += parted.parts;
+        for (const BridgeSettings* settings : {&all, &contours}) {
+            const Outcome whole = convert(drawing, *settings, 1, ConversionRun::kPartSize);
+            const Outcome parted = convert(drawing, *settings, 4, 256);
+            const std::string what = drawing.string() + (settings == &all ? "" : ", contours");
+            ASSERT_EQ(parted.error.has_value(), whole.error.has_value()) << what;
+            if (whole.error) {
+                EXPECT_EQ(parted.error->text(), whole.error->text()) << what;
+            } else {
+                EXPECT_TRUE(parted.output == whole.output) << what;
+                EXPECT_EQ(parted.stats.falls.total(), whole.stats.falls.total()) << what;
+                if (settings == &all) parts += parted.parts;
+            }
         }
     }
     // Other programs' drawings are large enough to be cut into many parts each;

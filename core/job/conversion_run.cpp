@@ -10,8 +10,10 @@
 #include "conversion.h"
 #include "file_identity.h"
 #include "file_io.h"
+#include "handle_scan.h"
 #include "one_pass_conversion.h"
 #include "output_file.h"
+#include "part_run.h"
 #include "parted_conversion.h"
 #include "preview_svg.h"
 #include "run_report.h"
@@ -125,9 +127,12 @@ std::optional<ConversionError> ConversionRun::run() {
 // Parts pay on a file of several of them and on two threads or more (on two only
 // where there is bridging to share), and need decisions that stay within an
 // entity and no observer told in the file's order.
+// A plan of contours is made first; then parts take no report and save no plan.
 bool ConversionRun::convertsInParts(std::uint64_t size) const {
+    const bool plain = !settings_.plansContours() ||
+                       (report_.empty() && savePlan_.empty() && !settings_.handEdits && !settings_.tellsContours);
     return threadsFor(threads_) >= kLeastThreads && size >= 4 * partSize_ && PartedConversion::suits(settings_) && !dryRun_ &&
-           preview_.empty() && observers_.empty();
+           preview_.empty() && observers_.empty() && plain;
 }
 
 // False when the drawing is to be converted whole after all; else `fault` says how the parts went.
@@ -135,6 +140,14 @@ bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string
                                    std::optional<ConversionError>& fault) {
     PartedConversion parts(fd, size, settings_, inputName, threads_, partSize_);
     const auto keepGoing = [this](std::uint64_t done, std::uint64_t total) { return !progress_ || progress_(done, total); };
+    // The plan reads the whole drawing first; where it fails, the single pass fails the same way and says so.
+    std::optional<ContourPlan> contours;
+    if (settings_.plansContours()) {
+        RangeSource whole(fd, 0, size);
+        PairReader reader(whole);
+        if (planContours(reader, settings_, inputName, contours, nullptr, nullptr, threadsFor(threads_), true)) return false;
+        parts.setContourPlan(&*contours);
+    }
     if (!parts.prepare()) return false;
     const std::string outputName = outputNamed(output_);
     std::optional<OutputFile> output;
@@ -174,6 +187,7 @@ bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string
         return true;
     }
     fault = parts.write(output->sink(), output->mappableFd(), stats_, keepGoing);
+    if (contours) takePlanCounts(stats_, *contours, settings_.contours);
     std::vector<SideOutput> sides;
     if (report) {
         sides.push_back(

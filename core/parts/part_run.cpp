@@ -68,7 +68,7 @@ void addStats(ConversionStats& into, const ConversionStats& part) {
 // above it fails the part, and the new handles are numbered from 1 into slots.
 PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileName, std::uint64_t from,
                 std::uint64_t to, std::uint64_t linesBefore, std::optional<std::uint64_t> lastHandle,
-                std::string buffer, std::optional<std::uint64_t> ceiling, bool report) {
+                std::string buffer, std::optional<std::uint64_t> ceiling, bool report, const ContourPlan* contours) {
     PartRun run;
     RangeSource source(fd, from, to, kSentinel);
     PairReader reader(source, kPartBuffer);
@@ -87,6 +87,10 @@ PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileN
     if (ceiling) tracker.setCeiling(*ceiling);
     if (ceiling && writer) writer->keepSlots(&run.slots);
     passes.setLastHandle(lastHandle.value_or(0));
+    if (contours) {
+        passes.setContourPlan(contours);
+        passes.setFirstEntity(contours->entitiesBefore(from));
+    }
     ReportFragment fragment;
     if (report && writer) passes.setObserver(&fragment);
     run.ok = passes.runEntities();

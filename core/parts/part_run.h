@@ -34,6 +34,8 @@ inline constexpr std::size_t kPartBuffer = std::size_t{32} << 10;
 inline constexpr std::size_t kPartWriteBuffer = std::size_t{16} << 10;
 
 // What one part's pass found.
+class ContourPlan;
+
 struct PartRun {
     bool ok = false;
     bool sectionEnds = false;         // the drawing's own ENDSEC ends the part, not the sentinel
@@ -72,9 +74,11 @@ void addStats(ConversionStats& into, const ConversionStats& part);
 // Reads one part, with `lastHandle` also writes it. With `ceiling`, a handle
 // above it fails the part, and the new handles are numbered from 1 into slots.
 // With `report`, a writing part also tells its entities as the report would.
+// With `contours`, its entities are cut where the drawing's plan says.
 PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileName, std::uint64_t from,
                 std::uint64_t to, std::uint64_t linesBefore, std::optional<std::uint64_t> lastHandle,
-                std::string buffer = {}, std::optional<std::uint64_t> ceiling = std::nullopt, bool report = false);
+                std::string buffer = {}, std::optional<std::uint64_t> ceiling = std::nullopt, bool report = false,
+                const ContourPlan* contours = nullptr);
 
 // Runs `work` on each part index on the workers, a few parts at a time, hands
 // each result to `take` in the parts' order and what that gives to `after` on

@@ -107,9 +107,10 @@ PartedConversion::PartedConversion(int fd, std::uint64_t size, const BridgeSetti
       partSize_(std::max<std::size_t>(partSize, 64)) {}
 
 // Lengths given in another unit than the drawing's go into its units once its
-// header is read, which parts of its ENTITIES section never see.
+// header is read, which parts of its ENTITIES section never see; a block's
+// entities, numbered before model space's, are bridged in the head.
 bool PartedConversion::suits(const BridgeSettings& settings) {
-    return !settings.plansContours() && !settings.blocks && !settings.givenIn;
+    return !settings.blocks && !settings.givenIn;
 }
 
 bool PartedConversion::findHead() {
@@ -202,7 +203,8 @@ bool PartedConversion::scanParts(const KeepGoing& keepGoing) {
         threads_, parts_.size(), [&] { return !ended && whole && !stopped; },
         [&](std::size_t k) {
             const Part& part = parts_[k];
-            return std::pair{k, runPart(fd_, settings_, fileName_, part.from, part.to, firstLine(k), std::nullopt)};
+            return std::pair{k, runPart(fd_, settings_, fileName_, part.from, part.to, firstLine(k), std::nullopt, {},
+                                        std::nullopt, false, plan_)};
         },
         [&](const std::pair<std::size_t, PartRun>& result) {
             const auto& [k, run] = result;
@@ -263,7 +265,7 @@ bool PartedConversion::count(const KeepGoing& keepGoing) { return scanParts(keep
 PartRun PartedConversion::writePart(std::size_t k, std::uint64_t lastHandle) {
     const Part& part = parts_[k];
     return runPart(fd_, settings_, fileName_, part.from, part.to, part.linesBefore, lastHandle, buffers_.take(),
-                   std::nullopt, report_ != nullptr);
+                   std::nullopt, report_ != nullptr, plan_);
 }
 
 std::optional<ConversionError> PartedConversion::takePart(const PartRun& run, ConversionStats& stats,

@@ -18,6 +18,7 @@ namespace talvor {
 
 struct PartRun;  // what one part's pass found
 class ReportWriter;
+class ContourPlan;
 
 // A drawing converted in parts on worker threads, with the bytes a single pass
 // writes. The ENTITIES section is cut into parts that each start with an
@@ -38,8 +39,9 @@ public:
     PartedConversion(int fd, std::uint64_t size, const BridgeSettings& settings, std::string fileName,
                      unsigned threads, std::size_t partSize);
 
-    // Only settings whose decisions stay within an entity can be cut into parts:
-    // joining contours, finding holes or bridging blocks needs the whole drawing.
+    // Only settings whose decisions stay within an entity, or that a plan of the
+    // whole drawing made first decides (contours, holes), can be cut into parts:
+    // bridging blocks, or lengths in another unit than the drawing's, cannot.
     static bool suits(const BridgeSettings& settings);
 
     // Reads the drawing and plans its parts; false when it is to be converted
@@ -70,6 +72,8 @@ public:
     std::size_t parts() const { return parts_.size(); }
     // write() also hands each part's entities to `report`, in the parts' order.
     void setReport(ReportWriter* report) { report_ = report; }
+    // Contours joined, holes found: the drawing's plan, made with its entities' starts.
+    void setContourPlan(const ContourPlan* plan) { plan_ = plan; }
     // Whether plan() ended because it was told to stop.
     bool stopped() const { return stopped_; }
 
@@ -133,6 +137,7 @@ private:
     bool stopped_ = false;
     Buffers buffers_;
     ReportWriter* report_ = nullptr;
+    const ContourPlan* plan_ = nullptr;
 };
 
 }  // namespace talvor

@@ -57,7 +57,7 @@ PartedConversion::OnGuess PartedConversion::writeOnGuess(ByteSink& out, int fd, 
         [&](std::size_t k) {
             const Part& part = parts_[k];
             return std::pair{k, runPart(fd_, settings_, fileName_, part.from, part.to, firstLine(k), 0,
-                                        buffers_.take(), guess.highest)};
+                                        buffers_.take(), guess.highest, false, plan_)};
         },
         [&](std::pair<std::size_t, PartRun> result) {
             auto& [k, run] = result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -65,6 +66,13 @@ public:
              CurveKind kind = CurveKind::Line);
     // Whether each entity's handle is kept, to tell contours as a plan names them.
     void identify() { identifies_ = true; }
+    // Where each entity's record starts in the file (just past its marker), kept
+    // for a drawing converted in parts: each part learns the number of its first.
+    void keepStarts() { keepsStarts_ = true; }
+    void addStart(std::uint64_t offset) {
+        if (keepsStarts_) starts_.push_back(offset);
+    }
+    std::vector<std::uint64_t> takeStarts() { return std::move(starts_); }
     bool identifies() const { return identifies_; }
     void addHandle(std::string_view handle) { handles_.back().assign(handle); }
     const std::deque<std::string>& handles() const { return handles_; }
@@ -105,6 +113,8 @@ private:
     bool identifies_ = false;
     std::deque<std::string> handles_;  // by entity, when identifying
     std::deque<Box> boxes_;            // by entity, when sizing parts or finding holes
+    bool keepsStarts_ = false;
+    std::vector<std::uint64_t> starts_;  // by entity, when kept
     std::unordered_map<std::string, std::uint32_t> spaces_;
     std::uint32_t space_ = 0;
 };
@@ -154,6 +164,12 @@ public:
     // Finding holes: the contour an entity belongs to, whether it is closed, its
     // layer, a point on each closed contour; then which contours are holes.
     std::uint32_t contourOf(std::size_t entity) const { return placements_[entity].contour; }
+    // For a drawing converted in parts: the entities whose records start before
+    // `offset` of the file (those of a part before the one starting there).
+    void setStarts(std::vector<std::uint64_t> starts) { starts_ = std::move(starts); }
+    std::size_t entitiesBefore(std::uint64_t offset) const {
+        return static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin());
+    }
     double offsetOf(std::size_t entity) const { return placements_[entity].offset; }
     bool reversedIn(std::size_t entity) const { return placements_[entity].reversed; }
     bool closedContour(std::uint32_t contour) const { return closed_[contour]; }
@@ -342,6 +358,7 @@ private:
     std::vector<bool> closed_;
     std::vector<std::uint32_t> layers_;  // per contour
     std::vector<HoleFinder::Probe> probes_;
+    std::vector<std::uint64_t> starts_;  // by entity, past its marker, where a drawing is converted in parts
     std::vector<Box> probeBoxes_;  // in the probes' order, where no part sizes keep the boxes
     std::vector<bool> quiet_;  // per contour, once probes are placed
     std::vector<Seam> seams_;  // only where ends differ, so most drawings keep none

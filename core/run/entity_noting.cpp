@@ -96,6 +96,7 @@ std::size_t SectionPasses::noteEntity(Vec2 start, Vec2 end, double length, bool 
         const std::string_view layer = layerSeen_ ? std::string_view(layer_) : "0";
         const std::string inBlock = block_.empty() ? std::string() : "\x01" + block_ + "\x01" + std::string(layer);
         collector_->add(start, end, length, closed, block_.empty() ? layer : std::string_view(inBlock), shown_, recordKind_);
+        collector_->addStart(entityStart_);
         if (collector_->identifies()) collector_->addHandle(handle_);
         // Joined contours meet in a graph whose rings need the ways their entities
         // leave and turn; a hole's probe steps inside by them.

@@ -51,9 +51,11 @@ std::optional<ConversionError> findHoles(PairReader& in, const BridgeSettings& s
 
 std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings& settings,
                                             std::string_view fileName, std::optional<ContourPlan>& plan,
-                                            std::size_t* memory, const PlacedBlocks* blocks, unsigned threads) {
+                                            std::size_t* memory, const PlacedBlocks* blocks, unsigned threads,
+                                            bool forParts) {
     ContourCollector collector;
     if (settings.handEdits || settings.tellsContours) collector.identify();
+    if (forParts) collector.keepStarts();
     SectionPasses passes(in, nullptr, settings, fileName);
     passes.setCollector(&collector);
     passes.setBlocks(blocks);
@@ -68,6 +70,7 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
                                narrowGapDetail(inDrawing, collector.extent())};
     }
     plan.emplace(collector, inDrawing, tolerance, threads);
+    plan->setStarts(collector.takeStarts());
     if (memory) *memory = collector.bytes() + plan->bytes();
     if (!plan->editFault().empty()) {
         // The plan is what to mend, where the plan came from a file.

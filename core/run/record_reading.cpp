@@ -49,6 +49,7 @@ void SectionPasses::copyRecord() {
 // Reads the whole LINE into its record: only its end says whether it is cut geometry.
 bool SectionPasses::bridgeLine() {
     const std::uint64_t startLine = in_.linesRead() - 1;
+    entityStart_ = in_.offset();
     recordKind_ = CurveKind::Line;
     line_.reset();
     record_.clear();
@@ -70,6 +71,7 @@ bool SectionPasses::bridgeLine() {
 bool SectionPasses::bridgeCurve(CurveKind kind) {
     gaps_.other();
     const std::uint64_t startLine = in_.linesRead() - 1;
+    entityStart_ = in_.offset();
     recordKind_ = kind;
     record_.clear();
     // Counting a curve's new handles asks only whether it has one; a POLYLINE's

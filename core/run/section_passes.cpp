@@ -207,27 +207,29 @@ bool SectionPasses::finish(bool ok) {
 
 bool SectionPasses::run() {
     const bool ok = copyHead() && (stats_.noEntitiesSection || (convertEntities() && copyTail()));
-    if (contourPlan_) {
-        if (settings_->contours) {
-            stats_.bridgesMade = contourPlan_->bridges();
-            stats_.bridgesLeftOut = contourPlan_->leftOut();
-            stats_.bridgesOnSharedCuts = contourPlan_->leftOutShared();
-            stats_.bridgesOverQuarter = contourPlan_->overQuarter();
-            stats_.openUnbridged = contourPlan_->openUnbridged();
-            stats_.partsUnbridged = contourPlan_->partsUnbridged();
-            stats_.partsByClass = contourPlan_->partsByClass();
-            // The counts are the plan's; where the first one is, the pass that wrote it saw.
-            PartFalls falls = contourPlan_->falls();
-            falls.firstAt = stats_.falls.firstAt;
-            falls.firstLayer = std::move(stats_.falls.firstLayer);
-            stats_.falls = std::move(falls);
-        }
-        stats_.holesSkipped = contourPlan_->holes();
-        stats_.unmatchedEdits = contourPlan_->unmatchedEdits();
-        stats_.handBridgesMerged = contourPlan_->mergedHandBridges();
-        stats_.allGapContours = contourPlan_->allGapContours();
-    }
+    if (contourPlan_) takePlanCounts(stats_, *contourPlan_, settings_->contours);
     return finish(ok);
+}
+
+void takePlanCounts(ConversionStats& stats, const ContourPlan& plan, bool contours) {
+    if (contours) {
+        stats.bridgesMade = plan.bridges();
+        stats.bridgesLeftOut = plan.leftOut();
+        stats.bridgesOnSharedCuts = plan.leftOutShared();
+        stats.bridgesOverQuarter = plan.overQuarter();
+        stats.openUnbridged = plan.openUnbridged();
+        stats.partsUnbridged = plan.partsUnbridged();
+        stats.partsByClass = plan.partsByClass();
+        // The counts are the plan's; where the first one is, the pass that wrote it saw.
+        PartFalls falls = plan.falls();
+        falls.firstAt = stats.falls.firstAt;
+        falls.firstLayer = std::move(stats.falls.firstLayer);
+        stats.falls = std::move(falls);
+    }
+    stats.holesSkipped = plan.holes();
+    stats.unmatchedEdits = plan.unmatchedEdits();
+    stats.handBridgesMerged = plan.mergedHandBridges();
+    stats.allGapContours = plan.allGapContours();
 }
 
 }  // namespace talvor

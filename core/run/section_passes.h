@@ -24,6 +24,9 @@ namespace talvor {
 
 class HolePass;
 
+// What a run counts from its contours' plan rather than from its passes.
+void takePlanCounts(ConversionStats& stats, const ContourPlan& plan, bool contours);
+
 // The header's handle seed as a writing pass writes it: `text` (the input's,
 // `seed` read from it) as it is, or, where it is not above the last new handle
 // there is, one above that, laid out in `buffer`.
@@ -47,6 +50,8 @@ public:
     void setCollector(ContourCollector* collector) { collector_ = collector; }
     // The passes after it cut each entity where the contours' plan says.
     void setContourPlan(const ContourPlan* plan) { contourPlan_ = plan; }
+    // A pass over part of the ENTITIES section: the number its first bridgeable entity has.
+    void setFirstEntity(std::size_t entity) { contourEntity_ = entity; }
     void setHolePass(HolePass* holes) { holes_ = holes; }
     // The writing pass tells each entity's fate to an observer (a report, a preview).
     void setObserver(RunObserver* observer) { observer_ = observer; }
@@ -203,6 +208,7 @@ private:
     std::optional<InsertReport> inserting_;  // the insert being read, for a view that draws inserts
     std::uint32_t aloneFalls_ = 0;   // closed curves alone told as falling
     std::size_t contourEntity_ = 0;  // the bridgeable entities so far, in the order both passes meet them
+    std::uint64_t entityStart_ = 0;  // where the entity being read starts: just past its marker
     std::string layer_;
     bool layerSeen_ = false;
     std::string handle_;  // of the entity being read, when contours are identified
