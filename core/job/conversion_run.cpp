@@ -16,6 +16,7 @@
 #include "part_run.h"
 #include "parted_conversion.h"
 #include "preview_svg.h"
+#include "progress_source.h"
 #include "run_report.h"
 #include "run_warnings.h"
 #include "temporary_files.h"
@@ -139,13 +140,23 @@ bool ConversionRun::convertsInParts(std::uint64_t size) const {
 bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string& inputName,
                                    std::optional<ConversionError>& fault) {
     PartedConversion parts(fd, size, settings_, inputName, threads_, partSize_);
-    const auto keepGoing = [this](std::uint64_t done, std::uint64_t total) { return !progress_ || progress_(done, total); };
-    // The plan reads the whole drawing first; where it fails, the single pass fails the same way and says so.
+    // The plan's passes over the whole drawing come first in the progress told.
+    const int planPasses = settings_.plansContours() ? (settings_.findsHoles() ? 2 : 1) : 0;
+    const std::uint64_t planned = static_cast<std::uint64_t>(planPasses) * size;
+    const auto keepGoing = [this, planned](std::uint64_t done, std::uint64_t total) {
+        return !progress_ || progress_(planned + done, planned + total);
+    };
+    // Where the plan fails, the single pass fails the same way and says so.
     std::optional<ContourPlan> contours;
-    if (settings_.plansContours()) {
+    if (planPasses > 0) {
         RangeSource whole(fd, 0, size);
-        PairReader reader(whole);
-        if (planContours(reader, settings_, inputName, contours, nullptr, nullptr, threadsFor(threads_), true)) return false;
+        ProgressSource watched(whole, size, planPasses + 2, progress_ ? progress_ : RunProgress([](auto, auto) { return true; }));
+        PairReader reader(watched);
+        if (planContours(reader, settings_, inputName, contours, nullptr, nullptr, threadsFor(threads_), true)) {
+            if (!watched.stopped()) return false;
+            fault = error(ErrorKind::Cancelled, inputName, {});
+            return true;
+        }
         parts.setContourPlan(&*contours);
     }
     if (!parts.prepare()) return false;
@@ -166,6 +177,7 @@ bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string
     }
     if (!counted && !parts.count(keepGoing)) {
         if (!parts.stopped()) return false;
+        parts_ = parts.parts();
         fault = error(ErrorKind::Cancelled, inputName, {});
         return true;
     }

@@ -340,7 +340,10 @@ std::optional<ConversionError> PartedConversion::write(ByteSink& out, int mappab
     std::optional<ConversionError> fault = mappableFd >= 0 ? writePartsInPlace(out, mappableFd, lastHandles, stats, keepGoing)
                                                            : writePartsInOrder(out, lastHandles, stats, keepGoing);
     if (fault) return fault;
-    return writeTail(out, nullptr, stats);
+    if (auto tailFault = writeTail(out, nullptr, stats)) return tailFault;
+    // The tail read too: the whole of the second pass is done.
+    keepGoing(2 * size_, 2 * size_);
+    return std::nullopt;
 }
 
 // The head as the single pass writes it, the new handles after `lastHandle` and the
