@@ -21,6 +21,7 @@
 #include "handle_tracker.h"
 #include "pair_stream.h"
 #include "file_io.h"
+#include "handle_scan.h"
 #include "one_pass_conversion.h"
 #include "parted_conversion.h"
 #include "preview_svg.h"
@@ -191,12 +192,25 @@ void checkPartsOnGuess(int fd, std::size_t size, const BridgeSettings& settings,
 void checkParts(std::string_view input, const BridgeSettings& settings, const std::optional<ConversionError>& whole,
                 const std::string& wholeOutput, const ConversionStats& wholeStats) {
     if (!PartedConversion::suits(settings) || input.size() < 256) return;
+    // A run with contours takes parts only for their bytes: no plan edited or told.
+    if (settings.plansContours() && (settings.handEdits || settings.tellsContours)) return;
     if (whole && whole->kind == ErrorKind::CannotWriteOutput) return;  // the bound of the output, not the input
     const int fd = ::memfd_create("fuzz.dxf", 0);
     check(fd >= 0 && ::write(fd, input.data(), input.size()) == static_cast<ssize_t>(input.size()), "a memory file");
     PartedConversion parts(fd, input.size(), settings, "fuzz.dxf", 3, 64);
     const auto always = [](std::uint64_t, std::uint64_t) { return true; };
-    if (parts.plan(always)) {
+    // Contours are planned over the whole drawing first, what joining needs read in parts, as a run does.
+    std::optional<ContourPlan> contours;
+    bool prepared = parts.prepare();
+    if (prepared && settings.plansContours()) {
+        ContourCollector collector;
+        int units = -1;
+        MemorySource source(input);
+        PairReader reader(source);
+        prepared = parts.collect(collector, units) && !planCollected(reader, settings, "fuzz.dxf", collector, units, contours);
+        if (prepared) parts.setContourPlan(&*contours);
+    }
+    if (prepared && parts.count(always)) {
         check(!whole, "parts convert only what the single pass converts");
         BoundedSink sink;
         ConversionStats stats;
@@ -211,7 +225,7 @@ void checkParts(std::string_view input, const BridgeSettings& settings, const st
         }
     }
     // Within the output's bound only: a guess writes its parts before any fault stops them.
-    if (!whole) checkPartsOnGuess(fd, input.size(), settings, wholeOutput);
+    if (!whole && !settings.plansContours()) checkPartsOnGuess(fd, input.size(), settings, wholeOutput);
     ::close(fd);
 }
 

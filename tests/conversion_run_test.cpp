@@ -130,7 +130,7 @@ TEST_F(ConversionRunTest, ProgressIsToldAndCanStopTheRun) {
         {"contours", contours, 1, 3},
         {"one pass", {}, 1, 1},  // no handles: none to count
         {"parts", {}, 3, 1},
-        {"contours in parts", contours, 3, 3},  // the plan's pass, then the parts counted and written
+        {"contours in parts", contours, 3, 2},  // what joining needs read in parts too, then counted and written
     };
     for (const auto& [name, settings, threads, passes] : runs) {
         for (const bool stop : {false, true}) {

@@ -272,6 +272,22 @@ TEST_F(PartedConversionTest, APartStartingInALongEntityIsCutAfterIt) {
     expectSameAtEveryCut(write("long-entity.dxf", drawing), everything, "an entity of 40 KB");
 }
 
+// Contours planned for parts: a section of LINEs after ENTITIES (blocks defined
+// last) holds nothing the plan numbers, however the parts fall past its start.
+TEST_F(PartedConversionTest, ASectionAfterTheEntitiesIsNoPartOfThePlan) {
+    std::mt19937 random(13);
+    std::string drawing = mixedDrawing(random, "\r\n", 200);
+    test::Dxf blocks;
+    blocks.section("BLOCKS").pair(0, "BLOCK").pair(8, "0").pair(2, "LATE").pair(70, "0").pair(10, "0").pair(20, "0");
+    for (int i = 0; i < 100; ++i) blocks.line(i, 0, i + 0.5, 3);
+    blocks.pair(0, "ENDBLK").endsec();
+    drawing.insert(drawing.find("  0\r\nSECTION\r\n  2\r\nOBJECTS"), blocks.text());
+    BridgeSettings contours;
+    contours.kinds = CurveKinds::all();
+    contours.contours = true;
+    expectSameAtEveryCut(write("blocks-last.dxf", drawing), contours, "blocks after the entities");
+}
+
 // More threads than cores are what was asked for: the same bytes, and no word of
 // the thread library's on standard error.
 TEST_F(PartedConversionTest, MoreThreadsThanCoresSayNothing) {

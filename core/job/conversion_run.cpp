@@ -140,26 +140,29 @@ bool ConversionRun::convertsInParts(std::uint64_t size) const {
 bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string& inputName,
                                    std::optional<ConversionError>& fault) {
     PartedConversion parts(fd, size, settings_, inputName, threads_, partSize_);
-    // The plan's passes over the whole drawing come first in the progress told.
-    const int planPasses = settings_.plansContours() ? (settings_.findsHoles() ? 2 : 1) : 0;
+    // A pass of the plan's over the whole drawing (for holes) comes first in the progress told.
+    const int planPasses = settings_.findsHoles() ? 1 : 0;
     const std::uint64_t planned = static_cast<std::uint64_t>(planPasses) * size;
     const auto keepGoing = [this, planned](std::uint64_t done, std::uint64_t total) {
         return !progress_ || progress_(planned + done, planned + total);
     };
-    // Where the plan fails, the single pass fails the same way and says so.
+    if (!parts.prepare()) return false;
+    // What joining needs is read in parts; where the plan fails, the single pass fails the same way and says so.
     std::optional<ContourPlan> contours;
-    if (planPasses > 0) {
+    if (settings_.plansContours()) {
+        ContourCollector collector;
+        int units = -1;
+        if (!parts.collect(collector, units)) return false;
         RangeSource whole(fd, 0, size);
         ProgressSource watched(whole, size, planPasses + 2, progress_ ? progress_ : RunProgress([](auto, auto) { return true; }));
         PairReader reader(watched);
-        if (planContours(reader, settings_, inputName, contours, nullptr, nullptr, threadsFor(threads_), true)) {
+        if (planCollected(reader, settings_, inputName, collector, units, contours, nullptr, nullptr, threadsFor(threads_))) {
             if (!watched.stopped()) return false;
             fault = error(ErrorKind::Cancelled, inputName, {});
             return true;
         }
         parts.setContourPlan(&*contours);
     }
-    if (!parts.prepare()) return false;
     const std::string outputName = outputNamed(output_);
     std::optional<OutputFile> output;
     bool counted = false;
@@ -199,7 +202,6 @@ bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string
         return true;
     }
     fault = parts.write(output->sink(), output->mappableFd(), stats_, keepGoing);
-    if (contours) takePlanCounts(stats_, *contours, settings_.contours);
     std::vector<SideOutput> sides;
     if (report) {
         sides.push_back(

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <memory>
 #include <thread>
 
+#include "contour_plan.h"
 #include "handle_tracker.h"
 #include "output_windows.h"
 #include "part_run.h"
@@ -123,6 +125,49 @@ bool PartedConversion::findHead() {
     bodyFrom_ = reader.offset();
     bodyLines_ = reader.linesRead();
     highest_ = tracker.highest();
+    units_ = passes.stats().units;
+    return true;
+}
+
+bool PartedConversion::collect(ContourCollector& collector, int& units) {
+    struct Collected {
+        std::size_t part;
+        bool ok, ends;
+        std::shared_ptr<ContourCollector> taken;
+    };
+    bool whole = true, ended = false;
+    std::size_t kept = 0;
+    inOrder(
+        threads_, parts_.size(), [&] { return whole && !ended; },
+        [&](std::size_t k) {
+            const Part& part = parts_[k];
+            auto taken = std::make_shared<ContourCollector>();
+            taken->keepStarts();
+            RangeSource source(fd_, part.from, part.to, kSentinel);
+            PairReader reader(source, kPartBuffer);
+            reader.resumeAfter(k == 0 ? bodyLines_ : 0);
+            HandleTracker tracker;
+            SectionPasses passes(reader, nullptr, settings_, fileName_);
+            passes.setTracker(&tracker);
+            passes.setCollector(taken.get());
+            const bool ok = passes.runEntities() && !tracker.sawSectionStart();
+            const bool ends = ok && reader.offset() != (part.to - part.from) + kSentinel.size();
+            return Collected{k, ok, ends, std::move(taken)};
+        },
+        [&](const Collected& result) {
+            if (!whole || ended) return;  // past the section's end: the tail's
+            if (!result.ok) {
+                whole = false;
+                return;
+            }
+            collector.append(*result.taken, parts_[result.part].from);
+            kept = result.part + 1;
+            ended = result.ends;
+        });
+    units = units_;
+    if (!whole || !ended) return false;
+    // Parts past the section's end hold no entity the plan numbers: none is read as one.
+    parts_.resize(kept);
     return true;
 }
 
@@ -260,7 +305,10 @@ bool PartedConversion::prepare() {
     return true;
 }
 
-bool PartedConversion::count(const KeepGoing& keepGoing) { return scanParts(keepGoing) && scanTail(); }
+// Contours and holes are cut only where the plan of the whole drawing says.
+bool PartedConversion::count(const KeepGoing& keepGoing) {
+    return (plan_ || !settings_.plansContours()) && scanParts(keepGoing) && scanTail();
+}
 
 PartRun PartedConversion::writePart(std::size_t k, std::uint64_t lastHandle) {
     const Part& part = parts_[k];
@@ -341,6 +389,7 @@ std::optional<ConversionError> PartedConversion::write(ByteSink& out, int mappab
                                                            : writePartsInOrder(out, lastHandles, stats, keepGoing);
     if (fault) return fault;
     if (auto tailFault = writeTail(out, nullptr, stats)) return tailFault;
+    if (plan_) takePlanCounts(stats, *plan_, settings_.contours);
     // The tail read too: the whole of the second pass is done.
     keepGoing(2 * size_, 2 * size_);
     return std::nullopt;

@@ -18,6 +18,7 @@ namespace talvor {
 
 struct PartRun;  // what one part's pass found
 class ReportWriter;
+class ContourCollector;
 class ContourPlan;
 
 // A drawing converted in parts on worker threads, with the bytes a single pass
@@ -72,6 +73,11 @@ public:
     std::size_t parts() const { return parts_.size(); }
     // write() also hands each part's entities to `report`, in the parts' order.
     void setReport(ReportWriter* report) { report_ = report; }
+    // The contours' first pass over a prepared drawing, in parts: what joining
+    // needs of each entity into `collector`, in the drawing's order (its starts
+    // kept), and the units its header names. False where the single pass is to
+    // decide (a part read otherwise than it would read it).
+    bool collect(ContourCollector& collector, int& units);
     // Contours joined, holes found: the drawing's plan, made with its entities' starts.
     void setContourPlan(const ContourPlan* plan) { plan_ = plan; }
     // Whether plan() ended because it was told to stop.
@@ -132,6 +138,7 @@ private:
     std::uint64_t bodyFrom_ = 0, bodyLines_ = 0;  // where the ENTITIES section's entities start
     std::uint64_t tailFrom_ = 0, tailLines_ = 0;  // after its ENDSEC
     std::uint64_t highest_ = 0;
+    int units_ = -1;  // the header's
     std::optional<HandleGuess> guess_;
     std::vector<Part> parts_;
     bool stopped_ = false;

@@ -37,7 +37,8 @@ PartedConversion::OnGuess PartedConversion::writeOnGuess(ByteSink& out, int fd, 
                                                          const KeepGoing& keepGoing,
                                                          std::optional<ConversionError>& fault) {
     const HandleGuess guess = *guess_;
-    if (!guess.hasRoom()) return OnGuess::Unwritten;
+    // Whether a part falls is known only once the whole drawing is read: the parts are counted first.
+    if (!guess.hasRoom() || settings_.plansContours()) return OnGuess::Unwritten;
     stats = ConversionStats{};
     SectionPasses::SeedWritten seed;
     HandleTracker tracker;

@@ -25,6 +25,26 @@ void ContourCollector::add(Vec2 start, Vec2 end, double length, bool closed, std
     if (identifies_) handles_.emplace_back();
 }
 
+void ContourCollector::append(const ContourCollector& part, std::uint64_t offset) {
+    const auto entities = static_cast<std::uint32_t>(members_.size());
+    std::vector<std::uint32_t> layerOf(part.layers_.size());
+    for (const auto& [name, id] : part.layers_) {
+        const auto [at, added] = layers_.try_emplace(name, static_cast<std::uint32_t>(layers_.size()));
+        if (added) shown_.push_back(part.shown_[id]);
+        layerOf[id] = at->second;
+    }
+    for (ContourMember m : part.members_) {
+        m.layer = layerOf[m.layer];
+        members_.push_back(m);
+    }
+    for (MemberCorner c : part.corners_) corners_.push_back({c.entity + entities, c.at});
+    directions_.insert(directions_.end(), part.directions_.begin(), part.directions_.end());
+    shared_.append(part.shared_, entities);
+    handles_.insert(handles_.end(), part.handles_.begin(), part.handles_.end());
+    boxes_.insert(boxes_.end(), part.boxes_.begin(), part.boxes_.end());
+    for (std::uint64_t s : part.starts_) starts_.push_back(offset + s);
+}
+
 std::vector<std::string> ContourCollector::layerNames() const {
     std::vector<std::string> names(layers_.size());
     for (const auto& [name, id] : layers_) names[id] = name;

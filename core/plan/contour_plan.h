@@ -73,6 +73,9 @@ public:
         if (keepsStarts_) starts_.push_back(offset);
     }
     std::vector<std::uint64_t> takeStarts() { return std::move(starts_); }
+    // What another collector took of the entities after these, in model space,
+    // its starts `offset` bytes into the file.
+    void append(const ContourCollector& part, std::uint64_t offset);
     bool identifies() const { return identifies_; }
     void addHandle(std::string_view handle) { handles_.back().assign(handle); }
     const std::deque<std::string>& handles() const { return handles_; }

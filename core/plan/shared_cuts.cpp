@@ -116,6 +116,13 @@ void SharedCuts::add(Vec2 a, Vec2 b, std::uint32_t entity, double offset, std::u
     segments_.push_back({a, b, offset, entity, space});
 }
 
+void SharedCuts::append(const SharedCuts& other, std::uint32_t entities) {
+    for (Segment s : other.segments_) {
+        s.entity += entities;
+        segments_.push_back(s);
+    }
+}
+
 std::vector<SharedStretch> SharedCuts::find(double tolerance, unsigned threads) const {
     std::vector<SharedStretch> out;
     if (segments_.size() < 2 || !(tolerance > 0)) return out;

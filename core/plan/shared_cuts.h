@@ -32,6 +32,8 @@ public:
     // `tolerance` (ends and sides), longer than the tolerance; by entity.
     std::vector<SharedStretch> find(double tolerance, unsigned threads = 1) const;
     std::size_t bytes() const { return segments_.size() * sizeof(Segment); }
+    // Another's segments after these, their entities numbered on from `entities`.
+    void append(const SharedCuts& other, std::uint32_t entities);
 
     struct Segment {
         Vec2 a, b;

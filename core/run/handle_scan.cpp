@@ -61,7 +61,13 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
     passes.setBlocks(blocks);
     if (!passes.run()) return passes.error();
     if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};
-    const BridgeSettings inDrawing = inDrawingUnits(settings, passes.stats().units);
+    return planCollected(in, settings, fileName, collector, passes.stats().units, plan, memory, blocks, threads);
+}
+
+std::optional<ConversionError> planCollected(PairReader& in, const BridgeSettings& settings, std::string_view fileName,
+                                             ContourCollector& collector, int units, std::optional<ContourPlan>& plan,
+                                             std::size_t* memory, const PlacedBlocks* blocks, unsigned threads) {
+    const BridgeSettings inDrawing = inDrawingUnits(settings, units);
     const double tolerance = inDrawing.joinTolerance > 0 ? inDrawing.joinTolerance : 1e-6 * collector.extent();
     // Contours' gaps narrower than the drawing's coordinates resolve would be
     // taken for rounding and cut as no gap at all, yet counted.

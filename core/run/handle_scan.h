@@ -39,5 +39,11 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
                                             std::string_view fileName, std::optional<ContourPlan>& plan,
                                             std::size_t* memory = nullptr, const PlacedBlocks* blocks = nullptr,
                                             unsigned threads = 1, bool forParts = false);
+// The same once `collector` holds what the first pass takes (read in parts,
+// say), the drawing's header naming `units`: the later passes read `in`.
+std::optional<ConversionError> planCollected(PairReader& in, const BridgeSettings& settings, std::string_view fileName,
+                                             ContourCollector& collector, int units, std::optional<ContourPlan>& plan,
+                                             std::size_t* memory = nullptr, const PlacedBlocks* blocks = nullptr,
+                                             unsigned threads = 1);
 
 }  // namespace talvor
