@@ -16,6 +16,19 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// Numbers in [0, 1) from a seed, the same on every machine and library.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : seed_(seed) {}
+    double operator()() {
+        seed_ = seed_ * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(seed_ >> 11) / 9007199254740992.0;
+    }
+
+private:
+    std::uint64_t seed_;
+};
+
 BridgeSettings joining() {
     BridgeSettings s;
     s.contours = true;
@@ -96,11 +109,7 @@ TEST(ContourPlan, LayersAndBranchesSplitContours) {
 // of short LINEs, some meeting three at a point, some closing.
 TEST(ContourPlan, TheSameOnAnyThreads) {
     ContourCollector c;
-    std::uint64_t seed = 11;
-    const auto next = [&] {
-        seed = seed * 6364136223846793005u + 1442695040888963407u;
-        return static_cast<double>(seed >> 11) / 9007199254740992.0;
-    };
+    Random next(11);
     for (int chain = 0; chain < 1000; ++chain) {
         Vec2 at{std::floor(next() * 200), std::floor(next() * 200)};
         const Vec2 start = at;
@@ -209,11 +218,7 @@ TEST(HoleFinder, RaysThroughVerticesCountOnce) {
 // the holes the rays would, fed on one thread or on several in any order.
 TEST(HoleFinder, FindsWhatEveryRayWouldOnAnyThreads) {
     std::vector<ArcShape> circles;
-    std::uint64_t seed = 12345;
-    const auto next = [&] {
-        seed = seed * 6364136223846793005u + 1442695040888963407u;
-        return static_cast<double>(seed >> 11) / 9007199254740992.0;
-    };
+    Random next(12345);
     for (int i = 0; i < 300; ++i) {
         circles.push_back({{next() * 1000, next() * 500}, 2 + next() * 80, next() * 6, 2 * kPi, true});
     }
@@ -369,11 +374,7 @@ TEST(SharedCuts, ManyOnOneLineStayLinear) {
 // Found on several threads, in runs, the stretches come out as on one.
 TEST(SharedCuts, TheSameOnAnyThreads) {
     SharedCuts cuts;
-    std::uint64_t seed = 7;
-    const auto next = [&] {
-        seed = seed * 6364136223846793005u + 1442695040888963407u;
-        return static_cast<double>(seed >> 11) / 9007199254740992.0;
-    };
+    Random next(7);
     // Short LINEs along a few long ones, some of them twice: every run meets others.
     for (std::uint32_t k = 0; k < 20000; ++k) {
         const double y = std::floor(next() * 8), x = std::floor(next() * 1000);
