@@ -127,8 +127,8 @@ std::optional<ConversionError> ConversionRun::run() {
 
 // Parts pay on a file of several of them and on two threads or more (on two only
 // where there is bridging to share), and need decisions that stay within an
-// entity and no observer told in the file's order.
-// A plan of contours is made first; then parts take no report and save no plan.
+// entity, or that a plan of the contours made first decides, and no observer
+// told in the file's order; with contours they write no report and save no plan.
 bool ConversionRun::convertsInParts(std::uint64_t size) const {
     const bool plain = !settings_.plansContours() ||
                        (report_.empty() && savePlan_.empty() && !settings_.handEdits && !settings_.tellsContours);
