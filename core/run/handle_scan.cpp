@@ -51,11 +51,9 @@ std::optional<ConversionError> findHoles(PairReader& in, const BridgeSettings& s
 
 std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings& settings,
                                             std::string_view fileName, std::optional<ContourPlan>& plan,
-                                            std::size_t* memory, const PlacedBlocks* blocks, unsigned threads,
-                                            bool forParts) {
+                                            std::size_t* memory, const PlacedBlocks* blocks, unsigned threads) {
     ContourCollector collector;
     if (settings.handEdits || settings.tellsContours) collector.identify();
-    if (forParts) collector.keepStarts();
     SectionPasses passes(in, nullptr, settings, fileName);
     passes.setCollector(&collector);
     passes.setBlocks(blocks);

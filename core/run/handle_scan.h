@@ -33,12 +33,10 @@ std::optional<ConversionError> scanMaxHandle(PairReader& in, const BridgeSetting
 // With contours joined, a pass before the others: it reads what joining needs and
 // plans every contour's bridges; stretches cut twice and holes are found on
 // `threads` threads (1: the caller's alone). `in` is back at the top afterwards.
-// `forParts`: the plan also learns where each entity starts, for a drawing then
-// converted in parts.
 std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings& settings,
                                             std::string_view fileName, std::optional<ContourPlan>& plan,
                                             std::size_t* memory = nullptr, const PlacedBlocks* blocks = nullptr,
-                                            unsigned threads = 1, bool forParts = false);
+                                            unsigned threads = 1);
 // The same once `collector` holds what the first pass takes (read in parts,
 // say), the drawing's header naming `units`: the later passes read `in`.
 std::optional<ConversionError> planCollected(PairReader& in, const BridgeSettings& settings, std::string_view fileName,
