@@ -207,7 +207,9 @@ void checkParts(std::string_view input, const BridgeSettings& settings, const st
         int units = -1;
         MemorySource source(input);
         PairReader reader(source);
-        prepared = parts.collect(collector, units) && !planCollected(reader, settings, "fuzz.dxf", collector, units, contours);
+        const HoleFeed feed = [&parts](HoleFinder& finder, const ContourPlan& plan) { return parts.feedHoles(finder, plan); };
+        prepared = parts.collect(collector, units) &&
+                   !planCollected(reader, settings, "fuzz.dxf", collector, units, contours, nullptr, nullptr, 1, feed);
         if (prepared) parts.setContourPlan(&*contours);
     }
     if (prepared && parts.count(always)) {

@@ -140,26 +140,21 @@ bool ConversionRun::convertsInParts(std::uint64_t size) const {
 bool ConversionRun::convertInParts(int fd, std::uint64_t size, const std::string& inputName,
                                    std::optional<ConversionError>& fault) {
     PartedConversion parts(fd, size, settings_, inputName, threads_, partSize_);
-    // A pass of the plan's over the whole drawing (for holes) comes first in the progress told.
-    const int planPasses = settings_.findsHoles() ? 1 : 0;
-    const std::uint64_t planned = static_cast<std::uint64_t>(planPasses) * size;
-    const auto keepGoing = [this, planned](std::uint64_t done, std::uint64_t total) {
-        return !progress_ || progress_(planned + done, planned + total);
-    };
+    const auto keepGoing = [this](std::uint64_t done, std::uint64_t total) { return !progress_ || progress_(done, total); };
     if (!parts.prepare()) return false;
-    // What joining needs is read in parts; where the plan fails, the single pass fails the same way and says so.
+    // What joining needs is read in parts, and the edges that tell holes; where the
+    // plan fails, the single pass fails the same way and says so.
     std::optional<ContourPlan> contours;
     if (settings_.plansContours()) {
         ContourCollector collector;
         int units = -1;
         if (!parts.collect(collector, units)) return false;
         RangeSource whole(fd, 0, size);
-        ProgressSource watched(whole, size, planPasses + 2, progress_ ? progress_ : RunProgress([](auto, auto) { return true; }));
-        PairReader reader(watched);
-        if (planCollected(reader, settings_, inputName, collector, units, contours, nullptr, nullptr, threadsFor(threads_))) {
-            if (!watched.stopped()) return false;
-            fault = error(ErrorKind::Cancelled, inputName, {});
-            return true;
+        PairReader reader(whole);
+        const HoleFeed feed = [&parts](HoleFinder& finder, const ContourPlan& plan) { return parts.feedHoles(finder, plan); };
+        if (planCollected(reader, settings_, inputName, collector, units, contours, nullptr, nullptr, threadsFor(threads_),
+                          feed)) {
+            return false;
         }
         parts.setContourPlan(&*contours);
     }

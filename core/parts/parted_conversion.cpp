@@ -12,6 +12,8 @@
 
 #include "contour_plan.h"
 #include "handle_tracker.h"
+#include "hole_finder.h"
+#include "hole_pass.h"
 #include "output_windows.h"
 #include "part_run.h"
 #include "section_passes.h"
@@ -169,6 +171,38 @@ bool PartedConversion::collect(ContourCollector& collector, int& units) {
     // Parts past the section's end hold no entity the plan numbers: none is read as one.
     parts_.resize(kept);
     return true;
+}
+
+bool PartedConversion::feedHoles(HoleFinder& finder, const ContourPlan& plan) {
+    struct Fed {
+        bool ok;
+        std::shared_ptr<HoleFinder::Tally> tally;
+    };
+    bool whole = true;
+    HoleFinder::Tally all = finder.newTally();
+    inOrder(
+        threads_, parts_.size(), [&] { return whole; },
+        [&](std::size_t k) {
+            const Part& part = parts_[k];
+            auto tally = std::make_shared<HoleFinder::Tally>(finder.newTally());
+            RangeSource source(fd_, part.from, part.to, kSentinel);
+            PairReader reader(source, kPartBuffer);
+            reader.resumeAfter(k == 0 ? bodyLines_ : 0);
+            HolePass holes(finder, *tally);
+            SectionPasses passes(reader, nullptr, settings_, fileName_);
+            passes.setContourPlan(&plan);
+            passes.setFirstEntity(plan.entitiesBefore(part.from));
+            passes.setHolePass(&holes);
+            const bool ok = passes.runEntities();
+            return Fed{ok, std::move(tally)};
+        },
+        [&](const Fed& fed) {
+            if (!whole) return;
+            if (fed.ok) HoleFinder::merge(all, *fed.tally);
+            else whole = false;
+        });
+    if (whole) finder.absorb(all);
+    return whole;
 }
 
 // The body cut at the first entity at or after every partSize_ bytes, each cut

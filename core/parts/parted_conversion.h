@@ -20,6 +20,7 @@ struct PartRun;  // what one part's pass found
 class ReportWriter;
 class ContourCollector;
 class ContourPlan;
+class HoleFinder;
 
 // A drawing converted in parts on worker threads, with the bytes a single pass
 // writes. The ENTITIES section is cut into parts that each start with an
@@ -78,6 +79,10 @@ public:
     // kept), and the units its header names. False where the single pass is to
     // decide (a part read otherwise than it would read it).
     bool collect(ContourCollector& collector, int& units);
+    // The hole finder fed the edges of the plan's closed contours in parts, each
+    // into a tally of its own, taken together once every part is read; false,
+    // with nothing fed, where a part reads otherwise than the single pass would.
+    bool feedHoles(HoleFinder& finder, const ContourPlan& plan);
     // Contours joined, holes found: the drawing's plan, made with its entities' starts.
     void setContourPlan(const ContourPlan* plan) { plan_ = plan; }
     // Whether plan() ended because it was told to stop.

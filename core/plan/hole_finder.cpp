@@ -172,10 +172,10 @@ HoleFinder::Tally HoleFinder::newTally() const {
             std::vector<std::uint8_t>(flipCount_, 0)};
 }
 
-void HoleFinder::absorb(const Tally& tally) {
-    for (std::size_t k = 0; k < tally_.points.size(); ++k) tally_.points[k] ^= tally.points[k];
-    for (std::size_t k = 0; k < tally_.parity.size(); ++k) tally_.parity[k] ^= tally.parity[k];
-    for (std::size_t k = 0; k < tally_.flips.size(); ++k) tally_.flips[k] ^= tally.flips[k];
+void HoleFinder::merge(Tally& into, const Tally& tally) {
+    for (std::size_t k = 0; k < into.points.size(); ++k) into.points[k] ^= tally.points[k];
+    for (std::size_t k = 0; k < into.parity.size(); ++k) into.parity[k] ^= tally.parity[k];
+    for (std::size_t k = 0; k < into.flips.size(); ++k) into.flips[k] ^= tally.flips[k];
 }
 
 void HoleFinder::crossEdge(Vec2 a, Vec2 b, std::uint32_t layer, std::uint32_t contour) {

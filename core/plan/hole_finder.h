@@ -56,7 +56,8 @@ public:
     };
     Tally newTally() const;
     void crossPath(std::span<const Vec2> points, std::uint32_t layer, std::uint32_t contour, Tally& into) const;
-    void absorb(const Tally& tally);
+    void absorb(const Tally& tally) { merge(tally_, tally); }
+    static void merge(Tally& into, const Tally& tally);
 
 private:
     struct Cell {

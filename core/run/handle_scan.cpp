@@ -29,20 +29,23 @@ namespace {
 
 // A pass over the closed contours' edges, to tell which contours lie inside others.
 std::optional<ConversionError> findHoles(PairReader& in, const BridgeSettings& settings, std::string_view fileName,
-                                         ContourPlan& plan, const PlacedBlocks* blocks, unsigned threads) {
+                                         ContourPlan& plan, const PlacedBlocks* blocks, unsigned threads,
+                                         const HoleFeed& feed) {
     HoleFinder finder(plan.takeProbes());
     plan.markQuiet(finder);
     HolePass holes(finder, threads);
     for (const ContourPlan::Seam& seam : plan.takeSeams()) {
         if (plan.feedsHoles(seam.contour)) holes.line(seam.from, seam.to, plan.layerOf(seam.contour), seam.contour);
     }
-    SectionPasses passes(in, nullptr, settings, fileName);
-    passes.setContourPlan(&plan);
-    passes.setBlocks(blocks);
-    passes.setHolePass(&holes);
-    if (!passes.run()) return passes.error();
+    if (!feed || !feed(finder, plan)) {
+        SectionPasses passes(in, nullptr, settings, fileName);
+        passes.setContourPlan(&plan);
+        passes.setBlocks(blocks);
+        passes.setHolePass(&holes);
+        if (!passes.run()) return passes.error();
+        if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};
+    }
     holes.finish();
-    if (!in.restart()) return ConversionError{ErrorKind::CannotReadInput, std::string(fileName), 0, {}};
     plan.markHoles(finder.holes());
     return std::nullopt;
 }
@@ -64,7 +67,8 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
 
 std::optional<ConversionError> planCollected(PairReader& in, const BridgeSettings& settings, std::string_view fileName,
                                              ContourCollector& collector, int units, std::optional<ContourPlan>& plan,
-                                             std::size_t* memory, const PlacedBlocks* blocks, unsigned threads) {
+                                             std::size_t* memory, const PlacedBlocks* blocks, unsigned threads,
+                                             const HoleFeed& feed) {
     const BridgeSettings inDrawing = inDrawingUnits(settings, units);
     const double tolerance = inDrawing.joinTolerance > 0 ? inDrawing.joinTolerance : 1e-6 * collector.extent();
     // Contours' gaps narrower than the drawing's coordinates resolve would be
@@ -90,7 +94,7 @@ std::optional<ConversionError> planCollected(PairReader& in, const BridgeSetting
                                    std::string(fileName) + " (--strict-plan)"};
     }
     if (settings.findsHoles()) {
-        if (auto error = findHoles(in, settings, fileName, *plan, blocks, threads)) return error;
+        if (auto error = findHoles(in, settings, fileName, *plan, blocks, threads, feed)) return error;
     }
     if (settings.tellsContours) plan->tellByRule(collector);
     return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "block_inserts.h"
 #include "bridge_settings.h"
 #include "contour_plan.h"
+#include "hole_finder.h"
 #include "conversion_error.h"
 #include "pair_stream.h"
 
@@ -37,11 +39,16 @@ std::optional<ConversionError> planContours(PairReader& in, const BridgeSettings
                                             std::string_view fileName, std::optional<ContourPlan>& plan,
                                             std::size_t* memory = nullptr, const PlacedBlocks* blocks = nullptr,
                                             unsigned threads = 1);
+// Feeds a hole finder the edges of the plan's entities some other way than a
+// pass over the whole drawing (in parts, say); false where it fed nothing.
+using HoleFeed = std::function<bool(HoleFinder& finder, const ContourPlan& plan)>;
+
 // The same once `collector` holds what the first pass takes (read in parts,
-// say), the drawing's header naming `units`: the later passes read `in`.
+// say), the drawing's header naming `units`: holes are found through `feed`,
+// or where it feeds nothing by a pass over `in`.
 std::optional<ConversionError> planCollected(PairReader& in, const BridgeSettings& settings, std::string_view fileName,
                                              ContourCollector& collector, int units, std::optional<ContourPlan>& plan,
                                              std::size_t* memory = nullptr, const PlacedBlocks* blocks = nullptr,
-                                             unsigned threads = 1);
+                                             unsigned threads = 1, const HoleFeed& feed = {});
 
 }  // namespace talvor

@@ -61,13 +61,17 @@ struct HolePass::Work {
 
 HolePass::HolePass(HoleFinder& finder, unsigned threads, std::size_t batch)
     : work_(threads > 1 ? std::make_unique<Work>(finder, threads, std::max<std::size_t>(batch, 1)) : nullptr),
-      finder_(finder) {}
+      finder_(finder), own_(&finder) {}
+
+HolePass::HolePass(const HoleFinder& finder, HoleFinder::Tally& into) : finder_(finder), into_(&into) {}
 
 HolePass::~HolePass() = default;
 
 void HolePass::line(Vec2 a, Vec2 b, std::uint32_t layer, std::uint32_t contour) {
     if (!work_) {
-        finder_.crossEdge(a, b, layer, contour);
+        const Vec2 ends[] = {a, b};
+        if (into_) finder_.crossPath(ends, layer, contour, *into_);
+        else own_->crossPath(ends, layer, contour);
         return;
     }
     work_->batch.lines.push_back({a, b, layer, contour});
@@ -76,7 +80,8 @@ void HolePass::line(Vec2 a, Vec2 b, std::uint32_t layer, std::uint32_t contour) 
 
 void HolePass::curve(const CurveShape& shape, std::uint32_t layer, std::uint32_t contour) {
     if (!work_) {
-        finder_.crossPath(curveOutline(shape), layer, contour);
+        if (into_) finder_.crossPath(curveOutline(shape), layer, contour, *into_);
+        else own_->crossPath(curveOutline(shape), layer, contour);
         return;
     }
     work_->batch.curves.push_back({shape, layer, contour});
@@ -123,7 +128,7 @@ void HolePass::finish() {
     if (!work_) return;
     work_->submit();
     work_->arena.execute([&] { work_->group.wait(); });
-    for (const HoleFinder::Tally& tally : work_->tallies) finder_.absorb(tally);
+    for (const HoleFinder::Tally& tally : work_->tallies) own_->absorb(tally);
     work_.reset();
 }
 

@@ -17,6 +17,8 @@ class HolePass {
 public:
     // `threads` 1 or 0 works on the caller's thread alone; `batch`: the entities a task.
     HolePass(HoleFinder& finder, unsigned threads, std::size_t batch = 512);
+    // On the caller's thread alone, into a tally of its own (a part of the drawing's).
+    HolePass(const HoleFinder& finder, HoleFinder::Tally& into);
     HolePass(const HolePass&) = delete;
     HolePass& operator=(const HolePass&) = delete;
     ~HolePass();
@@ -29,7 +31,9 @@ public:
 private:
     struct Work;  // the batches and the threads, out of sight of what includes this
     std::unique_ptr<Work> work_;
-    HoleFinder& finder_;
+    const HoleFinder& finder_;
+    HoleFinder* own_ = nullptr;          // fed itself, where no tally is given
+    HoleFinder::Tally* into_ = nullptr;
 };
 
 }  // namespace talvor
