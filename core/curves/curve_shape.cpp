@@ -273,11 +273,14 @@ void grow(CurveBox& box, Vec2 p) {
 }
 
 // The points of a circle's arc from `start`, sweeping `sweep` (radians, either
-// way), where it reaches furthest along an axis, with its ends.
-void growByArc(CurveBox& box, Vec2 centre, double radius, double start, double sweep) {
+// way), where it reaches furthest along an axis, with its ends unless the box
+// holds them already.
+void growByArc(CurveBox& box, Vec2 centre, double radius, double start, double sweep, bool ends = true) {
     const auto at = [&](double a) { return Vec2{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}; };
-    grow(box, at(start));
-    grow(box, at(start + sweep));
+    if (ends) {
+        grow(box, at(start));
+        grow(box, at(start + sweep));
+    }
     const double from = sweep >= 0 ? start : start + sweep, span = std::abs(sweep);
     for (int k = 0; k < 4; ++k) {
         const double axis = k * kHalfTurn / 2;
@@ -315,7 +318,7 @@ CurveBox curveBox(const CurveShape& shape) {
             const Vec2 mid{(u.x + v.x) / 2, (u.y + v.y) / 2}, left{-(v.y - u.y) / chord, (v.x - u.x) / chord};
             const double off = chord / 2 / std::tan(sweep / 2);
             const Vec2 centre{mid.x + left.x * off, mid.y + left.y * off};
-            growByArc(box, centre, radius, std::atan2(u.y - centre.y, u.x - centre.x), sweep);
+            growByArc(box, centre, radius, std::atan2(u.y - centre.y, u.x - centre.x), sweep, false);  // u and v are in
         }
         return box;
     }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <oneapi/tbb/enumerable_thread_specific.h>
 #include <oneapi/tbb/parallel_for.h>
 
 #include <algorithm>
@@ -174,35 +175,27 @@ bool PartedConversion::collect(ContourCollector& collector, int& units) {
 }
 
 bool PartedConversion::feedHoles(HoleFinder& finder, const ContourPlan& plan) {
-    struct Fed {
-        bool ok;
-        std::shared_ptr<HoleFinder::Tally> tally;
-    };
+    // A tally for each worker: every edge only flips bits, in any order.
+    tbb::enumerable_thread_specific<HoleFinder::Tally> tallies([&finder] { return finder.newTally(); });
     bool whole = true;
-    HoleFinder::Tally all = finder.newTally();
     inOrder(
         threads_, parts_.size(), [&] { return whole; },
         [&](std::size_t k) {
             const Part& part = parts_[k];
-            auto tally = std::make_shared<HoleFinder::Tally>(finder.newTally());
             RangeSource source(fd_, part.from, part.to, kSentinel);
             PairReader reader(source, kPartBuffer);
             reader.resumeAfter(k == 0 ? bodyLines_ : 0);
-            HolePass holes(finder, *tally);
+            HolePass holes(finder, tallies.local());
             SectionPasses passes(reader, nullptr, settings_, fileName_);
             passes.setContourPlan(&plan);
             passes.setFirstEntity(plan.entitiesBefore(part.from));
             passes.setHolePass(&holes);
-            const bool ok = passes.runEntities();
-            return Fed{ok, std::move(tally)};
+            return passes.runEntities();
         },
-        [&](const Fed& fed) {
-            if (!whole) return;
-            if (fed.ok) HoleFinder::merge(all, *fed.tally);
-            else whole = false;
-        });
-    if (whole) finder.absorb(all);
-    return whole;
+        [&](bool ok) { whole = whole && ok; });
+    if (!whole) return false;
+    for (const HoleFinder::Tally& tally : tallies) finder.absorb(tally);
+    return true;
 }
 
 // The body cut at the first entity at or after every partSize_ bytes, each cut

@@ -658,15 +658,25 @@ void ContourPlan::add(const ContourCollector& collector, const std::vector<Joine
     }
 }
 
-void ContourPlan::markQuiet(const HoleFinder& finder) {
-    quiet_.assign(lengths_.size(), false);
-    std::size_t next = 0;
+void ContourPlan::markQuiet(const HoleFinder& finder, unsigned threads) {
+    // The closed contours and their boxes, in the probes' order.
+    std::vector<std::uint32_t> closed;
     for (std::uint32_t contour = 0; contour < lengths_.size(); ++contour) {
-        if (!closed_[contour]) continue;
-        const bool sized = contour < parts_.size();
-        if (!sized && next == probeBoxes_.size()) break;  // the entities' boxes were not kept
-        const Box box = sized ? Box{parts_[contour].low, parts_[contour].high} : probeBoxes_[next++];
-        quiet_[contour] = !finder.holdsOthers(box.low, box.high, layers_[contour], contour);
+        if (closed_[contour]) closed.push_back(contour);
+    }
+    const bool sized = parts_.size() == lengths_.size();
+    if (!sized && probeBoxes_.size() != closed.size()) return;  // the entities' boxes were not kept
+    quiet_.assign(lengths_.size(), 0);
+    const auto mark = [&](std::size_t k) {
+        const std::uint32_t contour = closed[k];
+        const Box box = sized ? Box{parts_[contour].low, parts_[contour].high} : probeBoxes_[k];
+        quiet_[contour] = finder.holdsOthers(box.low, box.high, layers_[contour], contour) ? 0 : 1;
+    };
+    if (threads > 1) {
+        tbb::task_arena arena(static_cast<int>(threads));
+        arena.execute([&] { tbb::parallel_for(std::size_t{0}, closed.size(), mark); });
+    } else {
+        for (std::size_t k = 0; k < closed.size(); ++k) mark(k);
     }
     probeBoxes_ = {};
 }

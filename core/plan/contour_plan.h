@@ -180,7 +180,7 @@ public:
     std::vector<HoleFinder::Probe> takeProbes() { return std::move(probes_); }
     // Marks the closed contours the hole finder need not be fed: those whose box
     // holds no probe but their own, most of a sheet's parts.
-    void markQuiet(const HoleFinder& finder);
+    void markQuiet(const HoleFinder& finder, unsigned threads = 1);
     bool feedsHoles(std::uint32_t contour) const {
         return closed_[contour] && (contour >= quiet_.size() || !quiet_[contour]);
     }
@@ -363,7 +363,7 @@ private:
     std::vector<HoleFinder::Probe> probes_;
     std::vector<std::uint64_t> starts_;  // by entity, past its marker, where a drawing is converted in parts
     std::vector<Box> probeBoxes_;  // in the probes' order, where no part sizes keep the boxes
-    std::vector<bool> quiet_;  // per contour, once probes are placed
+    std::vector<std::uint8_t> quiet_;  // per contour, once probes are placed (bytes: marked on several threads)
     std::vector<Seam> seams_;  // only where ends differ, so most drawings keep none
     std::vector<bool> holes_;  // per contour, once holes are found
     std::size_t holeCount_ = 0;

@@ -32,7 +32,7 @@ std::optional<ConversionError> findHoles(PairReader& in, const BridgeSettings& s
                                          ContourPlan& plan, const PlacedBlocks* blocks, unsigned threads,
                                          const HoleFeed& feed) {
     HoleFinder finder(plan.takeProbes());
-    plan.markQuiet(finder);
+    plan.markQuiet(finder, threads);
     HolePass holes(finder, threads);
     for (const ContourPlan::Seam& seam : plan.takeSeams()) {
         if (plan.feedsHoles(seam.contour)) holes.line(seam.from, seam.to, plan.layerOf(seam.contour), seam.contour);
