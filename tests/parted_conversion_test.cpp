@@ -299,6 +299,18 @@ TEST_F(PartedConversionTest, MoreThreadsThanCoresSayNothing) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(parted.output, whole.output);
     EXPECT_GT(parted.parts, 3u);
+    // The plan's own threads too, whole and in parts: ends that meet, stretches cut twice, holes.
+    BridgeSettings holes;
+    holes.kinds = CurveKinds::all();
+    holes.contours = true;
+    holes.skipHoles = true;
+    const Outcome planned = convert(input, holes, 1, ConversionRun::kPartSize);
+    for (const std::size_t part : {std::size_t{256}, ConversionRun::kPartSize}) {
+        ::testing::internal::CaptureStderr();
+        const Outcome many = convert(input, holes, std::thread::hardware_concurrency() + 5, part);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << part;
+        EXPECT_EQ(many.output, planned.output) << part;
+    }
 }
 
 // Two threads share a drawing's bridging, and leave one that is mostly copied to

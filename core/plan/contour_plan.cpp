@@ -8,12 +8,11 @@
 #include <tuple>
 #include <unordered_map>
 
-#include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/parallel_sort.h>
-#include <oneapi/tbb/task_arena.h>
 
 #include "number_text.h"
 #include "saturating_count.h"
+#include "thread_arena.h"
 
 namespace talvor {
 
@@ -176,17 +175,12 @@ std::vector<Met> meetNearEnds(const Members& members, double tolerance, unsigned
         }
     };
     if (threads > 1) {
-        tbb::task_arena arena(static_cast<int>(threads));
-        arena.execute([&] {
-            tbb::parallel_sort(ends.begin(), ends.end(), byCell);
-            tbb::parallel_for(std::size_t{0}, ends.size(), std::size_t{4096}, [&](std::size_t from) {
-                for (std::size_t k = from; k < std::min(ends.size(), from + 4096); ++k) meet(ends[k]);
-            });
-        });
+        ThreadArena arena(threads);
+        arena.execute([&] { tbb::parallel_sort(ends.begin(), ends.end(), byCell); });
     } else {
         std::sort(ends.begin(), ends.end(), byCell);
-        for (const End& e : ends) meet(e);
     }
+    inParallel(threads, ends.size(), [&](std::size_t k) { meet(ends[k]); });
     return met;
 }
 
@@ -672,12 +666,7 @@ void ContourPlan::markQuiet(const HoleFinder& finder, unsigned threads) {
         const Box box = sized ? Box{parts_[contour].low, parts_[contour].high} : probeBoxes_[k];
         quiet_[contour] = finder.holdsOthers(box.low, box.high, layers_[contour], contour) ? 0 : 1;
     };
-    if (threads > 1) {
-        tbb::task_arena arena(static_cast<int>(threads));
-        arena.execute([&] { tbb::parallel_for(std::size_t{0}, closed.size(), mark); });
-    } else {
-        for (std::size_t k = 0; k < closed.size(); ++k) mark(k);
-    }
+    inParallel(threads, closed.size(), mark);
     probeBoxes_ = {};
 }
 

@@ -5,8 +5,7 @@
 #include <optional>
 #include <tuple>
 
-#include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/task_arena.h>
+#include "thread_arena.h"
 
 namespace talvor {
 namespace {
@@ -56,7 +55,7 @@ public:
     // Each of placed[lo, hi) that reaches `atLeast`, in order. A short run is
     // walked; a long one is searched.
     template <typename Take>
-    void each(std::size_t lo, std::size_t hi, double atLeast, Scratch& waiting_, Take take) const {
+    void each(std::size_t lo, std::size_t hi, double atLeast, Scratch& waiting, Take take) const {
         constexpr std::size_t kWalked = 64;
         if (hi - lo <= kWalked) {
             for (std::size_t k = lo; k < hi; ++k) {
@@ -64,19 +63,19 @@ public:
             }
             return;
         }
-        waiting_.clear();
-        waiting_.push_back({1, 0, size_});
-        while (!waiting_.empty()) {
-            const Node n = waiting_.back();
-            waiting_.pop_back();
+        waiting.clear();
+        waiting.push_back({1, 0, size_});
+        while (!waiting.empty()) {
+            const Node n = waiting.back();
+            waiting.pop_back();
             if (n.to <= lo || n.from >= hi || !(reach_[n.index] >= atLeast)) continue;
             if (n.to - n.from == 1) {
                 take(placed_[n.from]);
                 continue;
             }
             const std::size_t middle = (n.from + n.to) / 2;
-            waiting_.push_back({2 * n.index + 1, middle, n.to});
-            waiting_.push_back({2 * n.index, n.from, middle});
+            waiting.push_back({2 * n.index + 1, middle, n.to});
+            waiting.push_back({2 * n.index, n.from, middle});
         }
     }
 
@@ -245,14 +244,7 @@ std::vector<SharedStretch> SharedCuts::find(double tolerance, unsigned threads) 
         const auto end = static_cast<std::uint32_t>(std::min(segments_.size(), (r + 1) * kRun));
         for (auto k = static_cast<std::uint32_t>(r * kRun); k < end; ++k) meet(k, scratch, found[r]);
     };
-    if (threads > 1 && found.size() > 1) {
-        tbb::task_arena arena(static_cast<int>(threads));
-        arena.execute([&] {
-            tbb::parallel_for(std::size_t{0}, found.size(), meetRun);
-        });
-    } else {
-        for (std::size_t r = 0; r < found.size(); ++r) meetRun(r);
-    }
+    inParallel(threads, found.size(), meetRun);
     for (auto& run : found) {
         out.insert(out.end(), run.begin(), run.end());
         run = {};

@@ -1,7 +1,6 @@
 #include "hole_pass.h"
 
 #include <oneapi/tbb/enumerable_thread_specific.h>
-#include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 #include <mutex>
 #include <optional>
 #include <vector>
+
+#include "thread_arena.h"
 
 namespace talvor {
 namespace {
@@ -35,7 +36,7 @@ struct Batch {
 
 struct HolePass::Work {
     Work(const HoleFinder& of, unsigned count, std::size_t most)
-        : finder(of), threads(count), batchSize(most), arena(static_cast<int>(count)),
+        : finder(of), threads(count), batchSize(most), arena(count),
           tallies([&of] { return of.newTally(); }) {
     }
     ~Work() {
@@ -51,7 +52,7 @@ struct HolePass::Work {
     unsigned threads;
     std::size_t batchSize;  // enough to be worth a task, few enough to keep every thread busy
     Batch batch;
-    tbb::task_arena arena;
+    ThreadArena arena;  // as many threads as asked, even past the cores
     tbb::task_group group;
     tbb::enumerable_thread_specific<HoleFinder::Tally> tallies;
     std::mutex mutex;
@@ -61,9 +62,9 @@ struct HolePass::Work {
 
 HolePass::HolePass(HoleFinder& finder, unsigned threads, std::size_t batch)
     : work_(threads > 1 ? std::make_unique<Work>(finder, threads, std::max<std::size_t>(batch, 1)) : nullptr),
-      finder_(finder), own_(&finder) {}
+      finder_(finder) {}
 
-HolePass::HolePass(const HoleFinder& finder, HoleFinder::Tally& into) : finder_(finder), into_(&into) {}
+HolePass::HolePass(HoleFinder& finder, HoleFinder::Tally& into) : finder_(finder), into_(&into) {}
 
 HolePass::~HolePass() = default;
 
@@ -71,7 +72,7 @@ void HolePass::line(Vec2 a, Vec2 b, std::uint32_t layer, std::uint32_t contour) 
     if (!work_) {
         const Vec2 ends[] = {a, b};
         if (into_) finder_.crossPath(ends, layer, contour, *into_);
-        else own_->crossPath(ends, layer, contour);
+        else finder_.crossPath(ends, layer, contour);
         return;
     }
     work_->batch.lines.push_back({a, b, layer, contour});
@@ -81,7 +82,7 @@ void HolePass::line(Vec2 a, Vec2 b, std::uint32_t layer, std::uint32_t contour) 
 void HolePass::curve(const CurveShape& shape, std::uint32_t layer, std::uint32_t contour) {
     if (!work_) {
         if (into_) finder_.crossPath(curveOutline(shape), layer, contour, *into_);
-        else own_->crossPath(curveOutline(shape), layer, contour);
+        else finder_.crossPath(curveOutline(shape), layer, contour);
         return;
     }
     work_->batch.curves.push_back({shape, layer, contour});
@@ -128,7 +129,7 @@ void HolePass::finish() {
     if (!work_) return;
     work_->submit();
     work_->arena.execute([&] { work_->group.wait(); });
-    for (const HoleFinder::Tally& tally : work_->tallies) own_->absorb(tally);
+    for (const HoleFinder::Tally& tally : work_->tallies) finder_.absorb(tally);
     work_.reset();
 }
 

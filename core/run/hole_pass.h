@@ -17,8 +17,9 @@ class HolePass {
 public:
     // `threads` 1 or 0 works on the caller's thread alone; `batch`: the entities a task.
     HolePass(HoleFinder& finder, unsigned threads, std::size_t batch = 512);
-    // On the caller's thread alone, into a tally of its own (a part of the drawing's).
-    HolePass(const HoleFinder& finder, HoleFinder::Tally& into);
+    // On the caller's thread alone, into `into` rather than the finder's own tally
+    // (a part of the drawing's, on a worker of its own).
+    HolePass(HoleFinder& finder, HoleFinder::Tally& into);
     HolePass(const HolePass&) = delete;
     HolePass& operator=(const HolePass&) = delete;
     ~HolePass();
@@ -31,9 +32,8 @@ public:
 private:
     struct Work;  // the batches and the threads, out of sight of what includes this
     std::unique_ptr<Work> work_;
-    const HoleFinder& finder_;
-    HoleFinder* own_ = nullptr;          // fed itself, where no tally is given
-    HoleFinder::Tally* into_ = nullptr;
+    HoleFinder& finder_;
+    HoleFinder::Tally* into_ = nullptr;  // or the finder's own
 };
 
 }  // namespace talvor

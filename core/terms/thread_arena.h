@@ -1,8 +1,10 @@
 #pragma once
 
 #include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_arena.h>
 
+#include <cstddef>
 #include <utility>
 
 namespace talvor {
@@ -24,5 +26,17 @@ private:
     tbb::global_control allowed_;
     tbb::task_arena arena_;
 };
+
+// work(k) for every k below `count`, in any order: on `threads` threads, or on
+// the caller's alone where it is given one.
+template <typename Work>
+void inParallel(unsigned threads, std::size_t count, Work work) {
+    if (threads <= 1 || count < 2) {
+        for (std::size_t k = 0; k < count; ++k) work(k);
+        return;
+    }
+    ThreadArena arena(threads);
+    arena.execute([&] { tbb::parallel_for(std::size_t{0}, count, work); });
+}
 
 }  // namespace talvor
