@@ -70,9 +70,8 @@ PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileN
                 std::uint64_t to, std::uint64_t linesBefore, std::optional<std::uint64_t> lastHandle,
                 std::string buffer, std::optional<std::uint64_t> ceiling, bool report, const ContourPlan* contours) {
     PartRun run;
-    RangeSource source(fd, from, to, kSentinel);
-    PairReader reader(source, kPartBuffer);
-    reader.resumeAfter(linesBefore);
+    PartReader part(fd, from, to, linesBefore);
+    PairReader& reader = part.reader();
     MemorySink sink;
     sink.bytes = std::move(buffer);
     sink.bytes.clear();
@@ -97,9 +96,8 @@ PartRun runPart(int fd, const BridgeSettings& settings, const std::string& fileN
     run.report = fragment.take();
     run.falls = fragment.falls();
     if (!run.ok) return run;
-    const std::uint64_t read = reader.offset();
-    run.sectionEnds = read != (to - from) + kSentinel.size();
-    run.endsAt = from + read;
+    run.sectionEnds = part.sectionEnds();
+    run.endsAt = from + reader.offset();
     run.endLines = reader.linesRead();
     run.newHandles = passes.lastHandle() - lastHandle.value_or(0);
     run.highest = tracker.highest();

@@ -68,6 +68,24 @@ private:
     std::uint64_t at_ = 0;
 };
 
+// One part's bytes, the sentinel after them, read as the single pass reads them
+// on from the `linesBefore` lines before it.
+class PartReader {
+public:
+    PartReader(int fd, std::uint64_t from, std::uint64_t to, std::uint64_t linesBefore)
+        : source_(fd, from, to, kSentinel), reader_(source_, kPartBuffer), length_(to - from) {
+        reader_.resumeAfter(linesBefore);
+    }
+    PairReader& reader() { return reader_; }
+    // Whether the drawing's own ENDSEC ended what was read, not the sentinel.
+    bool sectionEnds() const { return reader_.offset() != length_ + kSentinel.size(); }
+
+private:
+    RangeSource source_;
+    PairReader reader_;
+    std::uint64_t length_;
+};
+
 // Adds a part's totals to the drawing's, as one pass counts them.
 void addStats(ConversionStats& into, const ConversionStats& part);
 

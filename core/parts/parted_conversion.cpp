@@ -143,19 +143,15 @@ bool PartedConversion::collect(ContourCollector& collector, int& units) {
     inOrder(
         threads_, parts_.size(), [&] { return whole && !ended; },
         [&](std::size_t k) {
-            const Part& part = parts_[k];
             auto taken = std::make_shared<ContourCollector>();
             taken->keepStarts();
-            RangeSource source(fd_, part.from, part.to, kSentinel);
-            PairReader reader(source, kPartBuffer);
-            reader.resumeAfter(k == 0 ? bodyLines_ : 0);
+            PartReader part(fd_, parts_[k].from, parts_[k].to, firstLine(k));
             HandleTracker tracker;
-            SectionPasses passes(reader, nullptr, settings_, fileName_);
+            SectionPasses passes(part.reader(), nullptr, settings_, fileName_);
             passes.setTracker(&tracker);
             passes.setCollector(taken.get());
             const bool ok = passes.runEntities() && !tracker.sawSectionStart();
-            const bool ends = ok && reader.offset() != (part.to - part.from) + kSentinel.size();
-            return Collected{k, ok, ends, std::move(taken)};
+            return Collected{k, ok, ok && part.sectionEnds(), std::move(taken)};
         },
         [&](const Collected& result) {
             if (!whole || ended) return;  // past the section's end: the tail's
@@ -181,14 +177,11 @@ bool PartedConversion::feedHoles(HoleFinder& finder, const ContourPlan& plan) {
     inOrder(
         threads_, parts_.size(), [&] { return whole; },
         [&](std::size_t k) {
-            const Part& part = parts_[k];
-            RangeSource source(fd_, part.from, part.to, kSentinel);
-            PairReader reader(source, kPartBuffer);
-            reader.resumeAfter(k == 0 ? bodyLines_ : 0);
+            PartReader part(fd_, parts_[k].from, parts_[k].to, firstLine(k));
             HolePass holes(finder, tallies.local());
-            SectionPasses passes(reader, nullptr, settings_, fileName_);
+            SectionPasses passes(part.reader(), nullptr, settings_, fileName_);
             passes.setContourPlan(&plan);
-            passes.setFirstEntity(plan.entitiesBefore(part.from));
+            passes.setFirstEntity(plan.entitiesBefore(parts_[k].from));
             passes.setHolePass(&holes);
             return passes.runEntities();
         },
@@ -269,8 +262,6 @@ bool PartedConversion::scanParts(const KeepGoing& keepGoing) {
     bool stopped = false;
     std::size_t kept = 0;
     std::uint64_t lines = bodyLines_;  // before the next part taken
-    // A part after the first counts its lines from 0: only the parts before it tell how many precede it.
-    const auto firstLine = [&](std::size_t k) { return k == 0 ? bodyLines_ : 0; };
     inOrder(
         threads_, parts_.size(), [&] { return !ended && whole && !stopped; },
         [&](std::size_t k) {

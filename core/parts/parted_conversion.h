@@ -95,6 +95,9 @@ private:
         std::uint64_t newHandles = 0;
     };
     bool findHead();
+    // The lines before part k that its reader counts on from: the head's before the
+    // first; a later part's are known only once those before it are read.
+    std::uint64_t firstLine(std::size_t k) const { return k == 0 ? bodyLines_ : 0; }
     bool sharesBridging() const;
     bool cutParts();
     bool notePart(std::size_t k, const PartRun& run, std::uint64_t& lines, std::uint64_t& highest);

@@ -52,7 +52,6 @@ PartedConversion::OnGuess PartedConversion::writeOnGuess(ByteSink& out, int fd, 
     std::atomic<bool> unwritten{false};
     std::size_t kept = 0;
     std::uint64_t lines = bodyLines_, at = static_cast<std::uint64_t>(start), base = guess.highest;
-    const auto firstLine = [&](std::size_t k) { return k == 0 ? bodyLines_ : 0; };
     inOrderThen(
         threads_, parts_.size(), [&] { return whole && !ended && !stopped && !unwritten; },
         [&](std::size_t k) {
