@@ -570,7 +570,7 @@ void ContourPlan::countGaps(std::uint32_t contour, std::int64_t sign) {
     count(overQuarter_, gaps.overQuarter);
     if (closed_[contour] && settingsOf(contour).bySize() && (holes_.empty() || !holes_[contour])) {
         const SizeClass* c = classOfPart(contour);
-        count(partsByClass_[c ? static_cast<std::size_t>(c - settingsOf(contour).sizes.data()) + 1 : 0], 1);
+        count(partsByClass_[classNumber(c, settingsOf(contour).sizes)], 1);
     }
     // A closed contour that keeps no gap is a part that falls, or a hole's slug.
     if (!closed_[contour] || gaps.bridges > 0 || (!holes_.empty() && holes_[contour])) return;

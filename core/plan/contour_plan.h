@@ -294,6 +294,19 @@ private:
         double at, length, angle;
     };
     static std::vector<double> spreadAmong(const std::vector<Candidate>& candidates, int count, double length);
+    // A straight stretch as a candidate for a bridge `width` wide: none where it has
+    // no room outside the corner clearance or overlaps a stretch to avoid.
+    static std::optional<Candidate> candidateOn(Stretch along, Vec2 middle, Vec2 centre, std::span<const Stretch> avoid,
+                                                double width, double clearance);
+    // A class's bridges round a closed path of `length`: their settings (the
+    // class's width), a gap's width, and how many fit without their gaps taking
+    // more than a quarter of it.
+    struct ClassBridges {
+        BridgeSettings settings;
+        double width = 0;
+        int count = 0;
+    };
+    static ClassBridges classBridges(const SizeClass& c, const BridgeSettings& base, double length);
     // What one face's ring was given: its bridges and those left out.
     struct RingPlan {
         int bridges = 0, leftOut = 0, leftOutShared = 0;

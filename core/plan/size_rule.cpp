@@ -53,22 +53,38 @@ EntityReport::Part ContourPlan::partReport(std::uint32_t contour) const {
     EntityReport::Part part{contour, size.low, size.high, size.area, 0, !holes_.empty() && holes_[contour],
                             gapsOf(contour).bridges};
     if (const SizeClass* c = classOfPart(contour)) {
-        const auto& classes = part.hole ? settingsOf(contour).holeSizes : settingsOf(contour).sizes;
-        part.sizeClass = static_cast<int>(c - classes.data()) + 1;
+        part.sizeClass = static_cast<int>(classNumber(c, part.hole ? settingsOf(contour).holeSizes : settingsOf(contour).sizes));
     }
     return part;
+}
+
+ContourPlan::ClassBridges ContourPlan::classBridges(const SizeClass& c, const BridgeSettings& base, double length) {
+    ClassBridges out{base, 0, c.bridges};
+    if (c.bridgeWidth > 0) out.settings.bridgeWidth = c.bridgeWidth;
+    out.width = gapWidth(out.settings);
+    // Gaps that would take more than a quarter of the path leave too little cut.
+    while (out.count > 0 && out.count * out.width > length / 4) --out.count;
+    return out;
+}
+
+std::optional<ContourPlan::Candidate> ContourPlan::candidateOn(Stretch along, Vec2 middle, Vec2 centre,
+                                                               std::span<const Stretch> avoid, double width,
+                                                               double clearance) {
+    const double room = along.to - along.from;
+    if (!(room > width + 2 * clearance)) return std::nullopt;
+    const bool avoided =
+        std::any_of(avoid.begin(), avoid.end(), [&](const Stretch& t) { return t.from < along.to && t.to > along.from; });
+    if (avoided) return std::nullopt;
+    return Candidate{(along.from + along.to) / 2, room, std::atan2(middle.y - centre.y, middle.x - centre.x)};
 }
 
 GapPlan ContourPlan::sizeGaps(std::uint32_t contour) const {
     const SizeClass* c = classOfPart(contour);
     if (!c || c->bridges == 0) return {};
-    BridgeSettings settings = settingsOf(contour);
-    if (c->bridgeWidth > 0) settings.bridgeWidth = c->bridgeWidth;
-    const double length = lengths_[contour], width = gapWidth(settings);
-    // Gaps that would take more than a quarter of the contour leave too little cut.
-    int n = c->bridges;
-    while (n > 0 && n * width > length / 4) --n;
-    GapPlan plan = n > 0 ? planAtCentres(spreadCentres(contour, n, width), length, true, settings) : GapPlan{};
+    const double length = lengths_[contour];
+    const ClassBridges bridges = classBridges(*c, settingsOf(contour), length);
+    const int n = bridges.count;
+    GapPlan plan = n > 0 ? planAtCentres(spreadCentres(contour, n, bridges.width), length, true, bridges.settings) : GapPlan{};
     plan.overQuarter = c->bridges - n;
     return plan;
 }
@@ -87,14 +103,9 @@ std::vector<double> ContourPlan::spreadCentres(std::uint32_t contour, int n, dou
     std::vector<Candidate> candidates;
     for (std::uint32_t k = straightStart_[contour]; k < straightStart_[contour + 1]; ++k) {
         const Straight& s = straights_[k];
-        const double room = s.along.to - s.along.from;
-        if (!(room > width + 2 * settings.cornerClearance)) continue;
-        const bool cutTwice = std::any_of(shared.begin(), shared.end(), [&](const Stretch& t) {
-            return t.from < s.along.to && t.to > s.along.from;
-        });
-        if (cutTwice) continue;
-        candidates.push_back({(s.along.from + s.along.to) / 2, room,
-                              std::atan2(s.middle().y - centre.y, s.middle().x - centre.x)});
+        if (const auto c = candidateOn(s.along, s.middle(), centre, shared, width, settings.cornerClearance)) {
+            candidates.push_back(*c);
+        }
     }
     return spreadAmong(candidates, n, length);
 }
@@ -183,27 +194,22 @@ ContourPlan::RingPlan ContourPlan::sizeRing(const FaceGraph& graph, const FaceGr
     RingPlan result;
     result.byHand = walk.byHand;
     const SizeClass* c = classOf(settings.sizes, box.high.x - box.low.x, box.high.y - box.low.y, ring.area);
-    addTimes(partsByClass_[c ? static_cast<std::size_t>(c - settings.sizes.data()) + 1 : 0], 1, placed(firstContour));
+    addTimes(partsByClass_[classNumber(c, settings.sizes)], 1, placed(firstContour));
     if (!c || c->bridges == 0) {
         result.free = true;
         return result;
     }
-    BridgeSettings own = settings;
-    if (c->bridgeWidth > 0) own.bridgeWidth = c->bridgeWidth;
-    const double width = gapWidth(own);
-    int n = c->bridges;
-    while (n > 0 && n * width > walk.total / 4) --n;
+    const ClassBridges bridges = classBridges(*c, settings, walk.total);
+    const int n = bridges.count;
+    const double width = bridges.width;
     addTimes(overQuarter_, static_cast<std::uint64_t>(c->bridges - n), placed(firstContour));
     if (n == 0) return result;
     const Vec2 centre{(box.low.x + box.high.x) / 2, (box.low.y + box.high.y) / 2};
     std::vector<Candidate> candidates;
     for (const RingStraight& p : shape.straights) {
-        const double room = p.along.to - p.along.from;
-        const bool avoided = std::any_of(walk.avoid.begin(), walk.avoid.end(), [&](const Stretch& t) {
-            return t.from < p.along.to && t.to > p.along.from;
-        });
-        if (avoided || !(room > width + 2 * own.cornerClearance)) continue;
-        candidates.push_back({(p.along.from + p.along.to) / 2, room, std::atan2(p.middle.y - centre.y, p.middle.x - centre.x)});
+        if (const auto on = candidateOn(p.along, p.middle, centre, walk.avoid, width, settings.cornerClearance)) {
+            candidates.push_back(*on);
+        }
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.at < b.at; });
     std::vector<Stretch> gaps;

@@ -31,6 +31,10 @@ inline constexpr std::size_t kMaxSizeClasses = 5;
 std::optional<std::vector<SizeClass>> parseSizeClasses(std::string_view text, std::string& why);
 // The first class a part fits, or none.
 const SizeClass* classOf(const std::vector<SizeClass>& classes, double boxWidth, double boxHeight, double area);
+// The number of `c` among `classes`, from 1; 0 for none.
+inline std::size_t classNumber(const SizeClass* c, const std::vector<SizeClass>& classes) {
+    return c ? static_cast<std::size_t>(c - classes.data()) + 1 : 0;
+}
 // Classes for geometry shown `scale` times its size: lengths divided by it, areas by its square.
 std::vector<SizeClass> scaledClasses(std::vector<SizeClass> classes, double scale);
 
