@@ -33,9 +33,9 @@ inline constexpr std::size_t kPartBuffer = std::size_t{32} << 10;
 // What a part writes goes to memory: a small buffer on the way there is enough.
 inline constexpr std::size_t kPartWriteBuffer = std::size_t{16} << 10;
 
-// What one part's pass found.
 class ContourPlan;
 
+// What one part's pass found.
 struct PartRun {
     bool ok = false;
     bool sectionEnds = false;         // the drawing's own ENDSEC ends the part, not the sentinel

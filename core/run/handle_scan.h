@@ -9,8 +9,8 @@
 #include "block_inserts.h"
 #include "bridge_settings.h"
 #include "contour_plan.h"
-#include "hole_finder.h"
 #include "conversion_error.h"
+#include "hole_finder.h"
 #include "pair_stream.h"
 
 namespace talvor {
