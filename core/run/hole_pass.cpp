@@ -72,7 +72,7 @@ void HolePass::line(Vec2 a, Vec2 b, std::uint32_t layer, std::uint32_t contour) 
     if (!work_) {
         const Vec2 ends[] = {a, b};
         if (into_) finder_.crossPath(ends, layer, contour, *into_);
-        else finder_.crossPath(ends, layer, contour);
+        else finder_.crossEdge(a, b, layer, contour);
         return;
     }
     work_->batch.lines.push_back({a, b, layer, contour});
